@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Runs a command with an X display: the present one, or a virtual X server started for it.
+set -euo pipefail
+if [[ -n "${DISPLAY:-}" ]] && xdpyinfo >/dev/null 2>&1; then
+  exec "$@"
+fi
+export LIBGL_ALWAYS_SOFTWARE=1
+exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$@"

@@ -1,0 +1,55 @@
+/* vantor2_plugin.h: the whole interface between the player and a plug-in.
+
+   A plug-in is a shared library that exports up to six functions, each taking one
+   NUL-terminated text. The player looks each one up by its exact name and never calls one
+   the library lacks. Define them with VANTOR2_EXPORT:
+
+       #include "vantor2_plugin.h"
+       VANTOR2_EXPORT void VANTOR2_CALL ExecuteDLL(const char *text) { ... }
+
+   The text belongs to the player and is valid only during the call. A plug-in may write into
+   it (tokenising in place is fine); what later calls receive does not change because of that.
+   Every call comes from the thread that owns the window, with the player's OpenGL context
+   current. See sdk/GUIDE.md for what each function receives and when. */
+#ifndef VANTOR2_PLUGIN_H
+#define VANTOR2_PLUGIN_H
+
+#if defined(_WIN32)
+#  define VANTOR2_CALL __stdcall
+#  define VANTOR2_VISIBLE __declspec(dllexport)
+#else
+#  define VANTOR2_CALL
+#  define VANTOR2_VISIBLE __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+#  define VANTOR2_EXPORT extern "C" VANTOR2_VISIBLE
+#else
+#  define VANTOR2_EXPORT VANTOR2_VISIBLE
+#endif
+
+/* The form of every export. */
+typedef void (VANTOR2_CALL *Vantor2Entry)(const char *text);
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Once, right after the library is loaded: an empty text. */
+VANTOR2_VISIBLE void VANTOR2_CALL InitDLL(const char *text);
+/* Once, right after InitDLL: the path "data/controllers.txt". */
+VANTOR2_VISIBLE void VANTOR2_CALL AssignController(const char *text);
+/* Every frame, once per scene: the demo time in milliseconds, e.g. "1234". */
+VANTOR2_VISIBLE void VANTOR2_CALL setTimeDLL(const char *text);
+/* Every frame, per scene with an active time block: start, end, time in ms, e.g. "0,5000,1234". */
+VANTOR2_VISIBLE void VANTOR2_CALL getBlockInfo(const char *text);
+/* Per script line addressed to this plug-in: its arguments, scene and layer, e.g. "1,2,0,0". */
+VANTOR2_VISIBLE void VANTOR2_CALL ExecuteDLL(const char *text);
+/* Looked up but never called by the player. */
+VANTOR2_VISIBLE void VANTOR2_CALL FreeDLL(const char *text);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,35 @@
+#include "common/string_collection.h"
+
+#include "common/text_file.h"
+
+bool TStringCollection::Add(std::string_view s) {
+    if (s.empty()) return false;
+    if (checkIfExsists && IndexOf(s) != -1) return false;
+    items_[count_].assign(s);
+    items_.emplace_back();
+    ++count_;
+    return true;
+}
+
+int32_t TStringCollection::IndexOf(std::string_view s) const {
+    for (int32_t i = 0; i < count_; ++i)
+        if (items_[i] == s) return i;
+    return -1;
+}
+
+void TStringCollection::Clear() {
+    items_.assign(1, std::string());
+    count_ = 0;
+}
+
+void TStringCollection::LoadFromText(TextFile& file) {
+    const int32_t n = file.readInteger("expected a line count");
+    if (n < 0) return;
+    std::string line;
+    // n + 1 lines: the count is one less than the number of lines that follow it. Counted in
+    // 64 bits so that a count of 2147483647 cannot overflow.
+    for (int64_t i = 0; i <= n; ++i) {
+        file.readString(line);
+        Add(line);
+    }
+}

@@ -1,0 +1,39 @@
+// string_collection.h: the ordered list of strings that every script list of a demo is.
+//
+//     TStringCollection names;
+//     names.checkIfExsists = true;  // refuse duplicates
+//     names.Add("cube");            // true: stored
+//     names.Add("cube");            // false: already there
+//     names.Add("");                // false: empty strings are never stored
+//
+// Items() always holds Count() + 1 slots: the stored strings in the order they were added,
+// then one empty spare, so a reader may walk slots 0..Count() and meet the empty string last.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TextFile;
+
+class TStringCollection {
+public:
+    TStringCollection() : items_(1) {}
+
+    // When true, Add refuses a string equal (byte for byte) to one already stored.
+    bool checkIfExsists = false;
+
+    bool Add(std::string_view s);  // true when s was stored
+    int32_t IndexOf(std::string_view s) const;  // first equal slot, or -1
+    void Clear();                    // back to the empty spare alone; the flag stays
+    // Reads a count N, then N + 1 lines, each offered to Add; nothing when N is negative.
+    void LoadFromText(TextFile& file);
+
+    int32_t Count() const { return count_; }
+    const std::vector<std::string>& Items() const { return items_; }
+
+private:
+    std::vector<std::string> items_;
+    int32_t count_ = 0;
+};

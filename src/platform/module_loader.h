@@ -1,0 +1,21 @@
+// module_loader.h: loads plug-in libraries by the file names a demo file writes.
+//
+//     void* lib = OpenModule("plugins\\cube.dll");  // tries ./plugins/cube.dll, then ./plugins/cube.so
+//     auto entry = reinterpret_cast<Vantor2Entry>(ModuleSymbol(lib, "ExecuteDLL"));
+//
+// Names are paths relative to the working directory; the system's library search path is never
+// used. A backslash is a separator (demo files are also written on Windows). When the written
+// path does not load, one retry uses the platform's suffix: a trailing ".dll" (any case) becomes
+// ".so", and a file name without an extension gets ".so" appended. Modules are never unloaded.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The path that is handed to the loader for a written name ("cube" -> "./cube").
+std::string ModuleLoadPath(std::string_view writtenName);
+// The one retry path, or empty when the name gets none ("a.dll" -> "./a.so", "a" -> "./a.so").
+std::string ModuleRetryPath(std::string_view writtenName);
+
+void* OpenModule(std::string_view writtenName);  // null when neither path loads
+void* ModuleSymbol(void* module, const char* name);  // null when the module lacks it

@@ -1,0 +1,45 @@
+// plugin.h: one plug-in module and the six entry points it may export.
+//
+//     TPlugin plugin;
+//     if (plugin.LoadModule("cube.dll")) plugin.Execute("1.0,2.0,0,0");
+//
+// LoadModule binds the exports, calls InitDLL with "" and AssignController with
+// "data/controllers.txt". A module that fails to load stays empty and receives nothing; a missing
+// export is simply never called. Texts are copied into a buffer owned by the plug-in object
+// before each call, because plug-ins may write into what they are handed.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vantor2_plugin.h"
+
+class TPlugin {
+public:
+    bool LoadModule(std::string_view fileName);
+
+    void Execute(std::string_view text);  // ExecuteDLL, when loaded
+    void Init(std::string_view text);     // InitDLL
+    void SendTime(std::string_view text);  // setTimeDLL
+    void SendBlockInfo(std::string_view text);  // getBlockInfo
+    void SendController(std::string_view text);  // AssignController, when loaded
+
+    bool isloaded() const { return isloaded_; }
+    const std::string& Name() const { return name_; }
+
+    void* Handle = nullptr;
+    Vantor2Entry ExecuteEntry = nullptr;
+    Vantor2Entry InitEntry = nullptr;
+    Vantor2Entry FreeEntry = nullptr;  // looked up and kept, never called
+    Vantor2Entry SetTimeEntry = nullptr;
+    Vantor2Entry BlockInfoEntry = nullptr;
+    Vantor2Entry ControllerEntry = nullptr;
+
+private:
+    void call(Vantor2Entry entry, std::string_view text);
+
+    bool isloaded_ = false;
+    std::string name_;
+    std::vector<char> scratch_;  // the writable copy handed to the plug-in
+};

@@ -1,0 +1,136 @@
+#include "common/string_collection.h"
+
+#include <gtest/gtest.h>
+
+#include "common/bytes.h"
+#include "common/text_file.h"
+#include "temp_dir.h"
+
+namespace {
+
+std::vector<std::string> stored(const TStringCollection& c) {
+    return {c.Items().begin(), c.Items().begin() + c.Count()};
+}
+
+TEST(StringCollection, NewCollectionHoldsOnlyTheEmptySpare) {
+    TStringCollection c;
+    EXPECT_EQ(c.Count(), 0);
+    ASSERT_EQ(c.Items().size(), 1u);
+    EXPECT_EQ(c.Items()[0], "");
+    EXPECT_FALSE(c.checkIfExsists);
+}
+
+TEST(StringCollection, RefusesTheEmptyString) {
+    TStringCollection c;
+    EXPECT_FALSE(c.Add(""));
+    EXPECT_EQ(c.Count(), 0);
+    EXPECT_EQ(c.Items().size(), 1u);
+}
+
+TEST(StringCollection, DuplicatesAreRefusedOnlyWhenAskedAndCaseCounts) {
+    TStringCollection unique;
+    unique.checkIfExsists = true;
+    EXPECT_TRUE(unique.Add("a"));
+    EXPECT_FALSE(unique.Add("a"));
+    EXPECT_TRUE(unique.Add("A"));
+    EXPECT_EQ(stored(unique), (std::vector<std::string>{"a", "A"}));
+
+    TStringCollection any;
+    EXPECT_TRUE(any.Add("a"));
+    EXPECT_TRUE(any.Add("a"));
+    EXPECT_EQ(any.Count(), 2);
+    EXPECT_EQ(any.IndexOf("a"), 0);
+    EXPECT_EQ(any.IndexOf("b"), -1);
+}
+
+TEST(StringCollection, SwitchingTheFlagOnKeepsStoredDuplicates) {
+    TStringCollection c;
+    c.Add("x");
+    c.Add("x");
+    c.checkIfExsists = true;
+    EXPECT_EQ(c.Count(), 2);
+    EXPECT_FALSE(c.Add("x"));
+}
+
+TEST(StringCollection, ItemsAlwaysEndWithOneEmptySpare) {
+    TStringCollection c;
+    c.Add("one");
+    c.Add("two");
+    c.Add("three");
+    ASSERT_EQ(c.Items().size(), 4u);
+    EXPECT_EQ(c.Items()[3], "");
+    EXPECT_EQ(stored(c), (std::vector<std::string>{"one", "two", "three"}));
+}
+
+TEST(StringCollection, ClearKeepsTheFlagAndStartsOverAtSlotZero) {
+    TStringCollection c;
+    c.checkIfExsists = true;
+    c.Add("a");
+    c.Add("b");
+    c.Clear();
+    EXPECT_EQ(c.Count(), 0);
+    EXPECT_EQ(c.Items().size(), 1u);
+    EXPECT_TRUE(c.checkIfExsists);
+    EXPECT_TRUE(c.Add("b"));
+    EXPECT_EQ(c.Items()[0], "b");
+}
+
+// A section is a count N, then N + 1 lines; the line after them belongs to the next reader.
+struct SectionCase {
+    const char* name;
+    const char* text;
+    std::vector<std::string> expected;
+    const char* nextLine;
+};
+
+void PrintTo(const SectionCase& c, std::ostream* out) { *out << c.name; }
+
+class StringCollectionSection : public testing::TestWithParam<SectionCase> {};
+
+TEST_P(StringCollectionSection, ReadsCountPlusOneLinesAndStopsThere) {
+    const SectionCase& param = GetParam();
+    TempWorkDir dir;
+    writeFile("section.txt", param.text);
+    TextFile file;
+    file.open("section.txt");
+    TStringCollection c;
+    c.LoadFromText(file);
+    EXPECT_EQ(stored(c), param.expected);
+    EXPECT_EQ(file.readString(), param.nextLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, StringCollectionSection,
+    testing::Values(SectionCase{"zero_reads_one_line", "0\nonly\nnext\n", {"only"}, "next"},
+                    SectionCase{"two_reads_three_lines", "2\na\nb\nc\nnext\n", {"a", "b", "c"}, "next"},
+                    SectionCase{"negative_reads_none", "-1\nnext\n", {}, "next"},
+                    SectionCase{"empty_line_adds_nothing", "2\nx\n\ny\nnext\n", {"x", "y"}, "next"},
+                    SectionCase{"blank_lines_before_the_count", "\n\n1\np\nq\nnext\n", {"p", "q"}, "next"},
+                    SectionCase{"file_ends_early", "3\na\n", {"a"}, ""}),
+    [](const testing::TestParamInfo<SectionCase>& p) { return p.param.name; });
+
+TEST(StringCollection, LoadingAppendsAndHonoursTheDuplicateFlag) {
+    TempWorkDir dir;
+    writeFile("section.txt", "2\ncube\ncube\nfade\n");
+    TextFile file;
+    file.open("section.txt");
+    TStringCollection c;
+    c.checkIfExsists = true;
+    c.Add("first");
+    c.LoadFromText(file);
+    EXPECT_EQ(stored(c), (std::vector<std::string>{"first", "cube", "fade"}));
+}
+
+TEST(Bytes, IntToBoolIsTrueOnlyForOne) {
+    EXPECT_TRUE(IntToBool(1));
+    for (int v : {0, 2, 255}) EXPECT_FALSE(IntToBool(static_cast<uint8_t>(v))) << v;
+}
+
+TEST(Bytes, UpcaseAsciiChangesOnlyLowercaseLetters) {
+    EXPECT_EQ(UpcaseAscii("a.ogg"), "A.OGG");
+    EXPECT_EQ(UpcaseAscii("Mod2.xm"), "MOD2.XM");
+    EXPECT_EQ(UpcaseAscii("09 !{}~`@[\xe4\xfc\x80"), "09 !{}~`@[\xe4\xfc\x80");
+    EXPECT_EQ(UpcaseAscii(""), "");
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include "plugins/plugins.h"
+
+#include <gtest/gtest.h>
+
+#include "plugin_calls.h"
+#include "temp_dir.h"
+
+namespace {
+
+using Calls = std::vector<PluginCall>;
+
+// Every test runs in a fresh working directory, where the recording plug-ins leave their calls.
+class PluginRegistry : public testing::Test {
+protected:
+    TempWorkDir dir;
+};
+
+TEST_F(PluginRegistry, LoadsInOrderAndInitialisesEachModuleBeforeTheNext) {
+    installTestPlugin("recorder.so", "first.so");
+    installTestPlugin("recorder.so", "second.so");
+    TPlugins registry;
+    registry.Add("second.so");
+    registry.Add("first.so");
+    EXPECT_EQ(readPluginCalls(), (Calls{{"second.so", "InitDLL", ""},
+                                        {"second.so", "AssignController", "data/controllers.txt"},
+                                        {"first.so", "InitDLL", ""},
+                                        {"first.so", "AssignController", "data/controllers.txt"}}));
+    EXPECT_EQ(registry.ModuleCount(), 2);
+    EXPECT_EQ(registry.IndexOf("first.so"), 1);
+    EXPECT_TRUE(registry.Modules()[0]->isloaded());
+    EXPECT_NE(registry.Modules()[0]->FreeEntry, nullptr);  // looked up, never called
+}
+
+TEST_F(PluginRegistry, ANameIsLoadedOncePerRun) {
+    installTestPlugin("recorder.so", "a.so");
+    TPlugins registry;
+    registry.Add("a.so");
+    registry.Add("a.so");
+    registry.Add("");
+    EXPECT_EQ(registry.ModuleCount(), 1);
+    EXPECT_EQ(readPluginCalls().size(), 2u);
+}
+
+TEST_F(PluginRegistry, NamesDifferingInCaseAreTwoModulesAddressedExactly) {
+    installTestPlugin("recorder.so", "A.so");
+    installTestPlugin("recorder.so", "a.so");
+    TPlugins registry;
+    registry.Add("A.so");
+    registry.Add("a.so");
+    clearPluginCalls();
+    registry.Modules()[registry.IndexOf("a.so")]->Execute("lower");
+    registry.Modules()[registry.IndexOf("A.so")]->Execute("upper");
+    EXPECT_EQ(readPluginCalls(), (Calls{{"a.so", "ExecuteDLL", "lower"}, {"A.so", "ExecuteDLL", "upper"}}));
+    EXPECT_EQ(registry.IndexOf("A.SO"), -1);
+}
+
+TEST_F(PluginRegistry, AFailedNameKeepsItsSlotAndIsNeverRetried) {
+    installTestPlugin("not_a_module.so", "broken.so");
+    TPlugins registry;
+    registry.Add("missing.so");
+    registry.Add("broken.so");
+    ASSERT_EQ(registry.ModuleCount(), 2);
+    EXPECT_FALSE(registry.Modules()[0]->isloaded());
+    EXPECT_EQ(registry.Modules()[0]->Name(), "");
+    EXPECT_EQ(registry.IndexOf("missing.so"), -1);
+    EXPECT_EQ(registry.Names.Count(), 2);
+
+    // Even once the file exists, the name is not loaded again.
+    installTestPlugin("recorder.so", "missing.so");
+    registry.Add("missing.so");
+    EXPECT_EQ(registry.ModuleCount(), 2);
+    EXPECT_TRUE(readPluginCalls().empty());
+    // An empty name finds the first failed module, which receives nothing.
+    ASSERT_EQ(registry.IndexOf(""), 0);
+    registry.Modules()[0]->Execute("x");
+    registry.BroadcastTime("1");
+    EXPECT_TRUE(readPluginCalls().empty());
+}
+
+TEST_F(PluginRegistry, AModuleWithOnlyExecuteReceivesOnlyItsCommands) {
+    installTestPlugin("execute_only.so", "exec.so");
+    installTestPlugin("recorder.so", "full.so");
+    TPlugins registry;
+    registry.Add("exec.so");
+    registry.Add("full.so");
+    registry.BroadcastTime("1234");
+    registry.BroadcastBlockInfo("0,5000,1234");
+    registry.Modules()[0]->Execute("1,2,0,0");
+    EXPECT_EQ(readPluginCalls(), (Calls{{"full.so", "InitDLL", ""},
+                                        {"full.so", "AssignController", "data/controllers.txt"},
+                                        {"full.so", "setTimeDLL", "1234"},
+                                        {"full.so", "getBlockInfo", "0,5000,1234"},
+                                        {"exec.so", "ExecuteDLL", "1,2,0,0"}}));
+}
+
+TEST_F(PluginRegistry, TheWrittenNameIsKeptWhenTheRetryLoads) {
+    installTestPlugin("recorder.so", "cube.so");
+    installTestPlugin("recorder.so", "fx/glow.so");
+    TPlugins registry;
+    registry.Add("cube.dll");     // loads ./cube.so
+    registry.Add("cube");         // loads ./cube.so under another name
+    registry.Add("fx\\glow.DLL");  // loads fx/glow.so
+    ASSERT_EQ(registry.ModuleCount(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(registry.Modules()[i]->isloaded()) << i;
+    EXPECT_EQ(registry.IndexOf("cube.dll"), 0);
+    EXPECT_EQ(registry.IndexOf("cube"), 1);
+    EXPECT_EQ(registry.IndexOf("fx\\glow.DLL"), 2);
+    EXPECT_EQ(registry.IndexOf("cube.so"), -1);
+}
+
+TEST_F(PluginRegistry, ABareNameIsNeverLookedUpOnTheSystemSearchPath) {
+    // libm is on every system's search path, but not in the working directory.
+    TPlugins registry;
+    registry.Add("libm.so.6");
+    registry.Add("libc.so.6");
+    EXPECT_FALSE(registry.Modules()[0]->isloaded());
+    EXPECT_FALSE(registry.Modules()[1]->isloaded());
+}
+
+TEST_F(PluginRegistry, WhatAPluginWritesIntoItsTextNeverReachesLaterCalls) {
+    installTestPlugin("scribbler.so", "scribbler.so");
+    installTestPlugin("recorder.so", "witness.so");
+    TPlugins registry;
+    registry.Add("scribbler.so");
+    registry.Add("witness.so");
+    clearPluginCalls();
+    registry.BroadcastTime("1,2,3");
+    registry.Modules()[0]->Execute("a,b");
+    registry.Modules()[0]->Execute("a,b");
+    EXPECT_EQ(readPluginCalls(), (Calls{{"scribbler.so", "setTimeDLL", "1,2,3"},
+                                        {"witness.so", "setTimeDLL", "1,2,3"},
+                                        {"scribbler.so", "ExecuteDLL", "a,b"},
+                                        {"scribbler.so", "ExecuteDLL", "a,b"}}));
+}
+
+TEST_F(PluginRegistry, AnEmptyRegistryFindsNothingAndBroadcastsNothing) {
+    TPlugins registry;
+    EXPECT_EQ(registry.IndexOf("x"), -1);
+    registry.BroadcastTime("1");
+    registry.BroadcastBlockInfo("1,2,3");
+    EXPECT_TRUE(readPluginCalls().empty());
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+/* A plug-in for tests: appends one line per call to the calls file, so a test can read back
+   exactly what the player sent and in which order:
+
+       <own file name> TAB <export> TAB <text> LF
+
+   The calls file is $VANTOR_CALLS_FILE, or "plugin_calls.txt" in the working directory.
+   Built three ways: with every export, with ExecuteDLL alone (RECORDER_EXECUTE_ONLY), and one that
+   overwrites each text after recording it (RECORDER_SCRIBBLES). */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "vantor2_plugin.h"
+
+static int anchor;
+
+static const char *own_name(void) {
+    static char name[256];
+    if (!name[0]) {
+        Dl_info info;
+        const char *path = dladdr(&anchor, &info) && info.dli_fname ? info.dli_fname : "?";
+        const char *slash = strrchr(path, '/');
+        snprintf(name, sizeof name, "%s", slash ? slash + 1 : path);
+    }
+    return name;
+}
+
+static void record(const char *export_name, char *text) {
+    const char *path = getenv("VANTOR_CALLS_FILE");
+    FILE *f = fopen(path && *path ? path : "plugin_calls.txt", "a");
+    if (f) {
+        fprintf(f, "%s\t%s\t%s\n", own_name(), export_name, text);
+        fclose(f);
+    }
+#ifdef RECORDER_SCRIBBLES
+    /* Tokenise in place and then blot out everything, as careless C plug-ins do. */
+    strtok(text, ",");
+    memset(text, '#', strlen(text));
+#endif
+}
+
+VANTOR2_EXPORT void VANTOR2_CALL ExecuteDLL(const char *text) { record("ExecuteDLL", (char *)text); }
+#ifndef RECORDER_EXECUTE_ONLY
+VANTOR2_EXPORT void VANTOR2_CALL InitDLL(const char *text) { record("InitDLL", (char *)text); }
+VANTOR2_EXPORT void VANTOR2_CALL AssignController(const char *text) { record("AssignController", (char *)text); }
+VANTOR2_EXPORT void VANTOR2_CALL setTimeDLL(const char *text) { record("setTimeDLL", (char *)text); }
+VANTOR2_EXPORT void VANTOR2_CALL getBlockInfo(const char *text) { record("getBlockInfo", (char *)text); }
+VANTOR2_EXPORT void VANTOR2_CALL FreeDLL(const char *text) { record("FreeDLL", (char *)text); }
+#endif
