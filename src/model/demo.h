@@ -1,0 +1,79 @@
+// demo.h: one demo in memory, and everything it owns.
+//
+//     TDemo demo(soundLibrary);           // the music player plays through this library
+//     demo.AddScene("New Scene");
+//     demo.SetRenderer(dc);                // optional: without it no loading frame is drawn
+//     demo.LoadHeader("data/demo.file");  // starts the loading music
+//     demo.LoadFromFile("data/demo.file");  // throws DemoFileError on malformed input
+//     demo.Prepare();
+//     demo.Start();
+//     while (demo.PlayFrame()) { ... }
+//
+// A demo is an ordered list of scenes; a scene has layers and time blocks; a layer owns one
+// effect. The demo owns its music player, plug-in registry and renderer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/scene.h"
+#include "platform/device_context.h"
+#include "plugins/plugins.h"
+#include "renderers/renderer_gl.h"
+#include "sound/sound.h"
+
+class SoundLibrary;
+
+class TDemo {
+public:
+    explicit TDemo(SoundLibrary& soundLibrary);
+    ~TDemo();  // releases the music player object, the timer resolution and the renderer
+    TDemo(const TDemo&) = delete;
+    TDemo& operator=(const TDemo&) = delete;
+
+    // Building (demo model).
+    void AddScene(std::string_view name);  // the new scene comes with one layer "New Layer"
+    void SetRenderer(DeviceContext dc);    // needs a current OpenGL context
+
+    // Reading (demo file reader).
+    void LoadHeader(const std::string& fileName);
+    void LoadFromFile(const std::string& fileName);
+
+    // Loading screen: one frame, one step.
+    void DrawLoadingProgress(std::string_view sceneName);
+
+    // Clock and scheduler.
+    void Prepare();
+    void Start();
+    void UpdateTime();
+    void SetTime(int32_t milliseconds);
+    bool PlayFrame();
+    int32_t RunScene(int32_t index);
+    int32_t ExecuteCommand(std::string_view line);
+
+    std::vector<std::unique_ptr<TDemoScene>> Scenes;
+    int32_t SceneCount() const { return static_cast<int32_t>(Scenes.size()); }
+
+    int32_t CurrentTime = 0;
+    int32_t TimeOffset = 0;
+    uint32_t StartTick = 0;
+    uint32_t LastTick = 0;
+    bool Running = false;
+
+    std::string MusicFile;
+    std::string LoadingText;
+    std::string LoadingMusicFile;
+    std::string HeaderText1;
+    std::string HeaderText5;
+
+    TSound Sound;
+    TPlugins PluginRegistry;
+    bool Prepared = false;
+    std::unique_ptr<TRendererGL> Renderer;
+    bool HasRenderer = false;
+    int32_t LoadSteps = 0;
+    int32_t FileSceneCount = 0;
+};
