@@ -85,4 +85,10 @@ public:
     bool HasRenderer = false;
     int32_t LoadSteps = 0;
     int32_t FileSceneCount = 0;
+
+private:
+    // The texts of a frame are built in these, so that a frame allocates nothing once they
+    // have grown to fit.
+    std::string frameText_;
+    std::string commandLine_;
 };

@@ -9,7 +9,8 @@
 // variable in list order and each of its slots from 0 to LastIndex, every occurrence of
 // "Name[slot]" is replaced by Values[slot], left to right, without rescanning inserted text
 // for the same pattern. A line that comes out empty is dropped. Only the slots 0 to 3 exist:
-// a LastIndex above 3 takes part with those four.
+// a LastIndex above 3 takes part with those four. (Compile is built with the scheduler, in
+// playback/.)
 #pragma once
 
 #include <string>

@@ -34,7 +34,7 @@ bool TDemo::PlayFrame() {
         SetTime(0);
     }
 
-    std::string text;
+    std::string& text = frameText_;
     for (int32_t i = 0; i < SceneCount(); ++i) {
         UpdateTime();  // read again for every scene
         text.clear();
@@ -65,7 +65,7 @@ int32_t TDemo::RunScene(int32_t index) {
     if (HasRenderer) Renderer->PushMatrix();
     if (index >= 0 && index < SceneCount()) {
         const TDemoScene& scene = *Scenes[index];
-        std::string line;
+        std::string& line = commandLine_;
         for (int32_t k = 0; k < scene.LayerCount(); ++k) {
             TFX& effect = scene.Layers[k]->Effect;
             effect.Compile();  // nothing once prepared
