@@ -4,6 +4,15 @@
 #include <dlfcn.h>
 
 namespace {
+ModuleOpener g_opener = nullptr;
+void* g_openerUser = nullptr;
+
+void* openPath(const std::string& path) {
+    if (g_opener) return g_opener(path.c_str(), g_openerUser);
+    // Local binding: every plug-in exports the same six names, and none may capture another's.
+    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
 bool endsWithDll(std::string_view name) {
     if (name.size() < 4) return false;
     std::string_view tail = name.substr(name.size() - 4);
@@ -29,14 +38,17 @@ std::string ModuleRetryPath(std::string_view writtenName) {
 
 void* OpenModule(std::string_view writtenName) {
     if (writtenName.empty()) return nullptr;
-    // Local binding: every plug-in exports the same six names, and none may capture another's.
-    const int flags = RTLD_NOW | RTLD_LOCAL;
-    void* module = dlopen(ModuleLoadPath(writtenName).c_str(), flags);
+    void* module = openPath(ModuleLoadPath(writtenName));
     if (!module) {
         std::string retry = ModuleRetryPath(writtenName);
-        if (!retry.empty()) module = dlopen(retry.c_str(), flags);
+        if (!retry.empty()) module = openPath(retry);
     }
     return module;
+}
+
+void SetModuleOpener(ModuleOpener opener, void* user) {
+    g_opener = opener;
+    g_openerUser = user;
 }
 
 void* ModuleSymbol(void* module, const char* name) { return module ? dlsym(module, name) : nullptr; }

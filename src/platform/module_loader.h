@@ -19,3 +19,10 @@ std::string ModuleRetryPath(std::string_view writtenName);
 
 void* OpenModule(std::string_view writtenName);  // null when neither path loads
 void* ModuleSymbol(void* module, const char* name);  // null when the module lacks it
+
+// Replaces the system loader under OpenModule, for a harness that must not load whatever a
+// demo file names (the fuzzer): the opener is handed each path OpenModule would try and returns
+// a handle or null. ModuleSymbol still goes to the system, so an opener returns null or a
+// handle of the system loader. nullptr restores the system loader.
+using ModuleOpener = void* (*)(const char* path, void* user);
+void SetModuleOpener(ModuleOpener opener, void* user);
