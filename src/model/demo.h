@@ -54,7 +54,8 @@ public:
     // Loading screen: one frame, one step.
     void DrawLoadingProgress(std::string_view sceneName);
 
-    // Clock and scheduler.
+    // Clock and scheduler. Prepare throws DemoFileError("<file>: scene S, layer K: ...") when an
+    // effect's lines would grow without bound as their variables are filled in (model/fx.h).
     void Prepare();
     void Start();
     void UpdateTime();
@@ -87,6 +88,8 @@ public:
     int32_t FileSceneCount = 0;
 
 private:
+    std::string fileName_;  // as LoadFromFile was given it, for errors found after the reading
+
     // The texts of a frame are built in these, so that a frame allocates nothing once they
     // have grown to fit.
     std::string frameText_;

@@ -11,8 +11,16 @@
 // for the same pattern. A line that comes out empty is dropped. Only the slots 0 to 3 exist:
 // a LastIndex above 3 takes part with those four. (Compile is built with the scheduler, in
 // playback/.)
+//
+// Each substitution can multiply a line's length, so a chain of a few dozen variables, each
+// value naming the next one twice, asks for more memory than any machine has. The text that
+// substitution adds is therefore limited: past kMaxAddedBytes (counted over every effect
+// compiled with the same budget) Compile stops with std::length_error and leaves CompiledStack
+// as it was. TDemo::Prepare gives the whole demo one budget and reports the error as an error
+// of the demo file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "common/string_collection.h"
@@ -35,7 +43,16 @@ public:
 
     bool Compiled() const { return compiled_; }
     void MarkCompiled() { compiled_ = true; }
-    void Compile();  // does nothing once marked compiled
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Fuzzing finds growing inputs quickly; at full size each would cost the fuzzer a second.
+    static constexpr int64_t kMaxAddedBytes = int64_t{64} << 10;
+#else
+    static constexpr int64_t kMaxAddedBytes = int64_t{64} << 20;
+#endif
+
+    void Compile();  // does nothing once marked compiled; a budget of kMaxAddedBytes of its own
+    // The same, taking what substitution adds from `addedBytesLeft`, which several effects share.
+    void Compile(int64_t& addedBytesLeft);
 
     // The effect record at the file's position, in the file's order of sections.
     void LoadFromText(TextFile& file, PaddingLimit* limit = nullptr);

@@ -1,7 +1,9 @@
 // The scene scheduler: preparation, and every frame's broadcasts and commands.
 #include <charconv>
+#include <stdexcept>
 #include <string>
 
+#include "common/demo_file_error.h"
 #include "model/demo.h"
 #include "playback/playback.h"
 
@@ -16,10 +18,17 @@ void appendNumber(std::string& text, int32_t value) {
 
 void TDemo::Prepare() {
     Prepared = true;
+    int64_t addedBytesLeft = TFX::kMaxAddedBytes;  // for the whole demo
     for (int32_t i = 0; i < SceneCount(); ++i) {
-        for (const auto& layer : Scenes[i]->Layers) {
-            layer->Effect.Compile();
-            layer->Effect.MarkCompiled();
+        for (int32_t k = 0; k < Scenes[i]->LayerCount(); ++k) {
+            TFX& effect = Scenes[i]->Layers[k]->Effect;
+            try {
+                effect.Compile(addedBytesLeft);
+            } catch (const std::length_error& e) {
+                throw DemoFileError(fileName_, "scene " + std::to_string(i) + ", layer " + std::to_string(k) + ": " +
+                                                   e.what());
+            }
+            effect.MarkCompiled();
         }
         RunScene(i);  // every line once, whatever the blocks say; an exit changes nothing here
         DrawLoadingProgress(Scenes[i]->Name);

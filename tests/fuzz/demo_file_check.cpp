@@ -88,14 +88,18 @@ std::string CheckDemoFile(const uint8_t* data, size_t size) {
         }
         if (broken.empty()) broken = checkShape(demo);
         if (broken.empty() && !failed) {
-            demo.Prepare();
-            demo.Start();
-            // A few frames, a second apart and then far apart, each running whatever is active.
-            for (uint32_t step : {0u, 1000u, 1000u, 5000u, 100000u, 10000000u}) {
-                g_tick += step;
-                demo.PlayFrame();
+            try {
+                demo.Prepare();  // refuses effects that grow without bound
+                demo.Start();
+                // A few frames, a second apart and then far apart, each running whatever is active.
+                for (uint32_t step : {0u, 1000u, 1000u, 5000u, 100000u, 10000000u}) {
+                    g_tick += step;
+                    demo.PlayFrame();
+                }
+            } catch (const DemoFileError& e) {
+                broken = checkError(e.what(), path);
             }
-            broken = checkShape(demo);
+            if (broken.empty()) broken = checkShape(demo);
         }
     }
     if (broken.empty() && !library.misuse.empty()) broken = "sound library misuse: " + library.misuse.front();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "model/fx.h"
 
 namespace {
@@ -104,6 +106,34 @@ TEST(EffectCompilation, RepeatsUntilMarkedThenFreezes) {
     fx.MainStack.Add("another");
     fx.Compile();
     EXPECT_EQ(compiled(fx), Lines{"cube 2"});
+}
+
+TEST(EffectCompilation, StopsWhenSubstitutionOutgrowsItsBudget) {
+    // Each value names the next variable twice, so every variable doubles the line.
+    TFX doubling;
+    for (int i = 0; i < 40; ++i)
+        doubling.Variables.Append(variable("v" + std::to_string(i), 0, {"v" + std::to_string(i + 1) + "[0]v" + std::to_string(i + 1) + "[0]"}));
+    doubling.MainStack.Add("draw v0[0]");
+    EXPECT_THROW(doubling.Compile(), std::length_error);
+    EXPECT_EQ(doubling.CompiledStack.Count(), 0);
+
+    // Effects compiled with one budget share it: "x[0]" -> "12345678" adds 4 bytes a line.
+    TFX first, second;
+    for (TFX* fx : {&first, &second}) {
+        fx->Variables.Append(variable("x", 0, {"12345678"}));
+        fx->MainStack.Add("a x[0]");
+        fx->MainStack.Add("b x[0]");
+    }
+    int64_t left = 12;
+    first.Compile(left);
+    EXPECT_EQ(compiled(first), (Lines{"a 12345678", "b 12345678"}));
+    EXPECT_EQ(left, 4);
+    EXPECT_THROW(second.Compile(left), std::length_error);  // its first line fits, its second not
+    EXPECT_EQ(second.CompiledStack.Count(), 0);
+    left = 8;
+    second.Compile(left);
+    EXPECT_EQ(compiled(second), (Lines{"a 12345678", "b 12345678"}));
+    EXPECT_EQ(left, 0);
 }
 
 }  // namespace
