@@ -12,14 +12,16 @@ bool TStringCollection::Add(std::string_view s) {
 }
 
 int32_t TStringCollection::IndexOf(std::string_view s) const {
-    for (int32_t i = 0; i < count_; ++i)
-        if (items_[i] == s) return i;
-    return -1;
+    for (; indexed_ < count_; ++indexed_) index_.emplace(items_[indexed_], indexed_);  // keeps the first
+    const auto found = index_.find(s);
+    return found == index_.end() ? -1 : found->second;
 }
 
 void TStringCollection::Clear() {
     items_.assign(1, std::string());
     count_ = 0;
+    index_.clear();
+    indexed_ = 0;
 }
 
 void TStringCollection::LoadFromText(TextFile& file) {

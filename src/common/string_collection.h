@@ -8,11 +8,17 @@
 //
 // Items() always holds Count() + 1 slots: the stored strings in the order they were added,
 // then one empty spare, so a reader may walk slots 0..Count() and meet the empty string last.
+//
+// IndexOf answers from a hash index, built the first time it is needed and kept up to date,
+// so a demo file that lists a hundred thousand plug-in names is read in linear time rather than
+// comparing every name with every earlier one.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class TextFile;
@@ -34,6 +40,14 @@ public:
     const std::vector<std::string>& Items() const { return items_; }
 
 private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
     std::vector<std::string> items_;
     int32_t count_ = 0;
+    // The first slot of each stored string, for slots 0 to indexed_ - 1.
+    mutable std::unordered_map<std::string, int32_t, Hash, std::equal_to<>> index_;
+    mutable int32_t indexed_ = 0;
 };

@@ -5,12 +5,12 @@ void TPlugins::Add(std::string_view fileName) {
     if (!Names.Add(fileName)) return;  // seen before, whatever became of its first load
     modules_.push_back(std::make_unique<TPlugin>());
     modules_.back()->LoadModule(fileName);
+    firstByName_.emplace(modules_.back()->Name(), ModuleCount() - 1);  // keeps the first
 }
 
 int32_t TPlugins::IndexOf(std::string_view name) const {
-    for (size_t i = 0; i < modules_.size(); ++i)
-        if (modules_[i]->Name() == name) return static_cast<int32_t>(i);
-    return -1;
+    const auto found = firstByName_.find(name);
+    return found == firstByName_.end() ? -1 : found->second;
 }
 
 void TPlugins::BroadcastTime(std::string_view text) {

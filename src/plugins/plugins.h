@@ -10,8 +10,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/string_collection.h"
@@ -32,5 +35,13 @@ public:
     TStringCollection Names;  // every name ever accepted, loaded or not
 
 private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
     std::vector<std::unique_ptr<TPlugin>> modules_;
+    // The first module of each Name (failed modules all have the empty one): IndexOf runs for
+    // every script line of every frame, and a demo may name many modules.
+    std::unordered_map<std::string, int32_t, Hash, std::equal_to<>> firstByName_;
 };
