@@ -54,8 +54,8 @@ public:
     // Loading screen: one frame, one step.
     void DrawLoadingProgress(std::string_view sceneName);
 
-    // Clock and scheduler. Prepare throws DemoFileError("<file>: scene S, layer K: ...") when an
-    // effect's lines would grow without bound as their variables are filled in (model/fx.h).
+    // Clock and scheduler. Prepare throws DemoFileError("<file>: scene S, layer K: ...") when
+    // filling in the demo's variables would cost more than its CompileBudget (model/fx.h).
     void Prepare();
     void Start();
     void UpdateTime();

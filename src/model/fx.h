@@ -12,12 +12,13 @@
 // a LastIndex above 3 takes part with those four. (Compile is built with the scheduler, in
 // playback/.)
 //
-// Each substitution can multiply a line's length, so a chain of a few dozen variables, each
-// value naming the next one twice, asks for more memory than any machine has. The text that
-// substitution adds is therefore limited: past kMaxAddedBytes (counted over every effect
-// compiled with the same budget) Compile stops with std::length_error and leaves CompiledStack
-// as it was. TDemo::Prepare gives the whole demo one budget and reports the error as an error
-// of the demo file.
+// Substitution done this way can cost without bound: each variable can multiply a line's length
+// (a chain of a few dozen variables, each value naming the next one twice, asks for more memory
+// than any machine has), and every line is searched once per variable and slot (thousands of
+// lines and variables take hours). So compiling draws on a CompileBudget: the text substitution
+// may add and the text it may search. Past either, Compile stops with std::length_error and
+// leaves CompiledStack as it was. TDemo::Prepare gives the whole demo one budget and reports the
+// error as an error of the demo file. Real demos use a small fraction of it.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,20 @@
 
 class PaddingLimit;
 class TextFile;
+
+// What compiling may still cost; shared by every effect compiled with it.
+struct CompileBudget {
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Fuzzing finds costly inputs quickly; at full size each would cost the fuzzer seconds.
+    static constexpr int64_t kAddedBytes = int64_t{64} << 10;
+    static constexpr int64_t kSearchedBytes = int64_t{64} << 20;
+#else
+    static constexpr int64_t kAddedBytes = int64_t{64} << 20;    // text added by substitution
+    static constexpr int64_t kSearchedBytes = int64_t{8} << 30;  // text searched for references
+#endif
+    int64_t addedBytes = kAddedBytes;
+    int64_t searchedBytes = kSearchedBytes;
+};
 
 class TFX {
 public:
@@ -43,16 +58,9 @@ public:
 
     bool Compiled() const { return compiled_; }
     void MarkCompiled() { compiled_ = true; }
-#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-    // Fuzzing finds growing inputs quickly; at full size each would cost the fuzzer a second.
-    static constexpr int64_t kMaxAddedBytes = int64_t{64} << 10;
-#else
-    static constexpr int64_t kMaxAddedBytes = int64_t{64} << 20;
-#endif
 
-    void Compile();  // does nothing once marked compiled; a budget of kMaxAddedBytes of its own
-    // The same, taking what substitution adds from `addedBytesLeft`, which several effects share.
-    void Compile(int64_t& addedBytesLeft);
+    void Compile();  // does nothing once marked compiled; with a full budget of its own
+    void Compile(CompileBudget& budget);  // the same, drawing on a budget several effects share
 
     // The effect record at the file's position, in the file's order of sections.
     void LoadFromText(TextFile& file, PaddingLimit* limit = nullptr);

@@ -18,12 +18,12 @@ void appendNumber(std::string& text, int32_t value) {
 
 void TDemo::Prepare() {
     Prepared = true;
-    int64_t addedBytesLeft = TFX::kMaxAddedBytes;  // for the whole demo
+    CompileBudget budget;  // for the whole demo
     for (int32_t i = 0; i < SceneCount(); ++i) {
         for (int32_t k = 0; k < Scenes[i]->LayerCount(); ++k) {
             TFX& effect = Scenes[i]->Layers[k]->Effect;
             try {
-                effect.Compile(addedBytesLeft);
+                effect.Compile(budget);
             } catch (const std::length_error& e) {
                 throw DemoFileError(fileName_, "scene " + std::to_string(i) + ", layer " + std::to_string(k) + ": " +
                                                    e.what());

@@ -295,8 +295,8 @@ TEST_F(Scheduler, AnEffectThatGrowsWithoutBoundEndsPreparationWithADemoFileError
         demo.Prepare();
         ADD_FAILURE() << "no error";
     } catch (const DemoFileError& e) {
-        EXPECT_STREQ(e.what(), "data/demo.file: scene 1, layer 0: its script lines grow past 67108864 bytes as "
-                               "their variables are filled in");
+        EXPECT_STREQ(e.what(), "data/demo.file: scene 1, layer 0: its variables, filled in, add more than 67108864 "
+                               "bytes to its script lines");
     }
 }
 
