@@ -4,7 +4,7 @@
 
    A cube of half edge 'size' in colour r,g,b (0 to 1), centred at x,y,z of the scene's current
    matrix (the camera looks down -z, so z around -6 puts it in view), turning 'speed' degrees per
-   second of demo time. One light sits above and to the left of the eye. */
+   second of demo time. One light shines from above, left and behind the eye. */
 #include <GL/gl.h>
 
 #include "common/plugin_args.h"
@@ -52,7 +52,7 @@ VANTOR2_EXPORT void VANTOR2_CALL ExecuteDLL(const char *text) {
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
 
     /* The light is placed in eye space, so it stays put while the box turns. */
-    static const float light_pos[4] = {-3, 4, 2, 0};
+    static const float light_pos[4] = {-2, 3, 4, 0};
     static const float light_diffuse[4] = {1, 1, 1, 1};
     static const float ambient[4] = {0.25f, 0.25f, 0.3f, 1};
     glPushMatrix();

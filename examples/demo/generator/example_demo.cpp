@@ -40,7 +40,7 @@ DemoScene title() {
 }
 
 DemoScene cube() {
-    const DemoVariable size{"size", {"1.3", "0.45"}};
+    const DemoVariable size{"size", {"1.1", "0.45"}};
     const DemoVariable spin{"spin", {"40", "-110"}};
     return {.name = "Cube",
             .blocks = {{800, 2600}},
@@ -68,7 +68,7 @@ DemoScene ring() {
     for (int i = 0; i < 8; ++i)
         boxes.push_back("0.45,spin[0]," + std::string(colours[i % 2]) + "," + spots[i] + ",-11");
     return {.name = "Ring",
-            .blocks = {{2600, 4500}},
+            .blocks = {{2600, 4100}},
             .layers = {layer("Ring", kBox, boxes,
                              {{"spin", {"75"}}, {"red", {"1,0.3,0.35"}}, {"blue", {"0.35,0.5,1"}}}),
                        layer("Centre", kBox, {"0.9,-150,1,1,1,0,0,-11"}),
