@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 #include <SDL.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "temp_dir.h"
@@ -67,7 +68,7 @@ TEST(WindowGrab, WritesAPngThatDecodesToThePicture) {
 
 TEST(WindowGrab, FindsThePlayerWindowByTitleAndReadsItsPicture) {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    WindowGrab grab;
+    WindowGrab grab(getpid());
     EXPECT_FALSE(grab.playerTitle()) << "no player window yet";
 
     SDL_Window* window = SDL_CreateWindow("Vantor2 Player   [12 FPS] Time: 3456", 0, 0, 320, 200, SDL_WINDOW_OPENGL);
@@ -93,6 +94,7 @@ TEST(WindowGrab, FindsThePlayerWindowByTitleAndReadsItsPicture) {
     }
     ASSERT_TRUE(picture);
     EXPECT_EQ(grab.playerTitle().value_or(""), "Vantor2 Player   [12 FPS] Time: 3456");
+    EXPECT_FALSE(WindowGrab(getpid() + 1).playerTitle()) << "another process's window is not ours";
     ASSERT_EQ(picture->width, 320);
     ASSERT_EQ(picture->height, 200);
     auto at = [&](int x, int y) {

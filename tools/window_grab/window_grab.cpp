@@ -1,6 +1,7 @@
 #include "window_grab.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <zlib.h>
 
@@ -23,9 +24,27 @@ std::optional<std::string> titleOf(Display* d, Window w) {
     return title;
 }
 
-// The first viewable window whose title starts with the prefix, among the root's children and
-// their children (a window manager puts its frame between the root and the player's window).
-std::optional<Window> findTitled(Display* d, Window parent, int depth) {
+// The process that made the window, as the window says (_NET_WM_PID), or 0.
+long ownerOf(Display* d, Window w) {
+    const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", True);
+    if (pidAtom == None) return 0;
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
+            Success &&
+        data && items == 1 && format == 32)
+        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+    return pid;
+}
+
+// The first viewable window whose title starts with the prefix (and that belongs to the process,
+// when one is given), among the root's children and their children (a window manager puts its
+// frame between the root and the player's window).
+std::optional<Window> findTitled(Display* d, Window parent, int depth, long pid) {
     Window root, up, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(d, parent, &root, &up, &children, &count)) return std::nullopt;
@@ -34,8 +53,10 @@ std::optional<Window> findTitled(Display* d, Window parent, int depth) {
         XWindowAttributes a;
         if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
         auto title = titleOf(d, children[i]);
-        if (title && title->rfind(kTitlePrefix, 0) == 0) found = children[i];
-        else if (depth > 0) found = findTitled(d, children[i], depth - 1);
+        if (title && title->rfind(kTitlePrefix, 0) == 0 && (pid == 0 || ownerOf(d, children[i]) == pid))
+            found = children[i];
+        else if (depth > 0)
+            found = findTitled(d, children[i], depth - 1, pid);
     }
     if (children) XFree(children);
     return found;
@@ -61,7 +82,7 @@ void putChunk(std::string& out, const char* type, const std::string& data) {
 
 }  // namespace
 
-WindowGrab::WindowGrab(const char* display) : display_(XOpenDisplay(display)) {
+WindowGrab::WindowGrab(long pid, const char* display) : display_(XOpenDisplay(display)), pid_(pid) {
     if (!display_) throw std::runtime_error("cannot open the X display");
 }
 
@@ -69,7 +90,7 @@ WindowGrab::~WindowGrab() { XCloseDisplay(X(display_)); }
 
 std::optional<unsigned long> WindowGrab::findPlayer() {
     Display* d = X(display_);
-    auto w = findTitled(d, DefaultRootWindow(d), 2);
+    auto w = findTitled(d, DefaultRootWindow(d), 2, pid_);
     if (!w) return std::nullopt;
     return *w;
 }
