@@ -48,20 +48,30 @@ void Mixer::setAllPaused(bool paused) {
 }
 
 void Mixer::render(float* out, int frames, std::vector<MixSource*>& ended) {
-    std::fill(out, out + 2 * static_cast<size_t>(frames), 0.0f);
     for (int first = 0; first < frames; first += kBlockFrames) {
         int block = std::min(kBlockFrames, frames - first);
         float* target = out + 2 * first;
+        // The first channel renders straight into the output, the others are added to it: one
+        // playing source, the usual case, costs no copy.
+        bool written = false;
         for (int i = 0; i < count_; ++i) {
             Channel& ch = channels_[i];
             if (!ch.source || ch.paused) continue;
-            int got = ch.source->render(scratch_.data(), block);
-            for (int s = 0; s < 2 * got; ++s) target[s] += scratch_[s];
+            int got;
+            if (!written) {
+                got = ch.source->render(target, block);
+                std::fill(target + 2 * got, target + 2 * block, 0.0f);
+                written = true;
+            } else {
+                got = ch.source->render(scratch_.data(), block);
+                for (int s = 0; s < 2 * got; ++s) target[s] += scratch_[s];
+            }
             if (got < block) {
                 ended.push_back(ch.source);
                 ch = {};
             }
         }
+        if (!written) std::fill(target, target + 2 * block, 0.0f);
     }
     for (size_t s = 0; s < 2 * static_cast<size_t>(frames); ++s) out[s] = std::clamp(out[s], -1.0f, 1.0f);
 }
