@@ -104,5 +104,5 @@ private:
 // The process's library, playing on the system's audio device; made on first use.
 SoundLibrary& SystemSoundLibrary();
 // Stops everything and closes the device, so that no audio thread outlives main. Safe to call
-// when the library was never used.
+// when the library was never used, and more than once; it is also registered with atexit.
 void CloseSystemSoundLibrary();
