@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "gl_test_window.h"
 #include "model/demo.h"
@@ -59,9 +60,15 @@ TEST_F(WindowProc, SizeSetsViewportAndPerspectiveWithAZeroHeightCountingAsOne) {
         EXPECT_EQ(mode, GL_MODELVIEW);
         GLfloat p[16];
         glGetFloatv(GL_PROJECTION_MATRIX, p);
+        if (c.aspect == 0) {
+            // GLU refuses a zero aspect ratio and leaves the identity loaded before it.
+            EXPECT_EQ(std::vector<GLfloat>(p, p + 16),
+                      std::vector<GLfloat>({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+            continue;
+        }
         const double f = 1.0 / std::tan(22.5 * M_PI / 180);  // 45 degrees vertical
         EXPECT_NEAR(p[5], f, 1e-5);
-        if (c.aspect > 0) EXPECT_NEAR(p[0], f / c.aspect, 1e-5) << c.width << "x" << c.height;
+        EXPECT_NEAR(p[0], f / c.aspect, 1e-5) << c.width << "x" << c.height;
         EXPECT_NEAR(p[10], -(1800.0 + 1) / (1800.0 - 1), 1e-5) << "near 1, far 1800";
     }
 }

@@ -37,7 +37,7 @@ GLTestWindow::GLTestWindow(int width, int height) : width_(width), height_(heigh
     }
     window_ = CreateGLWindow("gl test", width, height, false);
     if (!window_ || !SetPixelFormat(window_)) {
-        error_ = std::string("no OpenGL window: ") + SDL_GetError();
+        error_ = std::string("no OpenGL window (driver ") + (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") + "): " + SDL_GetError();
         return;
     }
     GLContextHandle context = CreateGLContext(window_);
