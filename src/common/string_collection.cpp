@@ -28,7 +28,9 @@ void TStringCollection::LoadFromText(TextFile& file) {
     std::string line;
     // n + 1 lines: the count is one less than the number of lines that follow it. Counted in
     // 64 bits so that a count of 2147483647 cannot overflow.
-    for (int64_t i = 0; i <= n; ++i) {
+    // Lines past the end of the file would all be empty and store nothing, so a huge count in a
+    // short file ends with the file instead of reading emptiness two billion times.
+    for (int64_t i = 0; i <= n && !file.atEnd(); ++i) {
         file.readString(line);
         Add(line);
     }

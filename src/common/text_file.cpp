@@ -106,6 +106,8 @@ int32_t TextFile::readInteger(const char* expected) {
         if (c == '\n') ++line_;
         ++pos_;
     }
+    lastIntegerLine_ = line_;
+    lastIntegerText_.clear();
     if (c < 0) return 0;
 
     const int tokenLine = line_;
@@ -124,6 +126,7 @@ int32_t TextFile::readInteger(const char* expected) {
         }
     }
 
+    lastIntegerText_.assign(token, length);
     int32_t value = 0;
     if (!parseDemoInteger(token, length, value))
         throw DemoFileError(path_, tokenLine, expected, std::string_view(token, length));

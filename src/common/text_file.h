@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 class TextFile {
 public:
@@ -38,6 +39,10 @@ public:
 
     bool atEnd();                    // no byte is left before the end of the file
     int line() const { return line_; }  // 1-based line of the next byte to be read
+    // Where the last integer read stood and its text as written (empty past the end of the
+    // file), so that a caller can name a count that turns out to be unusable.
+    int lastIntegerLine() const { return lastIntegerLine_; }
+    const std::string& lastIntegerText() const { return lastIntegerText_; }
     const std::string& path() const { return path_; }
 
 private:
@@ -48,6 +53,8 @@ private:
     int fd_ = -1;
     bool ended_ = false;  // 0x1A or the physical end was met
     int line_ = 1;
+    int lastIntegerLine_ = 0;
+    std::string lastIntegerText_;
     size_t pos_ = 0, len_ = 0;
     static constexpr size_t kBufferSize = 64 * 1024;
     unsigned char* buffer_ = nullptr;

@@ -11,6 +11,11 @@
 //
 // A demo is an ordered list of scenes; a scene has layers and time blocks; a layer owns one
 // effect. The demo owns its music player, plug-in registry and renderer.
+//
+// A demo file that ends early reads as if padded with empty values, so the scenes, blocks,
+// layers and variables it still announces are created empty; at most 1000 such records, past
+// which the file is refused (model/padding_limit.h). The clock and the scheduler (Prepare to
+// ExecuteCommand) are built in playback/.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +31,7 @@
 #include "sound/sound.h"
 
 class SoundLibrary;
+class TextFile;
 
 class TDemo {
 public:
@@ -38,9 +44,12 @@ public:
     void AddScene(std::string_view name);  // the new scene comes with one layer "New Layer"
     void SetRenderer(DeviceContext dc);    // needs a current OpenGL context
 
-    // Reading (demo file reader).
-    void LoadHeader(const std::string& fileName);
-    void LoadFromFile(const std::string& fileName);
+    // Reading (demo file reader). Both throw DemoFileError; LoadFromFile still closes the file,
+    // opens the demo music and loads the plug-ins read so far before its error leaves it.
+    void LoadHeader(const std::string& fileName);   // the header alone; starts the loading music
+    void LoadFromFile(const std::string& fileName);  // the whole file, into a demo fresh from AddScene
+    void ReadHeader(TextFile& file);
+    void LoadPlugins();  // every plug-in name of every effect, offered to the registry in order
 
     // Loading screen: one frame, one step.
     void DrawLoadingProgress(std::string_view sceneName);
@@ -76,4 +85,10 @@ public:
     bool HasRenderer = false;
     int32_t LoadSteps = 0;
     int32_t FileSceneCount = 0;
+
+private:
+    // The texts of a frame are built in these, so that a frame allocates nothing once they
+    // have grown to fit.
+    std::string frameText_;
+    std::string commandLine_;
 };

@@ -1,0 +1,27 @@
+#include "model/demo.h"
+
+#include "platform/tick.h"
+
+TDemo::TDemo(SoundLibrary& soundLibrary) : Sound(soundLibrary) {
+    BeginTimerPeriod();  // held until the demo is destroyed
+}
+
+TDemo::~TDemo() {
+    // The music player object goes with the demo without a call into the sound library: the
+    // music is neither stopped nor closed. Then the timer resolution is given back, and only
+    // then is the renderer destroyed. No plug-in is called or unloaded.
+    EndTimerPeriod();
+    if (HasRenderer) Renderer.reset();
+}
+
+void TDemo::AddScene(std::string_view name) {
+    auto scene = std::make_unique<TDemoScene>();
+    scene->Name = name;
+    scene->AddLayer("New Layer");
+    Scenes.push_back(std::move(scene));
+}
+
+void TDemo::SetRenderer(DeviceContext dc) {
+    Renderer = std::make_unique<TRendererGL>(dc);
+    HasRenderer = true;
+}

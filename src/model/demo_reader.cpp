@@ -1,0 +1,98 @@
+// The demo file reader: the header, then every scene with its blocks and layers, each layer
+// with its effect. Every value's reading rules are TextFile's.
+#include "common/text_file.h"
+#include "model/demo.h"
+#include "model/padding_limit.h"
+
+void TDemo::ReadHeader(TextFile& file) {
+    file.readString(HeaderText1);
+    file.readString(MusicFile);
+    file.readString(LoadingMusicFile);
+    file.readString(LoadingText);
+    file.readString(HeaderText5);
+    // Read twice (by LoadHeader and LoadFromFile), the loading music is started only once.
+    if (!LoadingMusicFile.empty() && LoadingMusicFile != Sound.FileName()) {
+        Sound.Load(LoadingMusicFile);
+        Sound.Play();
+    }
+}
+
+void TDemo::LoadHeader(const std::string& fileName) {
+    TextFile file;  // closed on every way out
+    file.open(fileName);
+    ReadHeader(file);
+}
+
+namespace {
+void readScene(TDemo& demo, int32_t index, TextFile& file, PaddingLimit& limit) {
+    TDemoScene* scene;
+    std::string name = file.readString();
+    if (index == 0) {
+        scene = demo.Scenes[0].get();
+        scene->Name = std::move(name);
+    } else {
+        demo.AddScene(name);
+        scene = demo.Scenes.back().get();
+    }
+
+    const int32_t blocks = file.readInteger();
+    {
+        PaddingLimit::Count open(limit, blocks);
+        for (int32_t b = 0; b < blocks; ++b) {
+            limit.beforeRecord();
+            const int32_t start = file.readInteger();
+            const int32_t end = file.readInteger();
+            scene->AddBlock(start, end);
+        }
+    }
+
+    const int32_t layers = file.readInteger();
+    PaddingLimit::Count open(limit, layers);
+    for (int32_t k = 0; k < layers; ++k) {
+        limit.beforeRecord();
+        std::string layerName = file.readString();
+        if (k == 0)
+            scene->Layers[0]->Name = std::move(layerName);
+        else
+            scene->AddLayer(layerName);
+        scene->Layers[k]->Effect.LoadFromText(file, &limit);
+    }
+}
+}  // namespace
+
+void TDemo::LoadFromFile(const std::string& fileName) {
+    TextFile file;
+    // A file that does not open is reported as such, and nothing of the demo is finished.
+    file.open(fileName);
+
+    // Whatever ends the reading, the file is closed, the demo music opened and the plug-ins
+    // named so far loaded before the error goes on.
+    auto finish = [&] {
+        file.close();
+        if (!MusicFile.empty()) Sound.Load(MusicFile);  // opened, started by the first frame
+        LoadPlugins();
+    };
+    try {
+        ReadHeader(file);
+        FileSceneCount = file.readInteger();
+        PaddingLimit limit(file);
+        PaddingLimit::Count open(limit, FileSceneCount);
+        for (int32_t i = 0; i < FileSceneCount; ++i) {
+            limit.beforeRecord();
+            DrawLoadingProgress("");  // before the scene is read
+            readScene(*this, i, file, limit);
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void TDemo::LoadPlugins() {
+    for (const auto& scene : Scenes)
+        for (const auto& layer : scene->Layers) {
+            const TStringCollection& names = layer->Effect.Plugins;
+            for (int32_t i = 0; i < names.Count(); ++i) PluginRegistry.Add(names.Items()[i]);
+        }
+}

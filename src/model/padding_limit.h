@@ -1,0 +1,56 @@
+// padding_limit.h: keeps a short demo file from announcing more records than it holds.
+//
+//     PaddingLimit limit(file);
+//     int32_t count = file.readInteger();
+//     PaddingLimit::Count open(limit, count);  // names this count if it has to be refused
+//     for (int64_t i = 0; i < count; ++i) {
+//         limit.beforeRecord();                 // throws DemoFileError past the limit
+//         ... create and read record i ...
+//     }
+//
+// A file that ends early still owes the records its counts announced; they are created empty
+// (padded). Padding a few is harmless, but a count of two billion in a short file would take
+// minutes and gigabytes. So at the first record created after the end of the file, the records
+// still owed by every count being read are added up, and when they come to more than
+// kMaxPaddedRecords the reading stops with an input error naming the count that takes the total
+// over, before anything is padded. Memory while reading therefore follows the file's size.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TextFile;
+
+class PaddingLimit {
+public:
+    static constexpr int64_t kMaxPaddedRecords = 1000;
+
+    explicit PaddingLimit(TextFile& file) : file_(file) {}
+
+    // One count being read, from the integer just read until its records are done. Counts nest
+    // (scenes, then a scene's blocks or layers, then a layer's variables).
+    class Count {
+    public:
+        Count(PaddingLimit& limit, int32_t value);
+        ~Count();
+        Count(const Count&) = delete;
+        Count& operator=(const Count&) = delete;
+
+    private:
+        PaddingLimit& limit_;
+    };
+
+    // Called before each record of the innermost open count is created.
+    void beforeRecord();
+
+private:
+    struct Open {
+        int64_t remaining;  // records of this count not yet created
+        int line;
+        std::string text;
+    };
+    TextFile& file_;
+    std::vector<Open> open_;
+    bool checked_ = false;  // the end was met and the records owed were within the limit
+};

@@ -1,0 +1,55 @@
+#include "model/variables.h"
+
+#include <optional>
+
+#include "common/bytes.h"
+#include "common/demo_file_error.h"
+#include "common/text_file.h"
+#include "model/padding_limit.h"
+
+namespace {
+void readRecord(TextFile& file, RVariable& v) {
+    // Only the low eight bits of each number count.
+    v.FlagA = IntToBool(static_cast<uint8_t>(file.readInteger()));
+    v.FlagB = IntToBool(static_cast<uint8_t>(file.readInteger()));
+    v.LastIndex = static_cast<uint8_t>(file.readInteger());
+    file.readString(v.Name);
+    // The texts alternate, each held text before the value of the same slot.
+    for (int slot = 0; slot < 4; ++slot) {
+        file.readString(v.AuxTexts[slot]);
+        file.readString(v.Values[slot]);
+    }
+}
+}  // namespace
+
+void TVariables::LoadFromText(TextFile& file, PaddingLimit* limit) {
+    const int32_t count = file.readInteger();
+    if (count < -1)
+        throw DemoFileError(file.path(), file.lastIntegerLine(), "expected a variable count of -1 or more",
+                            file.lastIntegerText());
+
+    // The list grows record by record instead of being sized from the count up front, so a
+    // count the file does not hold costs no memory.
+    Variables.assign(count < 0 ? 0 : 1, RVariable{});
+    count_ = count < 0 ? count : 0;
+    if (count <= 0) return;
+
+    std::optional<PaddingLimit::Count> open;
+    if (limit) open.emplace(*limit, count);
+    for (int32_t i = 0; i < count; ++i) {
+        if (limit) limit->beforeRecord();
+        readRecord(file, Variables[i]);
+        Variables.emplace_back();
+        count_ = i + 1;
+    }
+}
+
+void TVariables::Append(RVariable variable) {
+    if (count_ < 0) {
+        Variables.assign(1, RVariable{});
+        count_ = 0;
+    }
+    Variables[count_] = std::move(variable);
+    Variables.emplace_back();
+    ++count_;
+}

@@ -1,0 +1,38 @@
+// The demo clock: milliseconds since Start, shifted by the offset SetTime sets.
+#include "model/demo.h"
+#include "platform/tick.h"
+#include "playback/playback.h"
+
+int32_t HundredthsFromMilliseconds(int32_t milliseconds) {
+    int32_t quotient = milliseconds / 10;  // towards zero
+    const int32_t remainder = milliseconds % 10;
+    const bool odd = quotient % 2 != 0;
+    if (remainder > 5 || (remainder == 5 && odd)) ++quotient;
+    if (remainder < -5 || (remainder == -5 && odd)) --quotient;
+    return quotient;
+}
+
+int32_t BlockBoundToMilliseconds(int32_t hundredths) {
+    const int64_t ms = int64_t{hundredths} * 10;
+    if (ms > INT32_MAX) return INT32_MAX;
+    if (ms < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(ms);
+}
+
+void TDemo::Start() {
+    Running = true;
+    StartTick = TimeGetTime();
+}
+
+void TDemo::UpdateTime() {
+    if (!Running) return;
+    LastTick = TimeGetTime();
+    // Unsigned arithmetic wraps like the 32-bit tick, so the difference stays right across the
+    // tick's wrap; the sum is read back as a signed 32-bit time.
+    CurrentTime = static_cast<int32_t>(LastTick - StartTick + static_cast<uint32_t>(TimeOffset));
+}
+
+void TDemo::SetTime(int32_t milliseconds) {
+    TimeOffset = milliseconds;  // shifts the demo time; the clock is not restarted
+    if (Sound.Loaded()) Sound.SetTime(milliseconds);
+}

@@ -1,0 +1,80 @@
+#include "sound/sound.h"
+
+#include "common/bytes.h"
+#include "common/text_split.h"
+
+namespace {
+constexpr int kMixRate = 44100;
+constexpr int kChannels = 32;
+constexpr unsigned kStreamMode = kSoundLoopOff | kSound2D;
+
+// The stream's end needs no handling: the callback only acknowledges it.
+bool acknowledgeSync(SoundStream, void*, int, void*) { return true; }
+}  // namespace
+
+void TSound::closeMusic() {
+    if (kind_ == kModule && songOpen_) library_.songFree(song_);
+    if (libraryOpen_) library_.close();
+    libraryOpen_ = streamOpen_ = songOpen_ = false;
+}
+
+void TSound::Load(std::string_view fileName) {
+    if (playing_) Pause();
+    if (loaded_) closeMusic();
+
+    const std::string ext = UpcaseAscii(ExtractExt(fileName));
+    const std::string path(fileName);
+    if (ext == ".OGG" || ext == ".MP3") {
+        kind_ = kStream;
+        library_.setOutput(kSoundOutputDefault);
+        library_.init(kMixRate, kChannels, 0);
+        libraryOpen_ = true;
+        stream_ = library_.streamOpen(path.c_str(), kStreamMode, 0, 0);
+        streamOpen_ = stream_ != 0;
+        if (streamOpen_) library_.streamSetSyncCallback(stream_, acknowledgeSync, this);
+        loaded_ = true;  // even when the open failed
+    } else if (ext == ".IT" || ext == ".XMZ" || ext == ".MOD" || ext == ".XM" || ext == ".S3M") {
+        kind_ = kModule;
+        library_.setOutput(kSoundOutputDefault);
+        library_.setMixer(kSoundMixerQualityAuto);
+        library_.init(kMixRate, kChannels, 0);
+        libraryOpen_ = true;
+        song_ = library_.songLoad(path.c_str());
+        songOpen_ = song_ != 0;
+        if (songOpen_) {
+            loaded_ = true;
+        } else {
+            library_.close();
+            libraryOpen_ = false;
+        }
+    } else {
+        return;  // unknown: nothing opened, FileName kept
+    }
+    fileName_ = path;
+}
+
+void TSound::Play() {
+    if (kind_ == kModule) {
+        if (songOpen_) library_.songPlay(song_);
+        playing_ = true;
+    } else if (kind_ == kStream && loaded_) {
+        if (libraryOpen_) library_.setPaused(kSoundChannelAll, false);
+        if (streamOpen_) library_.streamPlay(kSoundChannelFree, stream_);
+        playing_ = true;
+    }
+}
+
+void TSound::Pause() {
+    if (kind_ == kModule) {
+        if (songOpen_) library_.songStop(song_);
+        playing_ = false;
+    } else if (kind_ == kStream && playing_) {
+        if (libraryOpen_) library_.setPaused(kSoundChannelAll, true);
+        playing_ = false;
+    }
+}
+
+void TSound::SetTime(int32_t milliseconds) {
+    if (kind_ == kStream && loaded_ && !playing_ && streamOpen_)
+        library_.streamSetTime(stream_, milliseconds);
+}

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "model/demo.h"
+#include "platform/tick.h"
+#include "playback/playback.h"
+#include "recording_sound_library.h"
+
+namespace {
+
+TEST(DemoTime, MillisecondsRoundToHundredthsWithTiesToEven) {
+    const std::pair<int32_t, int32_t> cases[] = {
+        {0, 0},       {4, 0},       {5, 0},       {6, 1},       {15, 2},      {25, 2},
+        {35, 4},      {994, 99},    {995, 100},   {1005, 100},  {1006, 101},  {2505, 250},
+        {2506, 251},  {2514, 251},  {2515, 252},  {-4, 0},      {-5, 0},      {-6, -1},
+        {-15, -2},    {-25, -2},    {-995, -100}, {2147483647, 214748365},    {-2147483647 - 1, -214748365},
+    };
+    for (const auto& [ms, hundredths] : cases) EXPECT_EQ(HundredthsFromMilliseconds(ms), hundredths) << ms;
+}
+
+TEST(DemoTime, BlockBoundsAreSentInMillisecondsSaturatedAtTheLimits) {
+    const std::pair<int32_t, int32_t> cases[] = {
+        {0, 0}, {250, 2500}, {-7, -70}, {214748364, 2147483640}, {214748365, 2147483647},
+        {2147483647, 2147483647}, {-214748364, -2147483640}, {-214748365, -2147483647 - 1},
+        {-2147483647 - 1, -2147483647 - 1},
+    };
+    for (const auto& [hundredths, ms] : cases) EXPECT_EQ(BlockBoundToMilliseconds(hundredths), ms) << hundredths;
+}
+
+class DemoClock : public testing::Test {
+protected:
+    DemoClock() { SetTickSource([](void* user) { return *static_cast<uint32_t*>(user); }, &now); }
+    ~DemoClock() override { SetTickSource(nullptr, nullptr); }
+
+    uint32_t now = 0;
+    RecordingSoundLibrary library;
+    TDemo demo{library};
+};
+
+TEST_F(DemoClock, StandsStillUntilStartedThenFollowsTheTickAcrossItsWrap) {
+    now = 5000;
+    demo.UpdateTime();
+    EXPECT_EQ(demo.CurrentTime, 0);
+    EXPECT_EQ(demo.LastTick, 0u);
+
+    now = 0xFFFFFF00u;
+    demo.Start();
+    EXPECT_TRUE(demo.Running);
+    EXPECT_EQ(demo.StartTick, 0xFFFFFF00u);
+    now = 0x100u;  // the tick wrapped
+    demo.UpdateTime();
+    EXPECT_EQ(demo.LastTick, 0x100u);
+    EXPECT_EQ(demo.CurrentTime, 512);
+}
+
+TEST_F(DemoClock, AnOffsetShiftsTheTimeWithoutRestartingTheClock) {
+    now = 1000;
+    demo.Start();
+    now = 1300;
+    demo.SetTime(-500);
+    EXPECT_EQ(demo.StartTick, 1000u);
+    demo.UpdateTime();
+    EXPECT_EQ(demo.CurrentTime, -200);
+
+    demo.SetTime(2147483647);  // the sum wraps as a 32-bit time does
+    demo.UpdateTime();
+    EXPECT_EQ(demo.CurrentTime, -2147483647 - 1 + 299);
+}
+
+TEST_F(DemoClock, SettingTheTimeSeeksTheMusicOnlyWhenMusicIsLoaded) {
+    demo.SetTime(700);
+    EXPECT_TRUE(library.calls.empty());
+    demo.Sound.Load("music.ogg");
+    library.calls.clear();
+    demo.SetTime(700);
+    EXPECT_EQ(library.calls, std::vector<std::string>{"streamSetTime(1,700)"});
+    EXPECT_EQ(demo.TimeOffset, 700);
+}
+
+}  // namespace

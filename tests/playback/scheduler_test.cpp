@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include "model/demo.h"
+#include "platform/tick.h"
+#include "plugin_calls.h"
+#include "recording_sound_library.h"
+#include "temp_dir.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using Calls = std::vector<PluginCall>;
+
+// Builds a demo file. Scenes are added with their blocks and layers; each layer has no
+// variables, the given script lines (which compile to themselves) and the given plug-ins.
+struct DemoFile {
+    struct Layer {
+        Lines script = {};
+        Lines plugins = {};
+    };
+    struct Scene {
+        std::string name = {};
+        std::vector<std::pair<int32_t, int32_t>> blocks = {};
+        std::vector<Layer> layers = {};
+    };
+    std::string music = {};
+    std::string loadingMusic = {};
+    std::vector<Scene> scenes = {};
+
+    std::string text() const {
+        Lines lines = {"Title", music, loadingMusic, "Loading", "", std::to_string(scenes.size())};
+        auto section = [&](const Lines& items) {
+            lines.push_back(std::to_string(items.size()));
+            lines.insert(lines.end(), items.begin(), items.end());
+            lines.push_back("");
+        };
+        for (const Scene& s : scenes) {
+            lines.push_back(s.name);
+            lines.push_back(std::to_string(s.blocks.size()));
+            for (auto [start, end] : s.blocks) {
+                lines.push_back(std::to_string(start));
+                lines.push_back(std::to_string(end));
+            }
+            lines.push_back(std::to_string(s.layers.size()));
+            for (size_t k = 0; k < s.layers.size(); ++k) {
+                lines.push_back("Layer " + std::to_string(k));
+                lines.push_back("0");
+                section(s.layers[k].script);
+                section(s.layers[k].plugins);
+                section({});
+            }
+        }
+        std::string out;
+        for (const std::string& line : lines) out += line + "\n";
+        return out;
+    }
+};
+
+class Scheduler : public testing::Test {
+protected:
+    Scheduler() {
+        SetTickSource(
+            [](void* user) {
+                auto* self = static_cast<Scheduler*>(user);
+                const uint32_t tick = self->now;
+                self->now += self->step;  // each read of the clock may move it on
+                return tick;
+            },
+            this);
+        demo.AddScene("New Scene");
+    }
+    ~Scheduler() override { SetTickSource(nullptr, nullptr); }
+
+    // Reads, prepares and starts the demo as the player does, with the clock at tick 1000.
+    void start(const DemoFile& file) {
+        writeFile("data/demo.file", file.text());
+        demo.LoadHeader("data/demo.file");
+        demo.LoadFromFile("data/demo.file");
+        demo.Prepare();
+        now = 1000;
+        demo.Start();
+        clearPluginCalls();
+        library.calls.clear();
+    }
+    // One frame at the given demo time; returns what the plug-ins received.
+    Calls frame(int32_t time, bool* result = nullptr) {
+        clearPluginCalls();
+        now = 1000 + static_cast<uint32_t>(time);
+        const bool r = demo.PlayFrame();
+        if (result) *result = r;
+        return readPluginCalls();
+    }
+
+    TempWorkDir dir;
+    uint32_t now = 0;
+    uint32_t step = 0;
+    RecordingSoundLibrary library;
+    TDemo demo{library};
+};
+
+TEST_F(Scheduler, LoadsPreparesAndPlaysAFrameInTheFixedOrder) {
+    // The scribbler writes over every text it receives; the recorder after it must not notice.
+    installTestPlugin("scribbler.so", "cube");
+    installTestPlugin("recorder.so", "other");
+    writeFile("data/demo.file", DemoFile{.scenes = {{"Intro", {{0, 500}}, {{{"cube 1,2"}, {"cube", "other"}}}}}}.text());
+    demo.LoadHeader("data/demo.file");
+    demo.LoadFromFile("data/demo.file");
+    demo.Prepare();
+    now = 50000;
+    demo.Start();
+    now = 50000 + 1234;
+    EXPECT_TRUE(demo.PlayFrame());
+    EXPECT_EQ(demo.CurrentTime, 1234);
+    EXPECT_TRUE(demo.Prepared);
+    EXPECT_EQ(readPluginCalls(), (Calls{
+                                     {"cube", "InitDLL", ""},
+                                     {"cube", "AssignController", "data/controllers.txt"},
+                                     {"other", "InitDLL", ""},
+                                     {"other", "AssignController", "data/controllers.txt"},
+                                     {"cube", "ExecuteDLL", "1,2,0,0"},  // preparation: no time first
+                                     {"cube", "setTimeDLL", "1234"},
+                                     {"other", "setTimeDLL", "1234"},
+                                     {"cube", "getBlockInfo", "0,5000,1234"},
+                                     {"other", "getBlockInfo", "0,5000,1234"},
+                                     {"cube", "ExecuteDLL", "1,2,0,0"},
+                                 }));
+}
+
+TEST_F(Scheduler, ABlockIsActiveWhileTheRoundedTimeLiesWithinIt) {
+    installTestPlugin("recorder.so", "fx");
+    start({.scenes = {{"A", {{100, 250}}, {{{"fx a"}, {"fx"}}}}, {"B", {{101, 251}}, {{{"fx b"}}}}}});
+    struct Case {
+        int32_t time;
+        bool a, b;
+    };
+    const Case cases[] = {
+        {994, false, false}, {995, true, false},  {1005, true, false}, {1006, true, true},
+        {2505, true, true},  {2506, false, true}, {2514, false, true}, {2515, false, false},
+    };
+    for (const Case& c : cases) {
+        Calls expected = {{"fx", "setTimeDLL", std::to_string(c.time)}};
+        if (c.a) expected.insert(expected.end(), {{"fx", "getBlockInfo", "1000,2500," + std::to_string(c.time)},
+                                                  {"fx", "ExecuteDLL", "a,0,0"}});
+        expected.push_back({"fx", "setTimeDLL", std::to_string(c.time)});
+        if (c.b) expected.insert(expected.end(), {{"fx", "getBlockInfo", "1010,2510," + std::to_string(c.time)},
+                                                  {"fx", "ExecuteDLL", "b,1,0"}});
+        EXPECT_EQ(frame(c.time), expected) << c.time;
+    }
+}
+
+TEST_F(Scheduler, TheLowestOverlappingBlockIsReportedAndBoundsSaturate) {
+    installTestPlugin("recorder.so", "fx");
+    start({.scenes = {{"S", {{200, 100}, {0, 2147483647}, {0, 100}}, {{{}, {"fx"}}}},
+                      {"T", {{-2147483647 - 1, 5}}, {{{"fx 2"}}}}}});
+    EXPECT_EQ(frame(40), (Calls{{"fx", "setTimeDLL", "40"},
+                               {"fx", "getBlockInfo", "0,2147483647,40"},
+                               {"fx", "setTimeDLL", "40"},
+                               {"fx", "getBlockInfo", "-2147483648,50,40"},
+                               {"fx", "ExecuteDLL", "2,1,0"}}));
+}
+
+TEST_F(Scheduler, EveryScenesTurnReadsTheClockAgain) {
+    installTestPlugin("recorder.so", "fx");
+    start({.scenes = {{"A", {}, {{{}, {"fx"}}}}, {"B", {{0, 1}}, {{{"fx b"}}}}, {"C", {}, {}}}});
+    step = 3;
+    EXPECT_EQ(frame(7), (Calls{{"fx", "setTimeDLL", "7"},
+                              {"fx", "setTimeDLL", "10"},
+                              {"fx", "getBlockInfo", "0,10,10"},
+                              {"fx", "ExecuteDLL", "b,1,0"},
+                              {"fx", "setTimeDLL", "13"}}));
+    EXPECT_EQ(demo.CurrentTime, 13);
+}
+
+TEST_F(Scheduler, CommandsReachTheModuleTheirFirstWordNames) {
+    installTestPlugin("recorder.so", "fx.dll");
+    installTestPlugin("execute_only.so", "bare");
+    start({.scenes = {{"S0", {}, {}},
+                      {"S1", {{0, 10}},
+                       {{{"fx.dll draw 1 2", "fx.dll", "FX.DLL x", "nobody here", " fx.dll lead", "bare  two"},
+                         {"fx.dll", "bare"}},
+                        {{"bare last"}}}}}});
+    EXPECT_EQ(frame(0), (Calls{{"fx.dll", "setTimeDLL", "0"},
+                              {"fx.dll", "setTimeDLL", "0"},
+                              {"fx.dll", "getBlockInfo", "0,100,0"},
+                              {"fx.dll", "ExecuteDLL", "draw 1 2,1,0"},
+                              {"bare", "ExecuteDLL", " two,1,0"},
+                              {"bare", "ExecuteDLL", "last,1,1"}}));
+}
+
+TEST_F(Scheduler, TheLastSceneThatRanDecidesWhetherTheDemoGoesOn) {
+    installTestPlugin("recorder.so", "fx");
+    struct Case {
+        const char* what;
+        std::vector<DemoFile::Scene> scenes;
+        bool result;
+    };
+    const Case cases[] = {
+        {"exit followed by a blank ends it", {{"S", {{0, 9}}, {{{"fx 1", "exit now"}, {"fx"}}}}}, false},
+        {"the word is case-sensitive", {{"S", {{0, 9}}, {{{"Exit now"}, {"fx"}}}}}, true},
+        {"a bare exit is no command word", {{"S", {{0, 9}}, {{{"exit"}, {"fx"}}}}}, true},
+        {"a later layer's line replaces the exit",
+         {{"S", {{0, 9}}, {{{"exit now"}, {"fx"}}, {{"fx 2"}}}}}, true},
+        {"so does a line that names no plug-in", {{"S", {{0, 9}}, {{{"exit now", "nobody 1"}, {"fx"}}}}}, true},
+        {"a later active scene goes on", {{"A", {{0, 9}}, {{{"exit now"}, {"fx"}}}}, {"B", {{0, 9}}, {{{"fx"}}}}}, true},
+        {"a later inactive scene does not count",
+         {{"A", {{0, 9}}, {{{"exit now"}, {"fx"}}}}, {"B", {{50, 60}}, {{{"fx 1"}}}}}, false},
+        {"a scene with nothing to run goes on", {{"A", {{0, 9}}, {{{"exit now"}, {"fx"}}}}, {"B", {{0, 9}}, {}}}, true},
+        {"no active scene goes on", {{"A", {{50, 60}}, {{{"exit now"}, {"fx"}}}}}, true},
+    };
+    for (const Case& c : cases) {
+        TempWorkDir inner;
+        installTestPlugin("recorder.so", "fx");
+        RecordingSoundLibrary lib;
+        TDemo d(lib);
+        d.AddScene("New Scene");
+        writeFile("data/demo.file", DemoFile{.scenes = c.scenes}.text());
+        d.LoadFromFile("data/demo.file");
+        d.Prepare();  // exit has no effect here
+        now = 0;
+        d.Start();
+        EXPECT_EQ(d.PlayFrame(), c.result) << c.what;
+    }
+}
+
+TEST_F(Scheduler, PreparationRunsEverySceneOnceWhateverItsBlocks) {
+    installTestPlugin("recorder.so", "fx");
+    writeFile("data/demo.file",
+              DemoFile{.scenes = {{"Never", {{10, 5}}, {{{"fx a", "exit now", "fx b"}, {"fx"}}, {{"fx c"}}}},
+                                  {"Later", {{900, 1000}}, {{{"fx d"}}}}}}
+                  .text());
+    demo.LoadFromFile("data/demo.file");
+    clearPluginCalls();
+    demo.Prepare();
+    EXPECT_EQ(readPluginCalls(), (Calls{{"fx", "ExecuteDLL", "a,0,0"},
+                                        {"fx", "ExecuteDLL", "b,0,0"},
+                                        {"fx", "ExecuteDLL", "c,0,1"},
+                                        {"fx", "ExecuteDLL", "d,1,0"}}));
+    for (const auto& scene : demo.Scenes)
+        for (const auto& layer : scene->Layers) EXPECT_TRUE(layer->Effect.Compiled());
+}
+
+TEST_F(Scheduler, ScenesOutOfRangeOrWithoutLinesRunNothingAndGoOn) {
+    installTestPlugin("recorder.so", "fx");
+    start({.scenes = {{"Empty", {{0, 9}}, {{{}, {"fx"}}, {{}}}}}});
+    for (int32_t index : {-1, 1, 0, -2147483647 - 1}) EXPECT_EQ(demo.RunScene(index), 1) << index;
+    EXPECT_EQ(readPluginCalls(), Calls{});
+    EXPECT_EQ(demo.ExecuteCommand("exit ,0,0"), 0);
+    EXPECT_EQ(demo.ExecuteCommand("nobody 1,0,0"), 1);
+}
+
+TEST_F(Scheduler, TheFirstFrameStartsTheDemoMusicOnce) {
+    start({.music = "music.ogg", .loadingMusic = "loading.xm"});
+    frame(10);
+    frame(20);
+    // Started and set to 0; the seek is skipped because the stream already plays.
+    EXPECT_EQ(library.calls, (std::vector<std::string>{"setPaused(-3,false)", "streamPlay(-1,2)"}));
+    EXPECT_EQ(demo.TimeOffset, 0);
+}
+
+TEST_F(Scheduler, LoadingMusicWithoutDemoMusicPlaysOnUntouched) {
+    start({.loadingMusic = "loading.xm"});
+    demo.SetTime(300);
+    frame(10);
+    EXPECT_EQ(library.calls, std::vector<std::string>{});
+    EXPECT_EQ(demo.TimeOffset, 300);
+    EXPECT_EQ(demo.CurrentTime, 310);
+}
+
+TEST_F(Scheduler, WithoutMusicEveryFrameResetsTheOffsetAndNothingElse) {
+    start({});
+    demo.SetTime(300);
+    frame(10);
+    EXPECT_EQ(demo.TimeOffset, 0);
+    EXPECT_EQ(demo.CurrentTime, 10);
+    demo.SetTime(300);
+    frame(20);
+    EXPECT_EQ(demo.TimeOffset, 0);
+    EXPECT_EQ(demo.CurrentTime, 20);
+    EXPECT_EQ(library.calls, std::vector<std::string>{});
+}
+
+}  // namespace
