@@ -36,17 +36,21 @@ TEST_F(Player, PlaysUntilAnExitLineAndEndsWithCodeZero) {
     // Scene 1 becomes active at 0.3 s and ends the demo with its "exit" line.
     writeFile("data/demo.file",
               DemoFile().scene("Run", 0, 100000, {"cube frame"}).scene("End", 30, 100000, {"exit now"}, {}).text());
-    PlayerProcess player({"-w"});
-    ASSERT_EQ(player.waitExit(), 0) << player.standardError();
-    const std::vector<PluginCall> calls = readPluginCalls();
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.front().entry, "InitDLL");
-    EXPECT_GE(callsOf("ExecuteDLL", "frame,0,0"), 2) << "once while preparing, then every frame";
-    int lastTime = -1;
-    for (const PluginCall& call : calls)
-        if (call.entry == "getBlockInfo") lastTime = std::stoi(call.text.substr(call.text.rfind(',') + 1));
-    EXPECT_GE(lastTime, 295) << "the run lasted until the exit line's block began (29.5 hundredths round to 30)";
-    EXPECT_EQ(player.standardError().find("Error"), std::string::npos) << player.standardError();
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"-w"}, std::vector<std::string>{}}) {
+        const std::string mode = arguments.empty() ? "full screen" : "windowed";
+        clearPluginCalls();
+        PlayerProcess player(arguments);
+        ASSERT_EQ(player.waitExit(), 0) << mode << ": " << player.standardError();
+        const std::vector<PluginCall> calls = readPluginCalls();
+        ASSERT_FALSE(calls.empty()) << mode;
+        EXPECT_EQ(calls.front().entry, "InitDLL") << mode;
+        EXPECT_GE(callsOf("ExecuteDLL", "frame,0,0"), 2) << mode << ": once while preparing, then every frame";
+        int lastTime = -1;
+        for (const PluginCall& call : calls)
+            if (call.entry == "getBlockInfo") lastTime = std::stoi(call.text.substr(call.text.rfind(',') + 1));
+        EXPECT_GE(lastTime, 295) << mode << ": the run lasted until the exit line's block began (29.5 hundredths round to 30)";
+        EXPECT_EQ(player.standardError().find("Unable"), std::string::npos) << mode << ": " << player.standardError();
+    }
 }
 
 TEST_F(Player, EscapeEndsTheRun) {
