@@ -2,14 +2,18 @@
 //     vantor2-player [-w] [-fps]    windowed; frame-rate line
 #include <exception>
 
+#include "platform/audio/sdl_sound_library.h"
 #include "shell/main_program.h"
-#include "shell/silent_sound_library.h"
 
 int main(int argc, char** argv) {
-    static SilentSoundLibrary sound;  // outlives a demo that is deliberately never deleted
+    int exitCode = 0;
     try {
-        return MainProgram(argc, argv, sound);
+        exitCode = MainProgram(argc, argv, SystemSoundLibrary());
     } catch (const std::exception& error) {
-        return EndOnDemoError(error.what());
+        exitCode = EndOnDemoError(error.what());
     }
+    // The audio device goes before anything static does, so its thread never meets a destroyed
+    // object. Plug-in modules stay loaded, and a demo left alive is not torn down.
+    CloseSystemSoundLibrary();
+    return exitCode;
 }

@@ -10,7 +10,7 @@
 #include "gl_test_window.h"
 #include "model/demo.h"
 #include "shell/gl_setup.h"
-#include "shell/silent_sound_library.h"
+#include "recording_sound_library.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ protected:
     static double pixelsAcross(double h, double d) { return h * 400 / (d * std::tan(M_PI / 8) * 800 / 600); }
     static double pixelsUp(double h, double d) { return h * 300 / (d * std::tan(M_PI / 8)); }
 
-    SilentSoundLibrary sound;
+    RecordingSoundLibrary sound;
     GLTestWindow gl;
     TDemo demo{sound};
 };

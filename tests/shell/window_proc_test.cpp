@@ -11,7 +11,7 @@
 #include "platform/tick.h"
 #include "shell/frame_rate.h"
 #include "shell/shell_state.h"
-#include "shell/silent_sound_library.h"
+#include "recording_sound_library.h"
 #include "shell/window_proc.h"
 
 namespace {
@@ -39,7 +39,7 @@ protected:
         return v;
     }
 
-    SilentSoundLibrary sound;
+    RecordingSoundLibrary sound;
     GLTestWindow gl;
 };
 
