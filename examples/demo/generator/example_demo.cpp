@@ -3,7 +3,8 @@
 // 46 seconds over a 120 BPM tune (a bar every two seconds): a title, a lit cube with two small
 // companions, a ring of boxes, a scrolling message and the closing words, all over a star field,
 // with flashes where the parts change and a fade in and out. Scenes draw in list order, so the
-// backdrop comes first and the fades last; the last scene ends the demo.
+// backdrop comes first, the scrolling message over the boxes, and the fades last; the last scene
+// ends the demo.
 #include "example_demo.h"
 
 namespace {
@@ -107,5 +108,5 @@ DemoFile ExampleDemo() {
             // The player's loading font has no 'x', 'y' or 'z', so the text does without them.
             .loadingText = "Loading the Vantor2 demo, please wait...",
             .note = "Made by the Vantor2 project: plug-ins, pictures and music alike.",
-            .scenes = {backdrop(), title(), cube(), scroller(), ring(), credits(), flashes(), fades(), end()}};
+            .scenes = {backdrop(), title(), cube(), ring(), scroller(), credits(), flashes(), fades(), end()}};
 }
