@@ -7,6 +7,8 @@
 // used. A backslash is a separator (demo files are also written on Windows). When the written
 // path does not load, one retry uses the platform's suffix: a trailing ".dll" (any case) becomes
 // ".so", and a file name without an extension gets ".so" appended. Modules are never unloaded.
+// A library cut short, whose program headers describe more than its file holds, is not loaded:
+// dlopen would map the missing part and the process would die of SIGBUS on touching it.
 #pragma once
 
 #include <string>
