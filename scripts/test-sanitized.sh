@@ -12,11 +12,17 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_SANITIZE
   -DVANTOR_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
-# halt_on_error: the first report ends the process, so the test fails on it. Plug-ins are never
-# unloaded, so every leak has a symbolised stack (fast_unwind_on_malloc=0 gives full stacks for
-# allocations made inside libraries built without frame pointers).
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:fast_unwind_on_malloc=0"
-export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+# Keeps every library loaded until leak checking has named its frames (see keep_loaded.c). It is
+# built without the sanitizers, since it is preloaded into every process of the run, and comes
+# before the sanitizer runtime in the list of libraries, which is fine for a library that only
+# replaces dlclose (verify_asan_link_order=0).
+cc -shared -fPIC -O2 -o "$build/keep_loaded.so" "$root/tests/sanitizer/keep_loaded.c"
+export LD_PRELOAD="$build/keep_loaded.so"
+
+# halt_on_error: the first report ends the process, so the test fails on it; exitcode=86 keeps a
+# report apart from the player's own exit code 1.
+export ASAN_OPTIONS="halt_on_error=1:exitcode=86:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:verify_asan_link_order=0"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0:exitcode=86"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=86"
 cd "$build"
 "$root/scripts/with-display.sh" ctest --output-on-failure --parallel "$(nproc)"
