@@ -67,6 +67,12 @@ std::string noise(size_t size, uint32_t seed) {
     return s;
 }
 
+std::string withoutEndOfFile(std::string s) {
+    for (char& c : s)
+        if (c == '\x1a') c = '\x1b';
+    return s;
+}
+
 // How the player must end on the demo file in the working directory, by the reader's verdict.
 struct Verdict {
     std::string error;        // empty: none
@@ -172,6 +178,9 @@ std::vector<DemoRow> demoRows() {
         {"random bytes 4 KB", file([] { return noise(4096, 1); })},
         {"random bytes 64 KB", file([] { return noise(65536, 2); })},
         {"random bytes 1 MB", file([] { return noise(1 << 20, 3); })},
+        // Random bytes soon hold a 0x1A, which ends the file; without it the reader meets the noise.
+        {"random bytes 64 KB without 0x1A", file([] { return withoutEndOfFile(noise(65536, 5)); })},
+        {"random bytes 1 MB without 0x1A", file([] { return withoutEndOfFile(noise(1 << 20, 6)); })},
         {"random bytes after a good header", file([] { return layoutLines(1, 5) + noise(8192, 4); })},
         {"CR-only line ends", file([] { return join(kLayout, "\r"); })},
         {"CR LF line ends", file([] { return join(kLayout, "\r\n"); })},
