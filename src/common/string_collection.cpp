@@ -1,6 +1,32 @@
 #include "common/string_collection.h"
 
+#include <atomic>
+
 #include "common/text_file.h"
+
+uint64_t TStringCollection::nextVersion() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+TStringCollection::TStringCollection(TStringCollection&& other) noexcept
+    : checkIfExsists(other.checkIfExsists),
+      items_(std::move(other.items_)),
+      count_(other.count_),
+      version_(other.version_) {
+    other.Clear();
+}
+
+TStringCollection& TStringCollection::operator=(TStringCollection&& other) noexcept {
+    if (this != &other) {
+        checkIfExsists = other.checkIfExsists;
+        items_ = std::move(other.items_);
+        count_ = other.count_;
+        version_ = other.version_;
+        other.Clear();
+    }
+    return *this;
+}
 
 bool TStringCollection::Add(std::string_view s) {
     if (s.empty()) return false;
@@ -8,6 +34,7 @@ bool TStringCollection::Add(std::string_view s) {
     items_[count_].assign(s);
     items_.emplace_back();
     ++count_;
+    version_ = nextVersion();
     return true;
 }
 
@@ -20,6 +47,7 @@ int32_t TStringCollection::IndexOf(std::string_view s) const {
 void TStringCollection::Clear() {
     items_.assign(1, std::string());
     count_ = 0;
+    version_ = nextVersion();
 }
 
 void TStringCollection::LoadFromText(TextFile& file) {

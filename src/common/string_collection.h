@@ -8,6 +8,10 @@
 //
 // Items() always holds Count() + 1 slots: the stored strings in the order they were added,
 // then one empty spare, so a reader may walk slots 0..Count() and meet the empty string last.
+//
+// Version() changes whenever the stored strings do, and no two collections share one unless
+// one is a copy of the other; whoever derives something from the strings can keep the version
+// beside it and tell when it has gone stale.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +24,11 @@ class TextFile;
 class TStringCollection {
 public:
     TStringCollection() : items_(1) {}
+    TStringCollection(const TStringCollection&) = default;  // same strings, same version
+    TStringCollection& operator=(const TStringCollection&) = default;
+    // The strings move over with their version; the source is left empty, with a new one.
+    TStringCollection(TStringCollection&& other) noexcept;
+    TStringCollection& operator=(TStringCollection&& other) noexcept;
 
     // When true, Add refuses a string equal (byte for byte) to one already stored.
     bool checkIfExsists = false;
@@ -32,8 +41,12 @@ public:
 
     int32_t Count() const { return count_; }
     const std::vector<std::string>& Items() const { return items_; }
+    uint64_t Version() const { return version_; }
 
 private:
+    static uint64_t nextVersion();
+
     std::vector<std::string> items_;
     int32_t count_ = 0;
+    uint64_t version_ = nextVersion();
 };

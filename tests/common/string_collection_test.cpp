@@ -75,6 +75,42 @@ TEST(StringCollection, ClearKeepsTheFlagAndStartsOverAtSlotZero) {
     EXPECT_EQ(c.Items()[0], "b");
 }
 
+// Whoever derives something from a collection relies on an unchanged version meaning unchanged
+// strings, whichever collection it comes from.
+TEST(StringCollection, TheVersionChangesExactlyWhenTheStringsDo) {
+    TStringCollection c;
+    c.checkIfExsists = true;
+    const uint64_t fresh = c.Version();
+    EXPECT_NE(TStringCollection().Version(), fresh);  // another collection, another version
+
+    ASSERT_TRUE(c.Add("a"));
+    const uint64_t withA = c.Version();
+    EXPECT_NE(withA, fresh);
+    EXPECT_FALSE(c.Add("a"));
+    EXPECT_FALSE(c.Add(""));
+    EXPECT_EQ(c.Version(), withA);  // refused: nothing changed
+
+    TStringCollection copy = c;
+    EXPECT_EQ(copy.Version(), withA);  // the same strings
+    copy.Add("b");
+    EXPECT_NE(copy.Version(), withA);
+    EXPECT_EQ(c.Version(), withA);
+
+    TStringCollection moved = std::move(c);
+    EXPECT_EQ(moved.Version(), withA);
+    EXPECT_EQ(stored(moved), std::vector<std::string>{"a"});
+    EXPECT_NE(c.Version(), withA);  // the source is emptied, and says so
+    EXPECT_EQ(c.Count(), 0);
+    EXPECT_EQ(c.Items().size(), 1u);
+
+    moved.Clear();
+    EXPECT_NE(moved.Version(), withA);
+    const uint64_t cleared = moved.Version();
+    moved.Add("z");  // as many strings as before, other ones
+    EXPECT_NE(moved.Version(), withA);
+    EXPECT_NE(moved.Version(), cleared);
+}
+
 // A section is a count N, then N + 1 lines; the line after them belongs to the next reader.
 struct SectionCase {
     const char* name;
