@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vantor2_plugin.h"
+
 #include "common/string_collection.h"
 #include "plugins/plugin.h"
 
@@ -32,5 +34,13 @@ public:
     TStringCollection Names;  // every name ever accepted, loaded or not
 
 private:
+    void broadcast(const std::vector<Vantor2Entry>& entries, std::string_view text);
+
     std::vector<std::unique_ptr<TPlugin>> modules_;
+    // The setTimeDLL and getBlockInfo entries of the modules that have them, in registry order,
+    // noted as each module loads (its entries never change afterwards): a broadcast goes to
+    // every scene's turn of every frame, so it walks these instead of the modules.
+    std::vector<Vantor2Entry> timeEntries_;
+    std::vector<Vantor2Entry> blockInfoEntries_;
+    std::vector<char> text_;  // each call's fresh, writable copy of the broadcast text
 };
