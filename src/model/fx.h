@@ -35,11 +35,17 @@ public:
 
     bool Compiled() const { return compiled_; }
     void MarkCompiled() { compiled_ = true; }
-    void Compile();  // does nothing once marked compiled
+    // Does nothing once marked compiled; the scheduler calls it for every layer in every frame,
+    // so that test is inline.
+    void Compile() {
+        if (!compiled_) compileLines();
+    }
 
     // The effect record at the file's position, in the file's order of sections.
     void LoadFromText(TextFile& file, PaddingLimit* limit = nullptr);
 
 private:
+    void compileLines();
+
     bool compiled_ = false;
 };

@@ -25,8 +25,7 @@ void replaceAll(std::string& text, const std::string& pattern, const std::string
 }
 }  // namespace
 
-void TFX::Compile() {
-    if (compiled_) return;
+void TFX::compileLines() {
     CompiledStack.Clear();
 
     // A list read with a count of -1 holds no record at all; never read past what is there.
