@@ -1,14 +1,17 @@
 # Include this file from a CMake project to build player plug-ins with vantor_add_plugin().
 set(VANTOR_SDK_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-# vantor_add_plugin(<name> SOURCES <files...> [OUTPUT_DIR <dir>] [OUTPUT_NAME <file name>])
-# Builds a player plug-in: a shared library that includes the SDK header and exports the six
-# entry points with C linkage. The file is named exactly <OUTPUT_NAME> (no "lib" prefix), since
-# demo files name plug-ins by file name.
+# vantor_add_plugin(<target> SOURCES <files...> [OUTPUT_DIR <dir>] [OUTPUT_NAME <file name>]
+#                   [EXPORTS <names...>])
+# Builds a player plug-in: a shared library that includes the SDK header and exports the plug-in
+# functions with C linkage. The file is named exactly <OUTPUT_NAME> (no "lib" prefix), since
+# demo files name plug-ins by file name. EXPORTS matters only to Microsoft's 32-bit compiler,
+# which needs the undecorated names listed (default: all six).
 function(vantor_add_plugin name)
-  cmake_parse_arguments(ARG "" "OUTPUT_DIR;OUTPUT_NAME" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "OUTPUT_DIR;OUTPUT_NAME" "SOURCES;EXPORTS" ${ARGN})
   add_library(${name} MODULE ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${VANTOR_SDK_DIR})
+  # Only the entry points are visible; everything else stays private to the plug-in.
   set_target_properties(${name} PROPERTIES PREFIX "" C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden)
   if(ARG_OUTPUT_NAME)
     get_filename_component(base ${ARG_OUTPUT_NAME} NAME_WE)
@@ -17,5 +20,20 @@ function(vantor_add_plugin name)
   endif()
   if(ARG_OUTPUT_DIR)
     set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR})
+  endif()
+
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    # A library the plug-in forgot to link fails here, not silently when the player loads it.
+    target_link_options(${name} PRIVATE LINKER:--no-undefined)
+  elseif(WIN32 AND MINGW)
+    # stdcall names are decorated (_ExecuteDLL@4); the player looks them up undecorated.
+    target_link_options(${name} PRIVATE LINKER:--kill-at)
+  elseif(WIN32 AND MSVC AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+    if(NOT ARG_EXPORTS)
+      set(ARG_EXPORTS InitDLL AssignController setTimeDLL getBlockInfo ExecuteDLL FreeDLL)
+    endif()
+    list(JOIN ARG_EXPORTS "\n  " lines)
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}.def "EXPORTS\n  ${lines}\n")
+    target_sources(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}.def)
   endif()
 endfunction()

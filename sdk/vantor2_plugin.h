@@ -14,6 +14,9 @@
 #ifndef VANTOR2_PLUGIN_H
 #define VANTOR2_PLUGIN_H
 
+/* On 32-bit Windows the player calls with the stdcall convention and looks the names up
+   undecorated ("ExecuteDLL", not "_ExecuteDLL@4"); vantor_add_plugin() in vantor2_plugin.cmake
+   links accordingly. Elsewhere stdcall does not exist and the calls are plain C calls. */
 #if defined(_WIN32)
 #  define VANTOR2_CALL __stdcall
 #  define VANTOR2_VISIBLE __declspec(dllexport)

@@ -4,13 +4,19 @@
        <own file name> TAB <export> TAB <text> LF
 
    The calls file is $VANTOR_CALLS_FILE, or "plugin_calls.txt" in the working directory.
-   Built three ways: with every export, with ExecuteDLL alone (RECORDER_EXECUTE_ONLY), and one that
-   overwrites each text after recording it (RECORDER_SCRIBBLES). */
+   Built four ways: with every export, with ExecuteDLL alone (RECORDER_EXECUTE_ONLY), one that
+   overwrites each text after recording it (RECORDER_SCRIBBLES), and one whose InitDLL holds the
+   player until a file "release" appears in the working directory (RECORDER_WAITS), so a test can
+   look at the player while it is still loading. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#ifdef RECORDER_WAITS
+#include <time.h>
+#include <unistd.h>
+#endif
 
 #include "vantor2_plugin.h"
 
@@ -43,7 +49,14 @@ static void record(const char *export_name, char *text) {
 
 VANTOR2_EXPORT void VANTOR2_CALL ExecuteDLL(const char *text) { record("ExecuteDLL", (char *)text); }
 #ifndef RECORDER_EXECUTE_ONLY
-VANTOR2_EXPORT void VANTOR2_CALL InitDLL(const char *text) { record("InitDLL", (char *)text); }
+VANTOR2_EXPORT void VANTOR2_CALL InitDLL(const char *text) {
+    record("InitDLL", (char *)text);
+#ifdef RECORDER_WAITS
+    /* At most 30 s, so a test that never releases it cannot hang the player forever. */
+    const struct timespec pause = {0, 10 * 1000 * 1000};
+    for (int i = 0; i < 3000 && access("release", F_OK) != 0; ++i) nanosleep(&pause, NULL);
+#endif
+}
 VANTOR2_EXPORT void VANTOR2_CALL AssignController(const char *text) { record("AssignController", (char *)text); }
 VANTOR2_EXPORT void VANTOR2_CALL setTimeDLL(const char *text) { record("setTimeDLL", (char *)text); }
 VANTOR2_EXPORT void VANTOR2_CALL getBlockInfo(const char *text) { record("getBlockInfo", (char *)text); }

@@ -1,0 +1,28 @@
+/* gradient: a background that fills the picture with a vertical colour gradient.
+
+       plugins/gradient.so r1,g1,b1,r2,g2,b2
+
+   Top colour r1,g1,b1 to bottom colour r2,g2,b2, components from 0 to 1. Put it in the first
+   layer of a scene: it writes no depth, so whatever the scene draws later lies in front. */
+#include <GL/gl.h>
+
+#include "common/overlay.h"
+#include "common/plugin_args.h"
+#include "vantor2_plugin.h"
+
+VANTOR2_EXPORT void VANTOR2_CALL ExecuteDLL(const char *text) {
+    PluginArgs a;
+    float c[6];
+    if (!plugin_args_parse(&a, text) || a.count != 6 || !plugin_args_floats(&a, 0, c, 6)) return;
+
+    overlay_begin(GL_CURRENT_BIT);
+    glBegin(GL_QUADS);
+    glColor3f(c[0], c[1], c[2]);
+    glVertex2f(0, 0);
+    glVertex2f(800, 0);
+    glColor3f(c[3], c[4], c[5]);
+    glVertex2f(800, 600);
+    glVertex2f(0, 600);
+    glEnd();
+    overlay_end();
+}

@@ -1,0 +1,34 @@
+// song_source.h: a tracker module (IT, XM, MOD, S3M and the other formats libopenmpt reads, or
+// an XM inside a zip archive) rendered as stereo float at the mix rate. Internal to the audio
+// layer.
+//
+//     auto song = SongSource::load(fileBytes, 44100);  // null: no module in these bytes
+//     song->rewind();
+//     song->render(out, 1024);
+//
+// The song repeats from its start when it reaches its end, as tracker players do (a module that
+// jumps back to a pattern of its own loops there instead).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "mix_source.h"
+
+struct openmpt_module;
+
+class SongSource final : public MixSource {
+public:
+    static std::unique_ptr<SongSource> load(const std::string& bytes, int mixRate);
+    ~SongSource() override;
+
+    int render(float* stereo, int frames) override;
+    void rewind();
+    double lengthSeconds() const;  // one pass
+    double positionSeconds() const;
+
+private:
+    SongSource(openmpt_module* module, int mixRate) : module_(module), mixRate_(mixRate) {}
+    openmpt_module* module_;
+    int mixRate_;
+};

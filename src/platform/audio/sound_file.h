@@ -1,0 +1,12 @@
+// sound_file.h: reads a music file, or a byte range of it, into memory. Internal to the audio layer.
+//
+// Paths are relative to the working directory and a backslash is a separator. Decoders read
+// from the bytes in memory, so they never touch the file system while the audio thread runs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The bytes [offset, offset + length) of the file; length 0 reads to the end. False when the
+// file cannot be read, the range is negative, or it holds no byte.
+bool ReadSoundFile(const char* path, int64_t offset, int64_t length, std::string& bytes);

@@ -1,0 +1,19 @@
+// vantor2-player: plays data/demo.file from the working directory.
+//     vantor2-player [-w] [-fps]    windowed; frame-rate line
+#include <exception>
+
+#include "platform/audio/sdl_sound_library.h"
+#include "shell/main_program.h"
+
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    try {
+        exitCode = MainProgram(argc, argv, SystemSoundLibrary());
+    } catch (const std::exception& error) {
+        exitCode = EndOnDemoError(error.what());
+    }
+    // The audio device goes before anything static does, so its thread never meets a destroyed
+    // object. Plug-in modules stay loaded, and a demo left alive is not torn down.
+    CloseSystemSoundLibrary();
+    return exitCode;
+}

@@ -1,0 +1,52 @@
+#include "shell/main_program.h"
+
+#include <GL/gl.h>
+
+#include "model/demo.h"
+#include "platform/gl_window.h"
+#include "platform/message_box.h"
+#include "platform/virtual_keys.h"
+#include "shell/command_line.h"
+#include "shell/frame_rate.h"
+#include "shell/opengl_window.h"
+#include "shell/shell_state.h"
+
+void RenderFrame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glLoadIdentity();
+    if (!Shell.Demo->PlayFrame()) PostQuitMessage(0);
+    if (Shell.ShowFps && Shell.Demo->Renderer)
+        Shell.Demo->Renderer->DrawText(10, 50, FrameRateLine(Shell.LastFps).c_str());
+}
+
+int MainProgram(int argc, const char* const* argv, SoundLibrary& sound) {
+    const CommandLine options = ParseCommandLine(argc - 1, argv + 1);
+    Shell.ShowFps = options.showFps;
+    if (!OpenGLWindow(800, 600, options.fullscreen, 32, sound)) return 1;
+
+    for (bool done = false; !done;) {
+        WindowMessage message;
+        if (PeekWindowMessage(message)) {
+            if (message.message == WM_QUIT) done = true;
+            else DispatchWindowMessage(message);
+            continue;
+        }
+        ++Shell.FrameCounter;
+        RenderFrame();
+        if (Shell.DC.swapBuffers) Shell.DC.swapBuffers(Shell.DC.window);
+        glFlush();
+        if (Shell.KeyDown[VK_ESCAPE]) done = true;
+    }
+    // After Escape or the demo's end the demo is left alive on purpose: plug-ins may still hold
+    // on to what it gave them, and the process is about to end. A close request deleted it.
+    CloseGLWindow(options.fullscreen);
+    return 0;
+}
+
+int EndOnDemoError(const char* message) {
+    HideGLWindow(Shell.Window);
+    RestoreDisplayMode();
+    SetCursorVisible(true);
+    ShowErrorMessage(message);
+    return 1;
+}

@@ -1,0 +1,75 @@
+#include "shell/opengl_window.h"
+
+#include "model/demo.h"
+#include "platform/gl_window.h"
+#include "platform/message_box.h"
+#include "shell/frame_rate.h"
+#include "shell/gl_setup.h"
+#include "shell/shell_state.h"
+#include "shell/window_proc.h"
+
+namespace {
+
+constexpr const char* kDemoFile = "data/demo.file";
+
+bool fail(const char* message, bool fullscreen) {
+    CloseGLWindow(fullscreen);  // first, so the desktop's mode and cursor are back for the box
+    ShowErrorMessage(message);
+    return false;
+}
+
+}  // namespace
+
+bool OpenGLWindow(int32_t width, int32_t height, bool fullscreen, int32_t bitsPerPixel, SoundLibrary& sound) {
+    if (!RegisterWindowClass(MainWindowProc)) {
+        ShowErrorMessage("Failed to register the window class!");
+        return false;
+    }
+    if (fullscreen && !ChooseFullscreenMode(width, height, bitsPerPixel)) {
+        ShowErrorMessage("Unable to switch to fullscreen!");
+        fullscreen = false;
+    }
+    if (fullscreen) SetCursorVisible(false);
+
+    Shell.Window = CreateGLWindow(kInitialTitle, width, height, fullscreen);
+    if (!Shell.Window) return fail("Unable to create window!", fullscreen);
+    Shell.DC = GetDeviceContext(Shell.Window);
+    if (!Shell.DC.window) return fail("Unable to get a device context!", fullscreen);
+    if (!SetPixelFormat(Shell.Window)) return fail("Unable to find a suitable pixel format", fullscreen);
+    Shell.RenderingContext = CreateGLContext(Shell.Window);
+    if (!Shell.RenderingContext) return fail("Unable to create an OpenGL rendering context", fullscreen);
+    if (!MakeGLContextCurrent(Shell.Window, Shell.RenderingContext))
+        return fail("Unable to activate OpenGL rendering context", fullscreen);
+
+    StartFrameTimer(Shell.Window);
+    ShowGLWindow(Shell.Window);
+    // The requested size, not the client size: only a later size message follows the window.
+    ResizeViewport(width, height);
+    InitGLState();
+
+    Shell.Demo = new TDemo(sound);
+    Shell.Demo->AddScene("New Scene");
+    Shell.Demo->SetRenderer(Shell.DC);
+    Shell.Demo->LoadHeader(kDemoFile);
+    Shell.Demo->LoadFromFile(kDemoFile);
+    Shell.Demo->Prepare();
+    Shell.Demo->Start();
+
+    SetSwapInterval();
+    return true;
+}
+
+void CloseGLWindow(bool fullscreen) {
+    if (fullscreen) {
+        RestoreDisplayMode();
+        SetCursorVisible(true);
+    }
+    MakeGLContextCurrent(Shell.Window, nullptr);
+    DeleteGLContext(Shell.RenderingContext);
+    DestroyGLWindow(Shell.Window);
+    UnregisterWindowClass();
+    // Cleared, unlike the handles of the desktop API this follows, because here they would dangle.
+    Shell.RenderingContext = nullptr;
+    Shell.Window = nullptr;
+    Shell.DC = {};
+}

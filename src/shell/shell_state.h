@@ -1,0 +1,27 @@
+// shell_state.h: what the main loop, the window set-up and the window procedure share.
+//
+//     Shell.KeyDown[VK_ESCAPE]     // set and cleared by the window procedure, read by the loop
+//     ++Shell.FrameCounter;        // the loop counts frames, the frame-rate tick resets the count
+//
+// One thread uses it, so nothing is locked.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/device_context.h"
+#include "platform/gl_window.h"
+
+class TDemo;
+
+struct ShellState {
+    WindowHandle Window = nullptr;
+    DeviceContext DC;
+    GLContextHandle RenderingContext = nullptr;
+    TDemo* Demo = nullptr;  // created by OpenGLWindow; only a close request deletes it
+    bool KeyDown[256] = {};  // by virtual-key code
+    int32_t FrameCounter = 0;  // frames drawn since the last frame-rate tick
+    int32_t LastFps = 0;  // the rate computed at the last tick
+    bool ShowFps = false;
+};
+
+extern ShellState Shell;

@@ -1,0 +1,161 @@
+// The real player binary, run windowed on the X display in a temporary working directory with a
+// demo file and recording plug-ins; the error paths run with no display at all.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <regex>
+#include <string>
+
+#include "plugin_calls.h"
+#include "player_process.h"
+#include "temp_dir.h"
+
+namespace {
+
+int callsOf(const std::string& entry, const std::string& text = "") {
+    int n = 0;
+    for (const PluginCall& call : readPluginCalls())
+        if (call.entry == entry && (text.empty() || call.text == text)) ++n;
+    return n;
+}
+
+// One scene that runs for ever and hands "frame" to the plug-in every frame.
+std::string endlessDemo() { return DemoFile().scene("Run", 0, 1000000, {"cube frame"}).text(); }
+
+class Player : public ::testing::Test {
+protected:
+    void SetUp() override { installTestPlugin("recorder.so", "cube.so"); }
+    // Waits until the main loop has drawn a few frames (Prepare ran the line once already).
+    static bool framesRunning() {
+        return waitUntil([] { return callsOf("ExecuteDLL", "frame,0,0") >= 3; });
+    }
+    TempWorkDir dir;
+};
+
+TEST_F(Player, PlaysUntilAnExitLineAndEndsWithCodeZero) {
+    // Scene 1 becomes active at 0.3 s and ends the demo with its "exit" line.
+    writeFile("data/demo.file",
+              DemoFile().scene("Run", 0, 100000, {"cube frame"}).scene("End", 30, 100000, {"exit now"}, {}).text());
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"-w"}, std::vector<std::string>{}}) {
+        const std::string mode = arguments.empty() ? "full screen" : "windowed";
+        clearPluginCalls();
+        PlayerProcess player(arguments);
+        ASSERT_EQ(player.waitExit(), 0) << mode << ": " << player.standardError();
+        const std::vector<PluginCall> calls = readPluginCalls();
+        ASSERT_FALSE(calls.empty()) << mode;
+        EXPECT_EQ(calls.front().entry, "InitDLL") << mode;
+        EXPECT_GE(callsOf("ExecuteDLL", "frame,0,0"), 2) << mode << ": once while preparing, then every frame";
+        int lastTime = -1;
+        for (const PluginCall& call : calls)
+            if (call.entry == "getBlockInfo") lastTime = std::stoi(call.text.substr(call.text.rfind(',') + 1));
+        EXPECT_GE(lastTime, 295) << mode << ": the run lasted until the exit line's block began (29.5 hundredths round to 30)";
+        EXPECT_EQ(player.standardError().find("Unable"), std::string::npos) << mode << ": " << player.standardError();
+    }
+}
+
+TEST_F(Player, EscapeEndsTheRun) {
+    writeFile("data/demo.file", endlessDemo());
+    PlayerProcess player({"-w"});
+    ASSERT_TRUE(player.waitForWindow());
+    ASSERT_TRUE(framesRunning());
+    // Held for a moment, so that a frame sees it down.
+    const std::string id = std::to_string(player.window());
+    ASSERT_EQ(runCommand("timeout 10 xdotool windowfocus --sync " + id + " keydown Escape sleep 0.3 keyup Escape"), 0);
+    EXPECT_EQ(player.waitExit(20), 0) << player.standardError();
+}
+
+TEST_F(Player, CloseButtonAndSignalsEndTheRunWithCodeZero) {
+    writeFile("data/demo.file", endlessDemo());
+    enum How { kCloseButton, kSigterm, kSigint };
+    for (How how : {kCloseButton, kSigterm, kSigint}) {
+        clearPluginCalls();
+        PlayerProcess player({"-w"});
+        ASSERT_TRUE(player.waitForWindow()) << how;
+        ASSERT_TRUE(framesRunning()) << how;
+        if (how == kCloseButton) player.requestClose();
+        else player.signal(how == kSigterm ? SIGTERM : SIGINT);
+        EXPECT_EQ(player.waitExit(20), 0) << "way " << how << ": " << player.standardError();
+    }
+}
+
+TEST_F(Player, FrameRateLineIsDrawnOnlyWithTheSwitch) {
+    writeFile("data/demo.file", endlessDemo());
+    for (bool fps : {false, true}) {
+        clearPluginCalls();
+        PlayerProcess player(fps ? std::vector<std::string>{"-w", "-fps"} : std::vector<std::string>{"-w"});
+        ASSERT_TRUE(player.waitForWindow());
+        ASSERT_TRUE(framesRunning());
+        const Image screen = player.captureScreen(800, 600);
+        player.signal(SIGTERM);
+        EXPECT_EQ(player.waitExit(20), 0);
+
+        // Frames are cleared with the grey the loading screen left; plug-ins here draw nothing.
+        EXPECT_EQ(screen.at(400, 300), (Rgb{128, 128, 128}));
+        const Box text = screen.boundsOf(kWhite);
+        if (!fps) {
+            EXPECT_TRUE(text.empty()) << "white at " << text.left << "," << text.top;
+            continue;
+        }
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.bottom, 49) << "'FPS: n' stands on the line y = 50";
+        EXPECT_GE(text.left, 10);
+        EXPECT_LE(text.left, 12);
+        EXPECT_GT(text.width(), 30) << "more than one character";
+        EXPECT_LT(text.right, 120);
+    }
+}
+
+TEST_F(Player, TitleIsPlainUntilTheFirstTickThenShowsRateAndTime) {
+    // The waiting plug-in holds the player in its InitDLL, after the loader drew its frame.
+    installTestPlugin("waiter.so", "cube.so");
+    writeFile("data/demo.file", endlessDemo());
+    PlayerProcess player({"-w"});
+    ASSERT_TRUE(player.waitForWindow());
+    ASSERT_TRUE(waitUntil([] { return callsOf("InitDLL") == 1; }));
+    EXPECT_EQ(player.title(), "Vantor2 Player ");
+    const Image loading = player.captureScreen(800, 600);
+    EXPECT_GT(loading.count(kWhite, {15, 530, 400, 562}), 0) << "the loading texts";
+
+    writeFile("release", "");
+    const std::regex ticked(R"(Vantor2 Player   \[(\d+) FPS\] Time: (\d+))");
+    std::smatch parts;
+    std::string title;
+    ASSERT_TRUE(waitUntil([&] {
+        title = player.title();
+        return std::regex_match(title, parts, ticked);
+    })) << title;
+    EXPECT_EQ(std::stoi(parts[1]) % 2, 0) << title;
+    player.signal(SIGTERM);
+    EXPECT_EQ(player.waitExit(20), 0);
+}
+
+TEST_F(Player, ErrorsEndWithTheirMessageAndCodeOne) {
+    const std::pair<std::string, std::optional<std::string>> noDisplay{"DISPLAY", std::nullopt};
+    const std::pair<std::string, std::optional<std::string>> noWayland{"WAYLAND_DISPLAY", std::nullopt};
+    const std::pair<std::string, std::optional<std::string>> offscreen{"SDL_VIDEODRIVER", "offscreen"};
+    const std::pair<std::string, std::optional<std::string>> noDriver{"SDL_VIDEODRIVER", std::nullopt};
+    struct Case {
+        const char* what;
+        std::optional<std::string> demo;
+        bool driverAskedFor;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"missing demo file", std::nullopt, true, "data/demo.file"},
+        {"malformed scene count", "T\n\n\nL\n\nabc\n", true, "data/demo.file:6:"},
+        {"no display", endlessDemo(), false, "Unable to create window!\n"},
+    };
+    for (const Case& c : cases) {
+        std::remove("data/demo.file");
+        clearPluginCalls();
+        if (c.demo) writeFile("data/demo.file", *c.demo);
+        PlayerProcess player({"-w"}, {noDisplay, noWayland, c.driverAskedFor ? offscreen : noDriver});
+        EXPECT_EQ(player.waitExit(20), 1) << c.what;
+        EXPECT_NE(player.standardError().find(c.message), std::string::npos) << c.what << ": " << player.standardError();
+        if (!c.driverAskedFor) {
+            EXPECT_TRUE(readPluginCalls().empty()) << "nothing was loaded without a window";
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+#include "player_process.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "temp_dir.h"
+
+extern char** environ;
+
+DemoFile& DemoFile::scene(const std::string& name, int blockStart, int blockEnd,
+                          const std::vector<std::string>& lines, const std::vector<std::string>& plugins) {
+    std::ostringstream s;
+    s << name << "\n1\n" << blockStart << "\n" << blockEnd << "\n";
+    s << "1\nLayer\n";  // one layer
+    s << "0\n";         // no variables
+    s << lines.size() << "\n";
+    for (const std::string& line : lines) s << line << "\n";
+    s << "\n";
+    s << plugins.size() << "\n";
+    for (const std::string& plugin : plugins) s << plugin << "\n";
+    s << "\n";
+    s << "0\n\n";  // empty loading stack
+    scenes_.push_back(s.str());
+    return *this;
+}
+
+std::string DemoFile::text() const {
+    std::string t = "Title\n\n\n" + loadingText_ + "\n\n" + std::to_string(scenes_.size()) + "\n";
+    for (const std::string& s : scenes_) t += s;
+    return t;
+}
+
+bool waitUntil(const std::function<bool()>& done, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+int runCommand(const std::string& command) { return std::system(command.c_str()); }
+
+PlayerProcess::PlayerProcess(const std::vector<std::string>& arguments,
+                             const std::vector<std::pair<std::string, std::optional<std::string>>>& environment) {
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        const size_t eq = entry.find('=');
+        if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    env["SDL_AUDIODRIVER"] = "dummy";
+    for (const auto& [name, value] : environment) {
+        if (value) env[name] = *value;
+        else env.erase(name);
+    }
+    std::vector<std::string> envText;
+    for (const auto& [name, value] : env) envText.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& e : envText) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    std::vector<std::string> argText{PLAYER_PATH};
+    argText.insert(argText.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : argText) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "player_stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 2, "player_stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&files);
+}
+
+PlayerProcess::~PlayerProcess() {
+    if (pid_ > 0 && !exited_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+void PlayerProcess::signal(int number) const {
+    if (pid_ > 0 && !exited_) kill(pid_, number);
+}
+
+int PlayerProcess::waitExit(double seconds) {
+    if (pid_ <= 0) return -1;
+    if (exited_) return exitCode_;
+    int status = 0;
+    const bool ended = waitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, seconds);
+    if (!ended) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        exited_ = true;
+        return exitCode_ = -1;
+    }
+    exited_ = true;
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return exitCode_;
+}
+
+std::string PlayerProcess::standardError() const { return readFile("player_stderr.txt"); }
+
+namespace {
+
+struct DisplayCloser {
+    void operator()(Display* d) const { XCloseDisplay(d); }
+};
+using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
+
+DisplayPtr openDisplay() { return DisplayPtr(XOpenDisplay(nullptr)); }
+
+std::optional<long> windowPid(Display* d, Window w) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::optional<long> pid;
+    const Atom atom = XInternAtom(d, "_NET_WM_PID", False);
+    if (XGetWindowProperty(d, w, atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data && count == 1 && format == 32)
+        pid = *reinterpret_cast<long*>(data);
+    if (data) XFree(data);
+    return pid;
+}
+
+}  // namespace
+
+bool PlayerProcess::waitForWindow(double seconds) {
+    DisplayPtr d = openDisplay();
+    if (!d) return false;
+    return waitUntil([&] {
+        Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d.get(), DefaultRootWindow(d.get()), &root, &parent, &children, &count)) return false;
+        for (unsigned i = 0; i < count && !window_; ++i) {
+            XWindowAttributes attributes;
+            if (windowPid(d.get(), children[i]) == pid_ && XGetWindowAttributes(d.get(), children[i], &attributes) &&
+                attributes.map_state == IsViewable)
+                window_ = children[i];
+        }
+        if (children) XFree(children);
+        return window_ != 0;
+    }, seconds);
+}
+
+std::string PlayerProcess::title() const {
+    DisplayPtr d = openDisplay();
+    if (!d || !window_) return {};
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::string title;
+    const Atom name = XInternAtom(d.get(), "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(d.get(), "UTF8_STRING", False);
+    if (XGetWindowProperty(d.get(), window_, name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+            Success && data)
+        title.assign(reinterpret_cast<char*>(data), count);
+    if (data) XFree(data);
+    return title;
+}
+
+void PlayerProcess::requestClose() const {
+    DisplayPtr d = openDisplay();
+    if (!d || !window_) return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = XInternAtom(d.get(), "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(d.get(), "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d.get(), window_, False, NoEventMask, &event);
+    XFlush(d.get());
+}
+
+Image PlayerProcess::captureScreen(int width, int height) const {
+    Image image{width, height, std::vector<Rgb>(static_cast<size_t>(width) * height)};
+    DisplayPtr d = openDisplay();
+    if (!d) return image;
+    XImage* x = XGetImage(d.get(), DefaultRootWindow(d.get()), 0, 0, width, height, AllPlanes, ZPixmap);
+    if (!x) return image;
+    for (int y = 0; y < height; ++y) {
+        for (int i = 0; i < width; ++i) {
+            const unsigned long p = XGetPixel(x, i, y);
+            image.pixels[static_cast<size_t>(y) * width + i] = {static_cast<uint8_t>((p & x->red_mask) >> 16),
+                                                                static_cast<uint8_t>((p & x->green_mask) >> 8),
+                                                                static_cast<uint8_t>(p & x->blue_mask)};
+        }
+    }
+    XDestroyImage(x);
+    return image;
+}

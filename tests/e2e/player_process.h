@@ -1,0 +1,71 @@
+// player_process.h: runs the real player binary for end-to-end tests and looks at its window.
+//
+//     TempWorkDir dir;
+//     writeFile("data/demo.file", DemoFile().scene("Intro", 0, 100000, {"cube frame"}).text());
+//     PlayerProcess player({"-w"});                        // SDL_AUDIODRIVER=dummy
+//     ASSERT_TRUE(player.waitForWindow());
+//     std::string title = player.title();
+//     player.signal(SIGTERM);
+//     EXPECT_EQ(player.waitExit(), 0);                      // -1: still running at the deadline
+//
+// The player runs in the current working directory; its standard error goes to a file there.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gl_test_window.h"
+
+// A demo file: header, then scenes of one block and one layer with plug-in lines.
+class DemoFile {
+public:
+    explicit DemoFile(std::string loadingText = "Please wait") : loadingText_(std::move(loadingText)) {}
+    // `plugins` are the modules the effect names; its lines go to them in order.
+    DemoFile& scene(const std::string& name, int blockStart, int blockEnd, const std::vector<std::string>& lines,
+                    const std::vector<std::string>& plugins = {"cube"});
+    std::string text() const;
+
+private:
+    std::string loadingText_;
+    std::vector<std::string> scenes_;
+};
+
+class PlayerProcess {
+public:
+    // `environment`: variables to set (a value) or to remove (nullopt) for the player.
+    explicit PlayerProcess(const std::vector<std::string>& arguments,
+                           const std::vector<std::pair<std::string, std::optional<std::string>>>& environment = {});
+    ~PlayerProcess();  // kills a player still running
+    PlayerProcess(const PlayerProcess&) = delete;
+    PlayerProcess& operator=(const PlayerProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    void signal(int number) const;
+    // The exit code, or -1 when it is still running after `seconds` (it is then killed), or
+    // 128 + the signal when a signal ended it.
+    int waitExit(double seconds = 30);
+    std::string standardError() const;
+
+    // Its mapped top-level window on the X display, within `seconds`.
+    bool waitForWindow(double seconds = 30);
+    unsigned long window() const { return window_; }
+    std::string title() const;
+    void requestClose() const;                       // what a window manager's close button sends
+    Image captureScreen(int width, int height) const;  // from the root window, top left
+
+private:
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int exitCode_ = -1;
+    unsigned long window_ = 0;
+};
+
+// Polls `done` every 10 ms for up to `seconds`.
+bool waitUntil(const std::function<bool()>& done, double seconds = 30);
+// Runs a command line with the shell and returns its exit status.
+int runCommand(const std::string& command);

@@ -1,0 +1,46 @@
+// The plug-in that sdk/GUIDE.md shows, built from the guide's text, does what the guide says:
+// a square of the line's colour whose half size pulses between 0.5 and 1 times the given size.
+#include <gtest/gtest.h>
+
+#include "loaded_plugin.h"
+#include "player_gl.h"
+
+namespace {
+
+// Half the width of the square drawn at the picture's middle row, in pixels.
+int halfWidth(const Picture& p) {
+    int n = 0;
+    for (int x = 0; x < p.width; ++x) n += !(p.at(x, 300) == PlayerGl::kClearGrey);
+    return n / 2;
+}
+
+TEST(GuideExample, DrawsAPulsingSquareAndRefusesMalformedLines) {
+    PlayerGl gl;
+    LoadedPlugin pulse("pulse.so");
+    pulse.init();
+    pulse.controller("data/controllers.txt");
+
+    auto draw = [&](const char* time, const char* line) {
+        pulse.time(time);
+        gl.beginScene();
+        const GlState before = gl.state();
+        pulse.execute(line);
+        EXPECT_EQ(gl.state(), before) << line;
+        gl.endScene();
+        return gl.readFrame();
+    };
+
+    const Picture rest = draw("0", "1,1,0,0,0,1");       // sin 0: three quarters of the size
+    const Picture peak = draw("250", "1,1,0,0,0,1");     // a quarter second: the full size
+    const Picture low = draw("1750", "1,1,0,0,0,1");     // three quarters: half the size
+    EXPECT_EQ(rest.at(400, 300), (Rgb{255, 0, 0}));
+    // At depth 6 with a 45 degree view, one unit is 300 / (6 tan 22.5) = 120.7 pixels.
+    EXPECT_NEAR(halfWidth(peak), 120.7, 2);
+    EXPECT_NEAR(halfWidth(rest), 0.75 * 120.7, 2);
+    EXPECT_NEAR(halfWidth(low), 0.5 * 120.7, 2);
+
+    for (const char* malformed : {"1,1,0,0", "1,1,0,0,0,1,7", "big,1,0,0,0,1", "nan,1,0,0,0,1", "-1,1,0,0,0,1", ""})
+        EXPECT_EQ(draw("0", malformed).countDifferentFrom(PlayerGl::kClearGrey), 0) << "'" << malformed << "'";
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// The window procedure's table, called directly on a real (hidden) window with a current context,
+// so the viewport, the title and the demo's deletion can be read back.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "gl_test_window.h"
+#include "model/demo.h"
+#include "platform/tick.h"
+#include "shell/frame_rate.h"
+#include "shell/shell_state.h"
+#include "recording_sound_library.h"
+#include "shell/window_proc.h"
+
+namespace {
+
+class WindowProc : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(gl.ok()) << gl.error();
+        Shell = ShellState{};
+        Shell.Window = gl.window();
+        SetWindowTitle(gl.window(), kInitialTitle);
+    }
+    void TearDown() override {
+        delete Shell.Demo;
+        Shell = ShellState{};
+        WindowMessage m;
+        while (PeekWindowMessage(m)) {}  // a quit request must not outlive the test
+    }
+    intptr_t send(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0) {
+        return MainWindowProc(gl.window(), message, wParam, lParam);
+    }
+    static std::array<GLint, 4> viewport() {
+        std::array<GLint, 4> v{};
+        glGetIntegerv(GL_VIEWPORT, v.data());
+        return v;
+    }
+
+    RecordingSoundLibrary sound;
+    GLTestWindow gl;
+};
+
+TEST_F(WindowProc, SizeSetsViewportAndPerspectiveWithAZeroHeightCountingAsOne) {
+    struct Case { int width, height; std::array<GLint, 4> viewport; double aspect; };
+    const Case cases[] = {
+        {640, 480, {0, 0, 640, 480}, 640.0 / 480},
+        {300, 0, {0, 0, 300, 1}, 300.0},
+        {0, 0, {0, 0, 0, 1}, 0.0},  // minimised
+    };
+    for (const Case& c : cases) {
+        glMatrixMode(GL_PROJECTION);
+        glTranslatef(1, 2, 3);  // something to be replaced
+        EXPECT_EQ(send(WM_SIZE, 0, MakeSizeParam(c.width, c.height)), 0);
+        EXPECT_EQ(viewport(), c.viewport) << c.width << "x" << c.height;
+        GLint mode = 0;
+        glGetIntegerv(GL_MATRIX_MODE, &mode);
+        EXPECT_EQ(mode, GL_MODELVIEW);
+        GLfloat p[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, p);
+        if (c.aspect == 0) {
+            // GLU refuses a zero aspect ratio and leaves the identity loaded before it.
+            EXPECT_EQ(std::vector<GLfloat>(p, p + 16),
+                      std::vector<GLfloat>({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+            continue;
+        }
+        const double f = 1.0 / std::tan(22.5 * M_PI / 180);  // 45 degrees vertical
+        EXPECT_NEAR(p[5], f, 1e-5);
+        EXPECT_NEAR(p[0], f / c.aspect, 1e-5) << c.width << "x" << c.height;
+        EXPECT_NEAR(p[10], -(1800.0 + 1) / (1800.0 - 1), 1e-5) << "near 1, far 1800";
+    }
+}
+
+TEST_F(WindowProc, KeysBelow256AreRecordedAndSystemKeysAreNot) {
+    EXPECT_EQ(send(WM_KEYDOWN, 27), 0);
+    EXPECT_TRUE(Shell.KeyDown[27]);
+    send(WM_KEYDOWN, 27);  // auto-repeat
+    EXPECT_TRUE(Shell.KeyDown[27]);
+    EXPECT_EQ(send(WM_KEYUP, 27), 0);
+    EXPECT_FALSE(Shell.KeyDown[27]);
+
+    send(WM_KEYDOWN, 255);
+    EXPECT_TRUE(Shell.KeyDown[255]);
+    const ShellState before = Shell;
+    for (uintptr_t code : {uintptr_t{256}, uintptr_t{256 + 27}, uintptr_t{0x10000}}) {
+        EXPECT_EQ(send(WM_KEYDOWN, code), 0);
+        EXPECT_EQ(send(WM_KEYUP, code), 0);
+    }
+    send(WM_SYSKEYDOWN, 65);
+    send(WM_SYSKEYDOWN, 27);
+    EXPECT_TRUE(std::equal(std::begin(Shell.KeyDown), std::end(Shell.KeyDown), std::begin(before.KeyDown)));
+}
+
+TEST_F(WindowProc, TimerOneWritesTheTitleAndOtherTimersChangeNothing) {
+    Shell.Demo = new TDemo(sound);
+    Shell.Demo->CurrentTime = 950;
+    Shell.FrameCounter = 30;
+    for (uintptr_t id : {uintptr_t{0}, uintptr_t{2}, uintptr_t{0x101}}) {
+        send(WM_TIMER, id);
+        EXPECT_STREQ(WindowTitle(gl.window()), "Vantor2 Player ") << "timer " << id;
+        EXPECT_EQ(Shell.FrameCounter, 30);
+        EXPECT_EQ(Shell.LastFps, 0);
+    }
+    EXPECT_EQ(send(WM_TIMER, 1), 0);
+    EXPECT_STREQ(WindowTitle(gl.window()), "Vantor2 Player   [60 FPS] Time: 950");
+    EXPECT_EQ(Shell.LastFps, 60);
+    EXPECT_EQ(Shell.FrameCounter, 0);
+
+    Shell.Demo->CurrentTime = -5;
+    send(WM_TIMER, 1);  // no frames since the last tick
+    EXPECT_STREQ(WindowTitle(gl.window()), "Vantor2 Player   [0 FPS] Time: -5");
+    EXPECT_EQ(Shell.LastFps, 0);
+}
+
+TEST_F(WindowProc, CloseDeletesTheDemoThenAsksToQuitAndNothingFollows) {
+    const int periodsBefore = TimerPeriodRequests();
+    Shell.Demo = new TDemo(sound);
+    Shell.Demo->SetRenderer(gl.deviceContext());
+    StartFrameTimer(gl.window());
+    EXPECT_EQ(send(WM_CLOSE), 0);
+    EXPECT_EQ(Shell.Demo, nullptr);
+    EXPECT_EQ(TimerPeriodRequests(), periodsBefore) << "the demo gave its timer resolution back";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "its renderer freed the font while the context was current";
+    WindowMessage m;
+    ASSERT_TRUE(PeekWindowMessage(m));
+    EXPECT_EQ(m.message, WM_QUIT);
+    EXPECT_EQ(m.wParam, 0u);
+    SetTickSource([](void*) { return uint32_t{1u << 30}; }, nullptr);  // long past the next tick
+    EXPECT_FALSE(PeekWindowMessage(m)) << "the timer stopped with the close";
+    SetTickSource(nullptr, nullptr);
+}
+
+TEST_F(WindowProc, OtherMessagesGetTheDefaultResult) {
+    for (uint32_t message : {WM_CREATE, uint32_t{0x000F} /* paint */, WM_SYSKEYUP, uint32_t{0x8000}})
+        EXPECT_EQ(send(message, 1, 2), 0) << message;
+    EXPECT_STREQ(WindowTitle(gl.window()), "Vantor2 Player ");
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The window grab finds the player's window by its title, reads the demo time from the title and
+// the picture from the X server, and writes PNG files that decode to the same picture.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <SDL.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include "temp_dir.h"
+#include "window_grab.h"
+
+namespace {
+
+TEST(WindowGrab, ReadsTheDemoTimeFromTheTitle) {
+    const struct {
+        const char* title;
+        long time;
+    } cases[] = {
+        {"Vantor2 Player   [60 FPS] Time: 5120", 5120},
+        {"Vantor2 Player   [0 FPS] Time: 0", 0},
+        {"Vantor2 Player   [3 FPS] Time: -40", -40},
+        {"Vantor2 Player ", -1},
+        {"Vantor2 Player   [60 FPS] Time: ", -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DemoTimeFromTitle(c.title), c.time) << c.title;
+}
+
+// Decodes what WritePng wrote: the size from IHDR and the rows from IDAT.
+RgbImage readBackPng(const std::string& bytes) {
+    auto u32 = [&](size_t at) {
+        return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+               uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
+    };
+    RgbImage image;
+    std::string packed;
+    for (size_t at = 8; at + 8 <= bytes.size();) {
+        const uint32_t length = u32(at);
+        const std::string type = bytes.substr(at + 4, 4);
+        const std::string data = bytes.substr(at + 8, length);
+        const uint32_t crc = u32(at + 8 + length);
+        EXPECT_EQ(crc, crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + at + 4), length + 4)) << type;
+        if (type == "IHDR") image.width = int(u32(at + 8)), image.height = int(u32(at + 12));
+        if (type == "IDAT") packed += data;
+        at += 12 + length;
+    }
+    const size_t stride = size_t(image.width) * 3 + 1;
+    std::string raw(stride * image.height, '\0');
+    uLongf rawSize = raw.size();
+    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize, reinterpret_cast<const Bytef*>(packed.data()),
+                         packed.size()),
+              Z_OK);
+    for (int y = 0; y < image.height; ++y) image.rgb.insert(image.rgb.end(), raw.begin() + y * stride + 1, raw.begin() + (y + 1) * stride);
+    return image;
+}
+
+TEST(WindowGrab, WritesAPngThatDecodesToThePicture) {
+    TempWorkDir dir;
+    RgbImage image{3, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30, 40, 50, 60, 70, 80, 90}};
+    WritePng("small.png", image);
+    const std::string bytes = readFile("small.png");
+    ASSERT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    const RgbImage back = readBackPng(bytes);
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.height, 2);
+    EXPECT_EQ(back.rgb, image.rgb);
+}
+
+TEST(WindowGrab, FindsThePlayerWindowByTitleAndReadsItsPicture) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    WindowGrab grab(getpid());
+    EXPECT_FALSE(grab.playerTitle()) << "no player window yet";
+
+    SDL_Window* window = SDL_CreateWindow("Vantor2 Player   [12 FPS] Time: 3456", 0, 0, 320, 200, SDL_WINDOW_OPENGL);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    ASSERT_NE(context, nullptr) << SDL_GetError();
+    // Left half red, right half blue, until the X server shows it.
+    std::optional<RgbImage> picture;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        SDL_PumpEvents();
+        glViewport(0, 0, 320, 200);
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 160, 200);
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        SDL_GL_SwapWindow(window);
+        picture = grab.grabPlayer();
+        if (picture && picture->rgb.size() == 320 * 200 * 3 && picture->rgb[0] == 255) break;
+        SDL_Delay(20);
+    }
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(grab.playerTitle().value_or(""), "Vantor2 Player   [12 FPS] Time: 3456");
+    EXPECT_FALSE(WindowGrab(getpid() + 1).playerTitle()) << "another process's window is not ours";
+    ASSERT_EQ(picture->width, 320);
+    ASSERT_EQ(picture->height, 200);
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &picture->rgb[(size_t(y) * 320 + x) * 3];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(at(10, 100), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(at(310, 100), (std::vector<int>{0, 0, 255}));
+
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#include "window_grab.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+constexpr const char* kTitlePrefix = "Vantor2 Player";
+
+Display* X(void* d) { return static_cast<Display*>(d); }
+
+std::optional<std::string> titleOf(Display* d, Window w) {
+    char* name = nullptr;
+    if (!XFetchName(d, w, &name) || !name) return std::nullopt;
+    std::string title(name);
+    XFree(name);
+    return title;
+}
+
+// The process that made the window, as the window says (_NET_WM_PID), or 0.
+long ownerOf(Display* d, Window w) {
+    const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", True);
+    if (pidAtom == None) return 0;
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
+            Success &&
+        data && items == 1 && format == 32)
+        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+    return pid;
+}
+
+// The first viewable window whose title starts with the prefix (and that belongs to the process,
+// when one is given), among the root's children and their children (a window manager puts its
+// frame between the root and the player's window).
+std::optional<Window> findTitled(Display* d, Window parent, int depth, long pid) {
+    Window root, up, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, parent, &root, &up, &children, &count)) return std::nullopt;
+    std::optional<Window> found;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+        auto title = titleOf(d, children[i]);
+        if (title && title->rfind(kTitlePrefix, 0) == 0 && (pid == 0 || ownerOf(d, children[i]) == pid))
+            found = children[i];
+        else if (depth > 0)
+            found = findTitled(d, children[i], depth - 1, pid);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// Where the highest bit of a colour mask sits, to bring that channel to 8 bits.
+int shiftFor(unsigned long mask) {
+    int top = 0;
+    while (mask >> (top + 1)) ++top;
+    return top - 7;
+}
+
+void putU32(std::string& out, uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<char>((v >> s) & 0xFF));
+}
+
+void putChunk(std::string& out, const char* type, const std::string& data) {
+    putU32(out, static_cast<uint32_t>(data.size()));
+    const std::string body = std::string(type, 4) + data;
+    out += body;
+    putU32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
+}
+
+}  // namespace
+
+WindowGrab::WindowGrab(long pid, const char* display) : display_(XOpenDisplay(display)), pid_(pid) {
+    if (!display_) throw std::runtime_error("cannot open the X display");
+}
+
+WindowGrab::~WindowGrab() { XCloseDisplay(X(display_)); }
+
+std::optional<unsigned long> WindowGrab::findPlayer() {
+    Display* d = X(display_);
+    auto w = findTitled(d, DefaultRootWindow(d), 2, pid_);
+    if (!w) return std::nullopt;
+    return *w;
+}
+
+std::optional<std::string> WindowGrab::playerTitle() {
+    auto w = findPlayer();
+    return w ? titleOf(X(display_), *w) : std::nullopt;
+}
+
+std::optional<RgbImage> WindowGrab::grabPlayer() {
+    Display* d = X(display_);
+    auto w = findPlayer();
+    if (!w) return std::nullopt;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, *w, &a)) return std::nullopt;
+    XImage* image = XGetImage(d, *w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!image) return std::nullopt;
+    const int rs = shiftFor(image->red_mask), gs = shiftFor(image->green_mask), bs = shiftFor(image->blue_mask);
+    auto channel = [](unsigned long pixel, unsigned long mask, int shift) {
+        unsigned long v = pixel & mask;
+        return static_cast<uint8_t>(shift >= 0 ? v >> shift : v << -shift);
+    };
+    RgbImage out{a.width, a.height, {}};
+    out.rgb.reserve(static_cast<size_t>(a.width) * a.height * 3);
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            out.rgb.push_back(channel(p, image->red_mask, rs));
+            out.rgb.push_back(channel(p, image->green_mask, gs));
+            out.rgb.push_back(channel(p, image->blue_mask, bs));
+        }
+    XDestroyImage(image);
+    return out;
+}
+
+long DemoTimeFromTitle(const std::string& title) {
+    const size_t at = title.find("Time: ");
+    if (at == std::string::npos) return -1;
+    char* end = nullptr;
+    const long t = std::strtol(title.c_str() + at + 6, &end, 10);
+    return end == title.c_str() + at + 6 ? -1 : t;
+}
+
+void WritePng(const std::string& path, const RgbImage& image) {
+    // Each row starts with filter byte 0 (none); zlib does the compressing.
+    std::string raw;
+    const size_t stride = static_cast<size_t>(image.width) * 3;
+    for (int y = 0; y < image.height; ++y) {
+        raw.push_back('\0');
+        raw.append(reinterpret_cast<const char*>(image.rgb.data()) + y * stride, stride);
+    }
+    uLongf packedSize = compressBound(raw.size());
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                  raw.size(), 9) != Z_OK)
+        throw std::runtime_error("cannot compress the picture");
+    packed.resize(packedSize);
+
+    std::string header;
+    putU32(header, static_cast<uint32_t>(image.width));
+    putU32(header, static_cast<uint32_t>(image.height));
+    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter set, no interlace
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    putChunk(png, "IHDR", header);
+    putChunk(png, "IDAT", packed);
+    putChunk(png, "IEND", "");
+
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    if (!out.flush()) throw std::runtime_error("cannot write " + path);
+}
