@@ -1,5 +1,6 @@
 #include "common/string_collection.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "common/text_file.h"
@@ -28,10 +29,20 @@ TStringCollection& TStringCollection::operator=(TStringCollection&& other) noexc
     return *this;
 }
 
+const std::vector<std::string>& TStringCollection::emptyItems() {
+    static const std::vector<std::string> items(1);
+    return items;
+}
+
+std::string& TStringCollection::spare() {
+    if (items_.empty()) items_.emplace_back();
+    return items_[count_];
+}
+
 bool TStringCollection::Add(std::string_view s) {
     if (s.empty()) return false;
     if (checkIfExsists && IndexOf(s) != -1) return false;
-    items_[count_].assign(s);
+    spare().assign(s);
     items_.emplace_back();
     ++count_;
     version_ = nextVersion();
@@ -45,7 +56,7 @@ int32_t TStringCollection::IndexOf(std::string_view s) const {
 }
 
 void TStringCollection::Clear() {
-    items_.assign(1, std::string());
+    items_.clear();  // keeps its room, for a collection that is filled again
     count_ = 0;
     version_ = nextVersion();
 }
@@ -53,13 +64,24 @@ void TStringCollection::Clear() {
 void TStringCollection::LoadFromText(TextFile& file) {
     const int32_t n = file.readInteger("expected a line count");
     if (n < 0) return;
-    std::string line;
     // n + 1 lines: the count is one less than the number of lines that follow it. Counted in
     // 64 bits so that a count of 2147483647 cannot overflow.
     // Lines past the end of the file would all be empty and store nothing, so a huge count in a
     // short file ends with the file instead of reading emptiness two billion times.
+    std::string line;
     for (int64_t i = 0; i <= n && !file.atEnd(); ++i) {
         file.readString(line);
-        Add(line);
+        if (line.empty() || (checkIfExsists && IndexOf(line) != -1)) continue;  // as Add refuses it
+        // At the first line stored, room for the lines still to come (the last of a section is
+        // usually the empty one) and the spare; no more than 16 slots are set aside for lines
+        // that may turn out empty, so an odd count costs little.
+        if (items_.empty()) {
+            items_.reserve(static_cast<size_t>(std::clamp<int64_t>(n - i, 1, 15)) + 1);
+            items_.emplace_back();
+        }
+        items_[count_] = std::move(line);  // the line's own storage, taken over
+        items_.emplace_back();
+        ++count_;
+        version_ = nextVersion();
     }
 }

@@ -8,6 +8,8 @@
 //
 // Items() always holds Count() + 1 slots: the stored strings in the order they were added,
 // then one empty spare, so a reader may walk slots 0..Count() and meet the empty string last.
+// (A collection that has stored nothing shares one such list with all others, so the many
+// collections of a demo that stay empty cost no allocation; ask Items() again after an Add.)
 //
 // Version() changes whenever the stored strings do, and no two collections share one unless
 // one is a copy of the other; whoever derives something from the strings can keep the version
@@ -23,7 +25,7 @@ class TextFile;
 
 class TStringCollection {
 public:
-    TStringCollection() : items_(1) {}
+    TStringCollection() = default;
     TStringCollection(const TStringCollection&) = default;  // same strings, same version
     TStringCollection& operator=(const TStringCollection&) = default;
     // The strings move over with their version; the source is left empty, with a new one.
@@ -40,13 +42,15 @@ public:
     void LoadFromText(TextFile& file);
 
     int32_t Count() const { return count_; }
-    const std::vector<std::string>& Items() const { return items_; }
+    const std::vector<std::string>& Items() const { return items_.empty() ? emptyItems() : items_; }
     uint64_t Version() const { return version_; }
 
 private:
     static uint64_t nextVersion();
+    static const std::vector<std::string>& emptyItems();
+    std::string& spare();  // the slot after the stored strings, made when there is none yet
 
-    std::vector<std::string> items_;
+    std::vector<std::string> items_;  // empty until a string is stored, then Count() + 1 slots
     int32_t count_ = 0;
     uint64_t version_ = nextVersion();
 };

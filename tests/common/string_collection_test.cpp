@@ -114,7 +114,7 @@ TEST(StringCollection, TheVersionChangesExactlyWhenTheStringsDo) {
 // A section is a count N, then N + 1 lines; the line after them belongs to the next reader.
 struct SectionCase {
     const char* name;
-    const char* text;
+    std::string text;
     std::vector<std::string> expected;
     const char* nextLine;
 };
@@ -132,7 +132,20 @@ TEST_P(StringCollectionSection, ReadsCountPlusOneLinesAndStopsThere) {
     TStringCollection c;
     c.LoadFromText(file);
     EXPECT_EQ(stored(c), param.expected);
+    ASSERT_EQ(c.Items().size(), static_cast<size_t>(c.Count()) + 1);
+    EXPECT_EQ(c.Items().back(), "");
     EXPECT_EQ(file.readString(), param.nextLine);
+}
+
+std::string numberedLines(int count, const char* end) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "a line of some length, number " + std::to_string(i) + "\n";
+    return text + end;
+}
+std::vector<std::string> numberedStrings(int count) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) lines.push_back("a line of some length, number " + std::to_string(i));
+    return lines;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,19 +155,25 @@ INSTANTIATE_TEST_SUITE_P(
                     SectionCase{"negative_reads_none", "-1\nnext\n", {}, "next"},
                     SectionCase{"empty_line_adds_nothing", "2\nx\n\ny\nnext\n", {"x", "y"}, "next"},
                     SectionCase{"blank_lines_before_the_count", "\n\n1\np\nq\nnext\n", {"p", "q"}, "next"},
-                    SectionCase{"file_ends_early", "3\na\n", {"a"}, ""}),
+                    SectionCase{"file_ends_early", "3\na\n", {"a"}, ""},
+                    SectionCase{"only_the_empty_line", "0\n\nnext\n", {}, "next"},
+                    SectionCase{"the_last_line_alone_stored", "1\n\nlast\nnext\n", {"last"}, "next"},
+                    SectionCase{"more_lines_than_set_aside", "39\n" + numberedLines(40, "next\n"),
+                                numberedStrings(40), "next"}),
     [](const testing::TestParamInfo<SectionCase>& p) { return p.param.name; });
 
 TEST(StringCollection, LoadingAppendsAndHonoursTheDuplicateFlag) {
     TempWorkDir dir;
-    writeFile("section.txt", "2\ncube\ncube\nfade\n");
+    writeFile("section.txt", "2\nplugins/a long name.so\nplugins/a long name.so\nfade\n");
     TextFile file;
     file.open("section.txt");
     TStringCollection c;
     c.checkIfExsists = true;
     c.Add("first");
     c.LoadFromText(file);
-    EXPECT_EQ(stored(c), (std::vector<std::string>{"first", "cube", "fade"}));
+    EXPECT_EQ(stored(c), (std::vector<std::string>{"first", "plugins/a long name.so", "fade"}));
+    ASSERT_EQ(c.Items().size(), 4u);
+    EXPECT_EQ(c.Items().back(), "");
 }
 
 TEST(Bytes, IntToBoolIsTrueOnlyForOne) {
