@@ -1,24 +1,19 @@
-// The global allocation functions of the benchmark binary, counting as they go. Relaxed
-// atomics: an audio thread may allocate too, and a count needs no ordering.
+// The global allocation functions of the benchmark binary, counting as they go, per thread.
 #include "counting_allocator.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <malloc.h>
 #include <new>
 
 namespace {
-std::atomic<uint64_t> g_allocations{0};
-std::atomic<int64_t> g_live{0};
-std::atomic<int64_t> g_peak{0};
+thread_local HeapCounts t_counts;
+thread_local bool t_paused = false;
 
 void noteAllocated(void* p) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const int64_t live = g_live.fetch_add(static_cast<int64_t>(malloc_usable_size(p)), std::memory_order_relaxed) +
-                         static_cast<int64_t>(malloc_usable_size(p));
-    int64_t peak = g_peak.load(std::memory_order_relaxed);
-    while (live > peak && !g_peak.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
-    }
+    if (t_paused) return;
+    ++t_counts.allocations;
+    t_counts.liveBytes += static_cast<int64_t>(malloc_usable_size(p));
+    if (t_counts.liveBytes > t_counts.peakBytes) t_counts.peakBytes = t_counts.liveBytes;
 }
 
 void* allocate(std::size_t size) {
@@ -38,17 +33,17 @@ void* allocateAligned(std::size_t size, std::align_val_t alignment) {
 
 void release(void* p) noexcept {
     if (!p) return;
-    g_live.fetch_sub(static_cast<int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
+    if (!t_paused) t_counts.liveBytes -= static_cast<int64_t>(malloc_usable_size(p));
     std::free(p);
 }
 }  // namespace
 
-HeapCounts CurrentHeapCounts() {
-    return {g_allocations.load(std::memory_order_relaxed), g_live.load(std::memory_order_relaxed),
-            g_peak.load(std::memory_order_relaxed)};
-}
+HeapCounts CurrentHeapCounts() { return t_counts; }
 
-void ResetHeapPeak() { g_peak.store(g_live.load(std::memory_order_relaxed), std::memory_order_relaxed); }
+void ResetHeapPeak() { t_counts.peakBytes = t_counts.liveBytes; }
+
+HeapCountingPause::HeapCountingPause() { t_paused = true; }
+HeapCountingPause::~HeapCountingPause() { t_paused = false; }
 
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }

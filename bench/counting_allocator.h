@@ -11,7 +11,9 @@
 //     after.peakBytes - before.liveBytes;      // the most work() held at any one moment
 //
 // Bytes are the usable sizes malloc gave out, so a string's slack counts as held. Memory that C
-// libraries take with malloc directly is not seen.
+// libraries take with malloc directly is not seen. The counts are the calling thread's own
+// (plain thread-local additions, so that counting costs a loader of millions of small strings
+// little); every benchmark measures work done on its own thread.
 #pragma once
 
 #include <cstdint>
@@ -24,3 +26,14 @@ struct HeapCounts {
 
 HeapCounts CurrentHeapCounts();
 void ResetHeapPeak();
+
+// Counting costs a little on every allocation, which a benchmark timing millions of them should
+// not pay. While this object lives, the thread's allocations are not counted; whatever is made
+// in its lifetime must also be freed in it, or the live bytes would be wrong afterwards.
+class HeapCountingPause {
+public:
+    HeapCountingPause();
+    ~HeapCountingPause();
+    HeapCountingPause(const HeapCountingPause&) = delete;
+    HeapCountingPause& operator=(const HeapCountingPause&) = delete;
+};
