@@ -15,7 +15,8 @@
 // A demo file that ends early reads as if padded with empty values, so the scenes, blocks,
 // layers and variables it still announces are created empty; at most 1000 such records, past
 // which the file is refused (model/padding_limit.h). The clock and the scheduler (Prepare to
-// ExecuteCommand) are built in playback/.
+// ExecuteCommand) are built in playback/; the loading screen's arithmetic is in
+// model/loading_screen.h.
 #pragma once
 
 #include <cstdint>

@@ -27,9 +27,11 @@ void TDemo::LoadHeader(const std::string& fileName) {
 
 namespace {
 void readScene(TDemo& demo, int32_t index, TextFile& file, PaddingLimit& limit) {
+    // The first scene and the first layer of each scene exist already (AddScene made them) and
+    // take the names from the file; a demo that lacks them gets them added instead.
     TDemoScene* scene;
     std::string name = file.readString();
-    if (index == 0) {
+    if (index == 0 && !demo.Scenes.empty()) {
         scene = demo.Scenes[0].get();
         scene->Name = std::move(name);
     } else {
@@ -58,11 +60,11 @@ void readScene(TDemo& demo, int32_t index, TextFile& file, PaddingLimit& limit) 
     for (int32_t k = 0; k < layers; ++k) {
         limit.beforeRecord();
         std::string layerName = file.readString();
-        if (k == 0)
+        if (k == 0 && !scene->Layers.empty())
             scene->Layers[0]->Name = std::move(layerName);
         else
             scene->AddLayer(layerName);
-        scene->Layers[k]->Effect.LoadFromText(file, &limit);
+        (k == 0 ? scene->Layers.front() : scene->Layers.back())->Effect.LoadFromText(file, &limit);
     }
 }
 }  // namespace

@@ -139,6 +139,19 @@ TEST_F(DemoReader, LayerCountsDecideWhichLayersAreNamedAndAdded) {
     EXPECT_EQ(two.Layers[0]->Effect.MainStack.Count(), 0);
 }
 
+TEST_F(DemoReader, ADemoWithoutItsFirstSceneGetsOneInsteadOfFailing) {
+    RecordingSoundLibrary lib;
+    TDemo bare(lib);  // AddScene was never called
+    writeFile("data/demo.file", joinLines(header() + Lines{"2", "One", "0", "2"} + layer("A") + layer("B") +
+                                          Lines{"Two", "0", "1"} + layer("C")));
+    bare.LoadFromFile("data/demo.file");
+    ASSERT_EQ(bare.SceneCount(), 2);
+    EXPECT_EQ(bare.Scenes[0]->Name, "One");
+    ASSERT_EQ(bare.Scenes[0]->LayerCount(), 2);
+    EXPECT_EQ(bare.Scenes[0]->Layers[1]->Name, "B");
+    EXPECT_EQ(bare.Scenes[1]->Layers[0]->Name, "C");
+}
+
 TEST_F(DemoReader, IntegersSkipBlankLinesAndAcceptSignsAndHexadecimal) {
     load(header() + Lines{"", "  1  extra words", "S", "\t4 blocks", "+7", "-3", "$10", "-$10", "0x7fffffff",
                           "x8", "-2147483648", "0", "-1"});
