@@ -69,6 +69,7 @@ void TStringCollection::LoadFromText(TextFile& file) {
     // Lines past the end of the file would all be empty and store nothing, so a huge count in a
     // short file ends with the file instead of reading emptiness two billion times.
     std::string line;
+    const int32_t countBefore = count_;
     for (int64_t i = 0; i <= n && !file.atEnd(); ++i) {
         file.readString(line);
         if (line.empty() || (checkIfExsists && IndexOf(line) != -1)) continue;  // as Add refuses it
@@ -81,7 +82,7 @@ void TStringCollection::LoadFromText(TextFile& file) {
         }
         items_[count_] = std::move(line);  // the line's own storage, taken over
         items_.emplace_back();
-        ++count_;
-        version_ = nextVersion();
+        // One new version for the whole section: nothing can look at the collection meanwhile.
+        if (count_++ == countBefore) version_ = nextVersion();
     }
 }

@@ -11,9 +11,10 @@
 // (A collection that has stored nothing shares one such list with all others, so the many
 // collections of a demo that stay empty cost no allocation; ask Items() again after an Add.)
 //
-// Version() changes whenever the stored strings do, and no two collections share one unless
-// one is a copy of the other; whoever derives something from the strings can keep the version
-// beside it and tell when it has gone stale.
+// Version() changes whenever the stored strings do, and two collections (or one at two
+// moments) with the same version hold the same strings: whoever derives something from the
+// strings can keep the version beside it and tell when it has gone stale. A collection that
+// has never stored anything has version 0.
 #pragma once
 
 #include <cstdint>
@@ -52,5 +53,5 @@ private:
 
     std::vector<std::string> items_;  // empty until a string is stored, then Count() + 1 slots
     int32_t count_ = 0;
-    uint64_t version_ = nextVersion();
+    uint64_t version_ = 0;
 };

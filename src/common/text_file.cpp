@@ -107,8 +107,6 @@ bool TextFile::fill() {
     return len_ > 0;
 }
 
-bool TextFile::atEnd() { return peek() < 0; }
-
 int32_t TextFile::readAnyInteger(const char* expected) {
     int c;
     while ((c = peek()) >= 0 && c <= 0x20) {

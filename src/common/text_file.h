@@ -47,7 +47,7 @@ public:
             readAnyString(out);
     }
 
-    bool atEnd();                    // no byte is left before the end of the file
+    bool atEnd() { return peek() < 0; }  // no byte is left before the end of the file
     int line() const { return line_; }  // 1-based line of the next byte to be read
     // Where the last integer read stood and its text as written (empty past the end of the
     // file), so that a caller can name a count that turns out to be unusable.
@@ -97,7 +97,8 @@ private:
         const void* newline = std::memchr(start, '\n', len_ - pos_);
         if (!newline) return false;
         const size_t span = static_cast<size_t>(static_cast<const unsigned char*>(newline) - start);
-        out.assign(reinterpret_cast<const char*>(start), span);
+        out.clear();
+        out.append(reinterpret_cast<const char*>(start), span);  // (cheaper than assign, which allows overlap)
         pos_ += span + 1;
         ++line_;
         return true;

@@ -81,7 +81,9 @@ TEST(StringCollection, TheVersionChangesExactlyWhenTheStringsDo) {
     TStringCollection c;
     c.checkIfExsists = true;
     const uint64_t fresh = c.Version();
-    EXPECT_NE(TStringCollection().Version(), fresh);  // another collection, another version
+    TStringCollection other;
+    other.Add("a");
+    EXPECT_NE(other.Version(), fresh);
 
     ASSERT_TRUE(c.Add("a"));
     const uint64_t withA = c.Version();
