@@ -111,6 +111,14 @@ private:
     int32_t runJoined(int32_t scene, int32_t layer, const TFX& effect, int32_t status);
 
     std::vector<std::vector<LayerPlan>> plans_;  // [scene][layer]
+    // Each scene's "start,end," of the block information, kept while the bounds stay the same.
+    struct BlockBoundsText {
+        int32_t start = 0;
+        int32_t end = 0;
+        uint8_t size = 0;  // 0: nothing kept yet
+        char text[24];     // two 32-bit numbers and two commas at the most
+    };
+    std::vector<BlockBoundsText> blockTexts_;  // [scene]
     // Each planned call copies its text into this before handing it over, since a plug-in may
     // write into what it gets; it holds the longest planned text.
     std::vector<char> callText_;

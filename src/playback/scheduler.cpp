@@ -24,11 +24,12 @@ public:
         return *this;
     }
     FrameText& comma() {
-        text_[size_++] = ',';
+        if (size_ < sizeof text_) text_[size_++] = ',';
         return *this;
     }
     FrameText& append(std::string_view text) {
-        size_ = static_cast<size_t>(std::copy(text.begin(), text.end(), text_ + size_) - text_);
+        const size_t room = std::min(text.size(), sizeof text_ - size_);
+        size_ = static_cast<size_t>(std::copy_n(text.begin(), room, text_ + size_) - text_);
         return *this;
     }
     std::string_view view() const { return {text_, size_}; }
@@ -75,13 +76,21 @@ bool TDemo::PlayFrame() {
         const int32_t block = scene.FindBlock(HundredthsFromMilliseconds(CurrentTime), 1);
         if (block < 0) continue;
 
-        PluginRegistry.BroadcastBlockInfo(FrameText()
-                                              .number(BlockBoundToMilliseconds(scene.Blocks[block].BlockStart))
-                                              .comma()
-                                              .number(BlockBoundToMilliseconds(scene.Blocks[block].BlockEnd))
-                                              .comma()
-                                              .append(time.view())
-                                              .view());
+        // A scene's block rarely changes from frame to frame, so the digits of its bounds are kept.
+        if (blockTexts_.size() < Scenes.size()) blockTexts_.resize(Scenes.size());
+        BlockBoundsText& bounds = blockTexts_[i];
+        const RDemoBlock& active = scene.Blocks[block];
+        if (bounds.size == 0 || bounds.start != active.BlockStart || bounds.end != active.BlockEnd) {
+            const FrameText text = FrameText()
+                                       .number(BlockBoundToMilliseconds(active.BlockStart))
+                                       .comma()
+                                       .number(BlockBoundToMilliseconds(active.BlockEnd))
+                                       .comma();
+            bounds = {active.BlockStart, active.BlockEnd, static_cast<uint8_t>(text.view().size()), {}};
+            std::copy(text.view().begin(), text.view().end(), bounds.text);
+        }
+        PluginRegistry.BroadcastBlockInfo(
+            FrameText().append({bounds.text, bounds.size}).append(time.view()).view());
 
         // The last scene that ran in this frame decides.
         result = RunScene(i) == 1;

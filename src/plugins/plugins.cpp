@@ -22,10 +22,13 @@ int32_t TPlugins::IndexOf(std::string_view name) const {
 // have the entry, and every call gets a fresh copy of the text.
 void TPlugins::broadcast(const std::vector<Vantor2Entry>& entries, std::string_view text) {
     if (text_.size() <= text.size()) text_.resize(text.size() + 64);  // grows, then fits
+    char* copy = text_.data();  // held here: the calls cannot move it, but the compiler cannot tell
+    const char* from = text.empty() ? "" : text.data();  // (memcpy must not be given a null address)
+    const size_t size = text.size();
     for (Vantor2Entry entry : entries) {
-        if (!text.empty()) std::memcpy(text_.data(), text.data(), text.size());
-        text_[text.size()] = '\0';
-        entry(text_.data());
+        std::memcpy(copy, from, size);
+        copy[size] = '\0';
+        entry(copy);
     }
 }
 

@@ -298,6 +298,8 @@ TEST_F(Scheduler, WhatChangesAfterPreparationReachesThePlugInsFromTheNextFrameOn
 
     // A line added to the compiled lines themselves is dispatched, and now ends the layer.
     demo.Scenes[0]->Layers[0]->Effect.CompiledStack.Add("late 3");
+    // A block's bound that changes shows in the next block information.
+    demo.Scenes[0]->Blocks[0].BlockEnd = 150;
     // A layer added after preparation is compiled whenever it runs, since nothing marks it.
     demo.Scenes[0]->AddLayer("Added");
     TFX& added = demo.Scenes[0]->Layers[1]->Effect;
@@ -312,8 +314,8 @@ TEST_F(Scheduler, WhatChangesAfterPreparationReachesThePlugInsFromTheNextFrameOn
         const std::string t = std::to_string(time);
         EXPECT_EQ(frame(time, &goesOn), (Calls{{"fx", "setTimeDLL", t},
                                                {"late", "setTimeDLL", t},
-                                               {"fx", "getBlockInfo", "0,1000," + t},
-                                               {"late", "getBlockInfo", "0,1000," + t},
+                                               {"fx", "getBlockInfo", "0,1500," + t},
+                                               {"late", "getBlockInfo", "0,1500," + t},
                                                {"fx", "ExecuteDLL", "1,0,0"},
                                                {"late", "ExecuteDLL", "2,0,0"},
                                                {"late", "ExecuteDLL", "3,0,0"},
