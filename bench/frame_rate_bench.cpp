@@ -1,6 +1,6 @@
 // Frame rate: an empty demo in the player's window, run by the main loop's own passes, against
 // a bare SDL loop that only clears and swaps, in the same run and on the same display, with
-// vertical sync off for both; each runs for a second of wall time per iteration, taking turns.
+// vertical sync off for both; each runs for half a second of wall time per iteration, taking turns, six times.
 // Needs an X display: scripts/bench.sh runs the benchmarks under a virtual one (Xvfb, with
 // Mesa's software renderer) when there is none.
 #include <benchmark/benchmark.h>
@@ -22,7 +22,7 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-constexpr double kSeconds = 1.0;
+constexpr double kSeconds = 0.5;
 constexpr int kWarmUpFrames = 30;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
@@ -111,11 +111,11 @@ void BM_FrameRate(benchmark::State& state) {
     state.counters["player_fps"] = player / n;
     state.counters["ratio"] = player / bare;
 }
-BENCHMARK(BM_FrameRate)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameRate)->Iterations(6)->Unit(benchmark::kMillisecond);
 
 const bool figures = AddFigures({
-    {"BM_FrameRate/iterations:2", "bare_fps", "frame rate: bare SDL loop (clear, swap), FPS"},
-    {"BM_FrameRate/iterations:2", "player_fps", "frame rate: empty demo in the player's loop, FPS"},
-    {"BM_FrameRate/iterations:2", "ratio", "frame rate: player / bare loop", Goal::AtLeast, 0.9},
+    {"BM_FrameRate/iterations:6", "bare_fps", "frame rate: bare SDL loop (clear, swap), FPS"},
+    {"BM_FrameRate/iterations:6", "player_fps", "frame rate: empty demo in the player's loop, FPS"},
+    {"BM_FrameRate/iterations:6", "ratio", "frame rate: player / bare loop", Goal::AtLeast, 0.9},
 });
 }  // namespace
