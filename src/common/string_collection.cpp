@@ -15,7 +15,7 @@ TStringCollection::TStringCollection(TStringCollection&& other) noexcept
       items_(std::move(other.items_)),
       count_(other.count_),
       version_(other.version_) {
-    other.Clear();
+    other.Clear();  // the index is rebuilt here when first needed
 }
 
 TStringCollection& TStringCollection::operator=(TStringCollection&& other) noexcept {
@@ -24,6 +24,8 @@ TStringCollection& TStringCollection::operator=(TStringCollection&& other) noexc
         items_ = std::move(other.items_);
         count_ = other.count_;
         version_ = other.version_;
+        index_.clear();  // rebuilt from the new strings when first needed
+        indexed_ = 0;
         other.Clear();
     }
     return *this;
@@ -50,15 +52,22 @@ bool TStringCollection::Add(std::string_view s) {
 }
 
 int32_t TStringCollection::IndexOf(std::string_view s) const {
-    for (int32_t i = 0; i < count_; ++i)
-        if (items_[i] == s) return i;
-    return -1;
+    if (count_ <= kScanLimit) {
+        for (int32_t i = 0; i < count_; ++i)
+            if (items_[i] == s) return i;
+        return -1;
+    }
+    for (; indexed_ < count_; ++indexed_) index_.emplace(items_[indexed_], indexed_);  // keeps the first
+    const auto found = index_.find(s);
+    return found == index_.end() ? -1 : found->second;
 }
 
 void TStringCollection::Clear() {
     items_.clear();  // keeps its room, for a collection that is filled again
     count_ = 0;
     version_ = nextVersion();
+    index_.clear();
+    indexed_ = 0;
 }
 
 void TStringCollection::LoadFromText(TextFile& file) {

@@ -15,11 +15,17 @@
 // moments) with the same version hold the same strings: whoever derives something from the
 // strings can keep the version beside it and tell when it has gone stale. A collection that
 // has never stored anything has version 0.
+//
+// IndexOf scans a short collection and answers a long one from a hash index, built the first
+// time it is needed and kept up to date, so a demo file that lists a hundred thousand plug-in
+// names is read in linear time while the many short lists of a demo pay for no index.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class TextFile;
@@ -54,4 +60,14 @@ private:
     std::vector<std::string> items_;  // empty until a string is stored, then Count() + 1 slots
     int32_t count_ = 0;
     uint64_t version_ = 0;
+
+    // Collections longer than this are searched through index_, which maps each stored string
+    // to its first slot, for slots 0 to indexed_ - 1.
+    static constexpr int32_t kScanLimit = 16;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    mutable std::unordered_map<std::string, int32_t, Hash, std::equal_to<>> index_;
+    mutable int32_t indexed_ = 0;
 };

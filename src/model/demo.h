@@ -55,7 +55,8 @@ public:
     // Loading screen: one frame, one step.
     void DrawLoadingProgress(std::string_view sceneName);
 
-    // Clock and scheduler.
+    // Clock and scheduler. Prepare throws DemoFileError("<file>: scene S, layer K: ...") when
+    // filling in the demo's variables would cost more than its CompileBudget (model/fx.h).
     void Prepare();
     void Start();
     void UpdateTime();
@@ -122,6 +123,8 @@ private:
     // Each planned call copies its text into this before handing it over, since a plug-in may
     // write into what it gets; it holds the longest planned text.
     std::vector<char> callText_;
+    std::string fileName_;  // as LoadFromFile was given it, for errors found after the reading
+
     // Lines that are not frozen are joined in this, so that it allocates only until it fits.
     std::string commandLine_;
 };

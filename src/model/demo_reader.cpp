@@ -70,6 +70,7 @@ void readScene(TDemo& demo, int32_t index, TextFile& file, PaddingLimit& limit) 
 }  // namespace
 
 void TDemo::LoadFromFile(const std::string& fileName) {
+    fileName_ = fileName;
     TextFile file;
     // A file that does not open is reported as such, and nothing of the demo is finished.
     file.open(fileName);

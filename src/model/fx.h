@@ -11,8 +11,17 @@
 // for the same pattern. A line that comes out empty is dropped. Only the slots 0 to 3 exist:
 // a LastIndex above 3 takes part with those four. (Compile is built with the scheduler, in
 // playback/.)
+//
+// Substitution done this way can cost without bound: each variable can multiply a line's length
+// (a chain of a few dozen variables, each value naming the next one twice, asks for more memory
+// than any machine has), and every line is searched once per variable and slot (thousands of
+// lines and variables take hours). So compiling draws on a CompileBudget: the text substitution
+// may add and the text it may search. Past either, Compile stops with std::length_error and
+// leaves CompiledStack as it was. TDemo::Prepare gives the whole demo one budget and reports the
+// error as an error of the demo file. Real demos use a small fraction of it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "common/string_collection.h"
@@ -20,6 +29,20 @@
 
 class PaddingLimit;
 class TextFile;
+
+// What compiling may still cost; shared by every effect compiled with it.
+struct CompileBudget {
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Fuzzing finds costly inputs quickly; at full size each would cost the fuzzer seconds.
+    static constexpr int64_t kAddedBytes = int64_t{64} << 10;
+    static constexpr int64_t kSearchedBytes = int64_t{64} << 20;
+#else
+    static constexpr int64_t kAddedBytes = int64_t{64} << 20;    // text added by substitution
+    static constexpr int64_t kSearchedBytes = int64_t{8} << 30;  // text searched for references
+#endif
+    int64_t addedBytes = kAddedBytes;
+    int64_t searchedBytes = kSearchedBytes;
+};
 
 class TFX {
 public:
@@ -35,17 +58,19 @@ public:
 
     bool Compiled() const { return compiled_; }
     void MarkCompiled() { compiled_ = true; }
-    // Does nothing once marked compiled; the scheduler calls it for every layer in every frame,
-    // so that test is inline.
+
+    // Does nothing once marked compiled, with a full budget of its own. The scheduler calls it for
+    // every layer in every frame, so that test is inline.
     void Compile() {
-        if (!compiled_) compileLines();
+        if (!compiled_) compileWithOwnBudget();
     }
+    void Compile(CompileBudget& budget);  // the same, drawing on a budget several effects share
 
     // The effect record at the file's position, in the file's order of sections.
     void LoadFromText(TextFile& file, PaddingLimit* limit = nullptr);
 
 private:
-    void compileLines();
+    void compileWithOwnBudget();
 
     bool compiled_ = false;
 };

@@ -2,8 +2,57 @@
 
 #include <algorithm>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
 
 namespace {
+ModuleOpener g_opener = nullptr;
+void* g_openerUser = nullptr;
+
+// Whether the file is a library of this machine's class whose file holds every segment its
+// program headers describe. dlopen maps segments as the headers say, and a library cut short
+// (an interrupted copy) has segments reaching past the end of its file: the first touch of the
+// missing part ends the process with SIGBUS inside dlopen. Such a file is not handed to dlopen;
+// neither is anything else dlopen would refuse anyway (no file, no ELF, another class).
+bool holdsItsSegments(const std::string& path) {
+    constexpr unsigned char kNativeClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
+    struct File {
+        int fd;
+        ~File() {
+            if (fd >= 0) ::close(fd);
+        }
+    } file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat info;
+    if (file.fd < 0 || fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    const uint64_t size = static_cast<uint64_t>(info.st_size);
+    auto readAt = [&](void* to, uint64_t length, uint64_t offset) {
+        return offset <= size && length <= size - offset &&
+               pread(file.fd, to, length, static_cast<off_t>(offset)) == static_cast<ssize_t>(length);
+    };
+
+    ElfW(Ehdr) header;
+    if (!readAt(&header, sizeof header, 0) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+        header.e_ident[EI_CLASS] != kNativeClass || header.e_phentsize != sizeof(ElfW(Phdr)))
+        return false;
+    std::vector<ElfW(Phdr)> segments(header.e_phnum);
+    if (!readAt(segments.data(), segments.size() * sizeof(ElfW(Phdr)), header.e_phoff)) return false;
+    for (const ElfW(Phdr)& segment : segments)
+        if (segment.p_offset > size || segment.p_filesz > size - segment.p_offset) return false;
+    return true;
+}
+
+void* openPath(const std::string& path) {
+    if (g_opener) return g_opener(path.c_str(), g_openerUser);
+    if (!holdsItsSegments(path)) return nullptr;
+    // Local binding: every plug-in exports the same six names, and none may capture another's.
+    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
 bool endsWithDll(std::string_view name) {
     if (name.size() < 4) return false;
     std::string_view tail = name.substr(name.size() - 4);
@@ -29,14 +78,17 @@ std::string ModuleRetryPath(std::string_view writtenName) {
 
 void* OpenModule(std::string_view writtenName) {
     if (writtenName.empty()) return nullptr;
-    // Local binding: every plug-in exports the same six names, and none may capture another's.
-    const int flags = RTLD_NOW | RTLD_LOCAL;
-    void* module = dlopen(ModuleLoadPath(writtenName).c_str(), flags);
+    void* module = openPath(ModuleLoadPath(writtenName));
     if (!module) {
         std::string retry = ModuleRetryPath(writtenName);
-        if (!retry.empty()) module = dlopen(retry.c_str(), flags);
+        if (!retry.empty()) module = openPath(retry);
     }
     return module;
+}
+
+void SetModuleOpener(ModuleOpener opener, void* user) {
+    g_opener = opener;
+    g_openerUser = user;
 }
 
 void* ModuleSymbol(void* module, const char* name) { return module ? dlsym(module, name) : nullptr; }

@@ -7,6 +7,8 @@
 // used. A backslash is a separator (demo files are also written on Windows). When the written
 // path does not load, one retry uses the platform's suffix: a trailing ".dll" (any case) becomes
 // ".so", and a file name without an extension gets ".so" appended. Modules are never unloaded.
+// A library cut short, whose program headers describe more than its file holds, is not loaded:
+// dlopen would map the missing part and the process would die of SIGBUS on touching it.
 #pragma once
 
 #include <string>
@@ -19,3 +21,10 @@ std::string ModuleRetryPath(std::string_view writtenName);
 
 void* OpenModule(std::string_view writtenName);  // null when neither path loads
 void* ModuleSymbol(void* module, const char* name);  // null when the module lacks it
+
+// Replaces the system loader under OpenModule, for a harness that must not load whatever a
+// demo file names (the fuzzer): the opener is handed each path OpenModule would try and returns
+// a handle or null. ModuleSymbol still goes to the system, so an opener returns null or a
+// handle of the system loader. nullptr restores the system loader.
+using ModuleOpener = void* (*)(const char* path, void* user);
+void SetModuleOpener(ModuleOpener opener, void* user);

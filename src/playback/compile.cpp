@@ -1,46 +1,113 @@
 // Effect compilation: the authored lines with every variable reference replaced.
 #include <algorithm>
+#include <array>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "model/fx.h"
 
 namespace {
 constexpr int kSlots = 4;  // Values has the slots 0 to 3; a higher LastIndex reads none beyond
+// What one search costs beyond the bytes it looks at, so that many searches of short lines
+// count too.
+constexpr int64_t kSearchOverhead = 64;
+const std::array<std::string, kSlots> kSlotSuffixes = {"[0]", "[1]", "[2]", "[3]"};
 
-// Replaces every occurrence of pattern, left to right and without overlap; the inserted text is
-// not searched again for the same pattern.
-void replaceAll(std::string& text, const std::string& pattern, const std::string& value) {
-    size_t at = text.find(pattern);
-    if (at == std::string::npos) return;
-    std::string out;
-    size_t from = 0;
-    do {
-        out.append(text, from, at - from);
-        out += value;
-        from = at + pattern.size();
-        at = text.find(pattern, from);
-    } while (at != std::string::npos);
-    out.append(text, from, std::string::npos);
-    text.swap(out);
-}
+// One substitution, in the order they are made.
+struct Reference {
+    std::string pattern;  // Name[slot]
+    const std::string* value;
+    int slot;
+};
+
+class Substitution {
+public:
+    explicit Substitution(CompileBudget& budget) : budget_(budget) {}
+
+    // Replaces every occurrence of pattern, left to right and without overlap; the inserted
+    // text is not searched again for the same pattern. Returns whether anything was replaced.
+    bool replaceAll(std::string& text, const Reference& ref, size_t maxSize) {
+        size_t at = find(text, ref.pattern, 0);
+        if (at == std::string::npos) return false;
+        std::string& out = scratch_;
+        out.clear();
+        size_t from = 0;
+        do {
+            out.append(text, from, at - from);
+            if (ref.value->size() > maxSize - std::min(out.size(), maxSize)) tooLong();
+            out += *ref.value;
+            from = at + ref.pattern.size();
+            at = find(text, ref.pattern, from);
+        } while (at != std::string::npos);
+        if (text.size() - from > maxSize - std::min(out.size(), maxSize)) tooLong();
+        out.append(text, from, std::string::npos);
+        text.swap(out);
+        return true;
+    }
+
+    // Which slots the text names at all: every reference ends in one of "[0]" to "[3]", so a
+    // slot whose ending is missing needs no search for any variable.
+    std::array<bool, kSlots> slotsNamed(const std::string& text) {
+        std::array<bool, kSlots> named{};
+        for (int slot = 0; slot < kSlots; ++slot) named[slot] = find(text, kSlotSuffixes[slot], 0) != std::string::npos;
+        return named;
+    }
+
+private:
+    // Searches, and charges the budget for the bytes looked at.
+    size_t find(const std::string& text, const std::string& pattern, size_t from) {
+        const size_t at = text.find(pattern, from);
+        const size_t end = at == std::string::npos ? text.size() : at + pattern.size();
+        budget_.searchedBytes -= static_cast<int64_t>(end - std::min(from, end)) + kSearchOverhead;
+        if (budget_.searchedBytes < 0)
+            throw std::length_error("its variables take more than " + std::to_string(CompileBudget::kSearchedBytes) +
+                                    " bytes of searching to fill in");
+        return at;
+    }
+
+    [[noreturn]] static void tooLong() {
+        throw std::length_error("its variables, filled in, add more than " +
+                                std::to_string(CompileBudget::kAddedBytes) + " bytes to its script lines");
+    }
+
+    CompileBudget& budget_;
+    std::string scratch_;
+};
 }  // namespace
 
-void TFX::compileLines() {
-    CompiledStack.Clear();
+void TFX::compileWithOwnBudget() {
+    CompileBudget budget;
+    Compile(budget);
+}
+
+void TFX::Compile(CompileBudget& budget) {
+    if (compiled_) return;
 
     // A list read with a count of -1 holds no record at all; never read past what is there.
     const int32_t count = std::min<int64_t>(Variables.Count(), static_cast<int64_t>(Variables.Variables.size()));
-    std::string working, pattern;
-    for (int32_t line = 0; line < MainStack.Count(); ++line) {
-        working = MainStack.Items()[line];
-        for (int32_t i = 0; i < count; ++i) {
-            const RVariable& v = Variables.Variables[i];
-            const int lastSlot = std::min<int>(v.LastIndex, kSlots - 1);
-            for (int slot = 0; slot <= lastSlot; ++slot) {
-                pattern = v.Name + "[" + std::to_string(slot) + "]";
-                replaceAll(working, pattern, v.Values[slot]);
-            }
-        }
-        CompiledStack.Add(working);  // refuses a line that came out empty
+    std::vector<Reference> references;
+    for (int32_t i = 0; i < count; ++i) {
+        const RVariable& v = Variables.Variables[i];
+        const int lastSlot = std::min<int>(v.LastIndex, kSlots - 1);
+        for (int slot = 0; slot <= lastSlot; ++slot)
+            references.push_back({v.Name + kSlotSuffixes[slot], &v.Values[slot], slot});
     }
+
+    Substitution substitution(budget);
+    TStringCollection compiled;
+    std::string working;
+    for (int32_t line = 0; line < MainStack.Count(); ++line) {
+        const std::string& authored = MainStack.Items()[line];
+        working = authored;
+        const size_t maxSize = authored.size() + static_cast<size_t>(std::max<int64_t>(budget.addedBytes, 0));
+        std::array<bool, kSlots> named = substitution.slotsNamed(working);
+        for (size_t r = 0; r < references.size() && named != std::array<bool, kSlots>{}; ++r) {
+            if (!named[references[r].slot]) continue;
+            if (substitution.replaceAll(working, references[r], maxSize)) named = substitution.slotsNamed(working);
+        }
+        if (working.size() > authored.size()) budget.addedBytes -= static_cast<int64_t>(working.size() - authored.size());
+        compiled.Add(working);  // refuses a line that came out empty
+    }
+    std::swap(CompiledStack, compiled);
 }

@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
+#include "common/demo_file_error.h"
 #include "model/demo.h"
 #include "playback/playback.h"
 
@@ -42,10 +44,17 @@ private:
 
 void TDemo::Prepare() {
     Prepared = true;
+    CompileBudget budget;  // for the whole demo
     for (int32_t i = 0; i < SceneCount(); ++i) {
-        for (const auto& layer : Scenes[i]->Layers) {
-            layer->Effect.Compile();
-            layer->Effect.MarkCompiled();
+        for (int32_t k = 0; k < Scenes[i]->LayerCount(); ++k) {
+            TFX& effect = Scenes[i]->Layers[k]->Effect;
+            try {
+                effect.Compile(budget);
+            } catch (const std::length_error& e) {
+                throw DemoFileError(fileName_, "scene " + std::to_string(i) + ", layer " + std::to_string(k) + ": " +
+                                                   e.what());
+            }
+            effect.MarkCompiled();
         }
         RunScene(i);  // every line once, whatever the blocks say; an exit changes nothing here
         DrawLoadingProgress(Scenes[i]->Name);

@@ -10,12 +10,12 @@ void TPlugins::Add(std::string_view fileName) {
     module.LoadModule(fileName);
     if (module.SetTimeEntry) timeEntries_.push_back(module.SetTimeEntry);
     if (module.BlockInfoEntry) blockInfoEntries_.push_back(module.BlockInfoEntry);
+    firstByName_.emplace(module.Name(), ModuleCount() - 1);  // keeps the first
 }
 
 int32_t TPlugins::IndexOf(std::string_view name) const {
-    for (size_t i = 0; i < modules_.size(); ++i)
-        if (modules_[i]->Name() == name) return static_cast<int32_t>(i);
-    return -1;
+    const auto found = firstByName_.find(name);
+    return found == firstByName_.end() ? -1 : found->second;
 }
 
 // The same as SendTime or SendBlockInfo on every module in turn: those call only modules that

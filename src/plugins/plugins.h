@@ -10,8 +10,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "vantor2_plugin.h"
@@ -43,4 +46,13 @@ private:
     std::vector<Vantor2Entry> timeEntries_;
     std::vector<Vantor2Entry> blockInfoEntries_;
     std::vector<char> text_;  // each call's fresh, writable copy of the broadcast text
+
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
+    // The first module of each Name (failed modules all have the empty one): a demo may name
+    // many modules, and every script line is looked up.
+    std::unordered_map<std::string, int32_t, Hash, std::equal_to<>> firstByName_;
 };

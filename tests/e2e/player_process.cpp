@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,23 +100,39 @@ void PlayerProcess::signal(int number) const {
     if (pid_ > 0 && !exited_) kill(pid_, number);
 }
 
-int PlayerProcess::waitExit(double seconds) {
-    if (pid_ <= 0) return -1;
-    if (exited_) return exitCode_;
+bool PlayerProcess::hasExited() {
+    if (pid_ <= 0 || exited_) return true;
     int status = 0;
-    const bool ended = waitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, seconds);
-    if (!ended) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        exited_ = true;
-        return exitCode_ = -1;
-    }
+    struct rusage usage {};
+    if (wait4(pid_, &status, WNOHANG, &usage) != pid_) return false;
     exited_ = true;
     exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    peakMemoryKiB_ = usage.ru_maxrss;
+    return true;
+}
+
+int PlayerProcess::waitExit(double seconds) {
+    if (pid_ <= 0) return -1;
+    if (!waitUntil([&] { return hasExited(); }, seconds)) {
+        struct rusage usage {};
+        kill(pid_, SIGKILL);
+        wait4(pid_, nullptr, 0, &usage);
+        exited_ = true;
+        peakMemoryKiB_ = usage.ru_maxrss;
+        return exitCode_ = -1;
+    }
     return exitCode_;
 }
 
 std::string PlayerProcess::standardError() const { return readFile("player_stderr.txt"); }
+
+bool PlayerProcess::catchesTermination() const {
+    if (pid_ <= 0 || exited_) return false;
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
 
 namespace {
 

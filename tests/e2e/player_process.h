@@ -49,7 +49,13 @@ public:
     // The exit code, or -1 when it is still running after `seconds` (it is then killed), or
     // 128 + the signal when a signal ended it.
     int waitExit(double seconds = 30);
+    bool hasExited();  // without waiting; waitExit then gives its code at once
     std::string standardError() const;
+    // Once it has exited: the most memory it ever had resident, in KiB.
+    long peakMemoryKiB() const { return peakMemoryKiB_; }
+    // Whether it turns SIGTERM into a close request yet (SDL catches it from its start on);
+    // before that, the signal would simply kill it.
+    bool catchesTermination() const;
 
     // Its mapped top-level window on the X display, within `seconds`.
     bool waitForWindow(double seconds = 30);
@@ -62,6 +68,7 @@ private:
     pid_t pid_ = -1;
     bool exited_ = false;
     int exitCode_ = -1;
+    long peakMemoryKiB_ = 0;
     unsigned long window_ = 0;
 };
 

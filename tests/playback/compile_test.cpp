@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "model/fx.h"
 
 namespace {
@@ -104,6 +106,55 @@ TEST(EffectCompilation, RepeatsUntilMarkedThenFreezes) {
     fx.MainStack.Add("another");
     fx.Compile();
     EXPECT_EQ(compiled(fx), Lines{"cube 2"});
+}
+
+TEST(EffectCompilation, StopsWhenSubstitutionOutgrowsItsBudget) {
+    // Each value names the next variable twice, so every variable doubles the line.
+    TFX doubling;
+    for (int i = 0; i < 40; ++i)
+        doubling.Variables.Append(variable("v" + std::to_string(i), 0, {"v" + std::to_string(i + 1) + "[0]v" + std::to_string(i + 1) + "[0]"}));
+    doubling.MainStack.Add("draw v0[0]");
+    EXPECT_THROW(doubling.Compile(), std::length_error);
+    EXPECT_EQ(doubling.CompiledStack.Count(), 0);
+
+    // Effects compiled with one budget share it: "x[0]" -> "12345678" adds 4 bytes a line.
+    TFX first, second;
+    for (TFX* fx : {&first, &second}) {
+        fx->Variables.Append(variable("x", 0, {"12345678"}));
+        fx->MainStack.Add("a x[0]");
+        fx->MainStack.Add("b x[0]");
+    }
+    CompileBudget budget;
+    budget.addedBytes = 12;
+    first.Compile(budget);
+    EXPECT_EQ(compiled(first), (Lines{"a 12345678", "b 12345678"}));
+    EXPECT_EQ(budget.addedBytes, 4);
+    EXPECT_THROW(second.Compile(budget), std::length_error);  // its first line fits, its second not
+    EXPECT_EQ(second.CompiledStack.Count(), 0);
+    budget.addedBytes = 8;
+    second.Compile(budget);
+    EXPECT_EQ(compiled(second), (Lines{"a 12345678", "b 12345678"}));
+    EXPECT_EQ(budget.addedBytes, 0);
+}
+
+TEST(EffectCompilation, StopsWhenSearchingOutrunsItsBudget) {
+    // A thousand variables of four slots over a hundred lines: searched once per variable and
+    // slot, that is 400,000 searches; a line that names no slot at all costs four.
+    TFX fx;
+    for (int i = 0; i < 1000; ++i) fx.Variables.Append(variable("v" + std::to_string(i), 3, {"a", "b", "c", "d"}));
+    for (int n = 0; n < 100; ++n) fx.MainStack.Add("plain line " + std::to_string(n));
+    CompileBudget budget;
+    budget.searchedBytes = 100 * 4 * (64 + 20);
+    fx.Compile(budget);
+    EXPECT_EQ(fx.CompiledStack.Count(), 100);
+
+    fx.MainStack.Add("cube v999[3]");
+    budget.searchedBytes = 100 * 4 * (64 + 20);
+    EXPECT_THROW(fx.Compile(budget), std::length_error);
+    EXPECT_EQ(fx.CompiledStack.Count(), 100);  // as it was
+
+    fx.Compile();  // a full budget has room for it
+    EXPECT_EQ(fx.CompiledStack.Items()[100], "cube d");
 }
 
 }  // namespace

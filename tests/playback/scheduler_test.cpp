@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/demo_file_error.h"
 #include "model/demo.h"
 #include "platform/tick.h"
 #include "plugin_calls.h"
@@ -361,6 +362,26 @@ TEST_F(Scheduler, WithoutMusicEveryFrameResetsTheOffsetAndNothingElse) {
     EXPECT_EQ(demo.TimeOffset, 0);
     EXPECT_EQ(demo.CurrentTime, 20);
     EXPECT_EQ(library.calls, std::vector<std::string>{});
+}
+
+TEST_F(Scheduler, AnEffectThatGrowsWithoutBoundEndsPreparationWithADemoFileError) {
+    // Scene 1's only layer: 40 variables, each value naming the next one twice, and one line
+    // naming the first: filled in, the line would be 2^40 times as long.
+    std::string text = "T\n\n\n\n\n2\nFine\n0\n0\nGreedy\n0\n1\nL\n40\n";
+    for (int i = 0; i < 40; ++i) {
+        const std::string next = "v" + std::to_string(i + 1) + "[0]";
+        text += "0\n0\n0\nv" + std::to_string(i) + "\n\n" + next + next + "\n\n\n\n\n\n\n";
+    }
+    text += "0\nv0[0]\n0\n\n0\n\n";
+    writeFile("data/demo.file", text);
+    demo.LoadFromFile("data/demo.file");
+    try {
+        demo.Prepare();
+        ADD_FAILURE() << "no error";
+    } catch (const DemoFileError& e) {
+        EXPECT_STREQ(e.what(), "data/demo.file: scene 1, layer 0: its variables, filled in, add more than 67108864 "
+                               "bytes to its script lines");
+    }
 }
 
 }  // namespace

@@ -10,10 +10,6 @@
 #include "recording_sound_library.h"
 #include "temp_dir.h"
 
-// Mesa's software driver keeps allocations it never frees, which a sanitizer build would report
-// as this program's leaks; leak checking stays on for every other test binary.
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
-
 namespace {
 
 using Calls = std::vector<PluginCall>;

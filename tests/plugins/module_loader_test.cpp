@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <link.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "temp_dir.h"
+
 namespace {
 
 TEST(ModuleLoader, PathsStayRelativeAndUseForwardSlashes) {
@@ -20,6 +29,51 @@ TEST(ModuleLoader, PathsStayRelativeAndUseForwardSlashes) {
         EXPECT_EQ(ModuleLoadPath(written), first) << written;
         EXPECT_EQ(ModuleRetryPath(written), retry) << written;
     }
+}
+
+TEST(ModuleLoader, AReplacedOpenerIsHandedEachPathInTurnInsteadOfTheSystem) {
+    std::vector<std::string> tried;
+    SetModuleOpener([](const char* path, void* user) -> void* {
+        static_cast<std::vector<std::string>*>(user)->push_back(path);
+        return nullptr;
+    }, &tried);
+    EXPECT_EQ(OpenModule("fx\\glow.dll"), nullptr);
+    EXPECT_EQ(OpenModule("cube.so"), nullptr);
+    EXPECT_EQ(OpenModule(""), nullptr);
+    SetModuleOpener(nullptr, nullptr);
+    EXPECT_EQ(tried, (std::vector<std::string>{"fx/glow.dll", "fx/glow.so", "./cube.so"}));
+
+    // Back on the system loader, an existing library loads again.
+    void* module = OpenModule(TEST_PLUGIN_DIR "/recorder.so");
+    EXPECT_NE(module, nullptr);
+    EXPECT_NE(ModuleSymbol(module, "ExecuteDLL"), nullptr);
+}
+
+// Where the last segment of a library ends in its file.
+size_t segmentsEnd(const std::string& library) {
+    ElfW(Ehdr) header;
+    std::memcpy(&header, library.data(), sizeof header);
+    size_t end = 0;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        ElfW(Phdr) segment;
+        std::memcpy(&segment, library.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+        end = std::max<size_t>(end, segment.p_offset + segment.p_filesz);
+    }
+    return end;
+}
+
+TEST(ModuleLoader, ALibraryCutShortIsRefusedInsteadOfCrashingTheLoader) {
+    TempWorkDir dir;
+    const std::string library = readFile(TEST_PLUGIN_DIR "/recorder.so");
+    const size_t end = segmentsEnd(library);
+    ASSERT_GT(end, 4096u);
+    // dlopen itself would die of SIGBUS on most of these.
+    for (size_t kept : {size_t{0}, size_t{40}, size_t{64}, size_t{600}, end / 2, end - 4096, end - 1}) {
+        writeFile("cut.so", library.substr(0, kept));
+        EXPECT_EQ(OpenModule("cut.so"), nullptr) << kept << " of " << end << " bytes";
+    }
+    writeFile("whole.so", library.substr(0, end));  // what follows the segments is not needed
+    EXPECT_NE(OpenModule("whole.so"), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,397 @@
+// Bad input through the real player binary, run with no display on SDL's offscreen driver (which
+// the player accepts when asked for it): demo files, music files and plug-in modules.
+//
+// Every row runs the player once. A demo file ends as the demo file reader says, here asked in
+// this process on the same file: with its error, the player exits with code 1 and the error's
+// text on standard error; without one, the demo plays (the plug-in gets its frames, where the
+// file gives it any) until it is closed or reaches an exit line, and the player exits with 0.
+// Music and plug-in modules never stop the demo. No row may end by a signal, leave a sanitizer
+// report, or take 200 MB of memory or more (normal build). Each row prints one line of the table.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/demo_file_error.h"
+#include "model/demo.h"
+#include "module_writer.h"
+#include "platform/module_loader.h"
+#include "player_process.h"
+#include "plugin_calls.h"
+#include "recording_sound_library.h"
+#include "temp_dir.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTOR_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTOR_UNDER_ASAN 1
+#endif
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+constexpr long kMaxPeakKiB = 200 * 1024;
+
+std::string join(const Lines& lines, const char* end = "\n") {
+    std::string text;
+    for (const std::string& line : lines) text += line + end;
+    return text;
+}
+
+// The worked example of the demo file's layout: 33 lines, the plug-in 'cube' gets '2.5,0,0'.
+const Lines kLayout = {"Title", "music.ogg", "loading.xm", "Please wait", "", "1", "Intro", "1", "0", "1000", "1",
+                       "Layer 1", "1", "0", "0", "0", "speed", "", "2.5", "", "", "", "", "", "", "1",
+                       "cube speed[0]", "", "1", "cube", "", "0", ""};
+const char* const kCubeFrame = "2.5,0,0";
+
+// The layout example with line `number` (1-based) replaced.
+std::string layoutWith(int number, const std::string& text) {
+    Lines lines = kLayout;
+    lines[number - 1] = text;
+    return join(lines);
+}
+
+std::string noise(size_t size, uint32_t seed) {
+    std::string s(size, '\0');
+    for (char& c : s) c = static_cast<char>((seed = seed * 1664525u + 1013904223u) >> 24);
+    return s;
+}
+
+std::string withoutEndOfFile(std::string s) {
+    for (char& c : s)
+        if (c == '\x1a') c = '\x1b';
+    return s;
+}
+
+// How the player must end on the demo file in the working directory, by the reader's verdict.
+struct Verdict {
+    std::string error;        // empty: none
+    bool cubeLoaded = false;  // the file names the plug-in 'cube', so it hears of every frame
+    bool cubeFrames = false;  // and it gets the line 'cube 2.5' in the first half second
+};
+
+Verdict readerVerdict() {
+    SetModuleOpener([](const char*, void*) -> void* { return nullptr; }, nullptr);
+    RecordingSoundLibrary library;
+    TDemo demo(library);
+    demo.AddScene("New Scene");
+    Verdict verdict;
+    try {
+        demo.LoadHeader("data/demo.file");
+        demo.LoadFromFile("data/demo.file");
+        demo.Prepare();
+    } catch (const DemoFileError& e) {
+        verdict.error = e.what();
+    }
+    SetModuleOpener(nullptr, nullptr);
+    if (!verdict.error.empty() || demo.PluginRegistry.Names.IndexOf("cube") < 0) return verdict;
+    verdict.cubeLoaded = true;
+    for (const auto& scene : demo.Scenes)
+        if (scene->FindBlock(50, 1) >= 0)
+            for (const auto& layer : scene->Layers)
+                if (layer->Effect.CompiledStack.IndexOf("cube 2.5") >= 0) verdict.cubeFrames = true;
+    return verdict;
+}
+
+// Calls of the plug-in 'cube' to the export, with the text when one is given.
+int callsOf(const std::string& entry, const std::string& text = "") {
+    int n = 0;
+    for (const PluginCall& call : readPluginCalls())
+        if (call.module == "cube" && call.entry == entry && (text.empty() || call.text == text)) ++n;
+    return n;
+}
+
+struct PlayerRun {
+    int exitCode;
+    std::string standardError;
+    long peakKiB;  // the player's peak, or the test process's size at the start if that is more
+};
+
+// Runs the player with no display. Unless it ends by itself first, it is asked to close
+// (SIGTERM, which SDL turns into a close request) once `playing` says it plays.
+PlayerRun runPlayer(const std::function<bool()>& playing) {
+    PlayerProcess player({"-w"}, {{"DISPLAY", std::nullopt},
+                                  {"WAYLAND_DISPLAY", std::nullopt},
+                                  {"SDL_VIDEODRIVER", "offscreen"}});
+    waitUntil([&] { return player.hasExited() || (player.catchesTermination() && playing()); }, 120);
+    player.signal(SIGTERM);  // nothing when it has ended
+    const int code = player.waitExit(120);
+    return {code, player.standardError(), player.peakMemoryKiB()};
+}
+
+// Whether the player plays: it has broadcast the time of two frames to 'cube' (and handed
+// 'cube' two of its lines, where the file gives it any); with no plug-in to tell, after a second.
+std::function<bool()> playing(const Verdict& verdict) {
+    const auto since = std::chrono::steady_clock::now();
+    return [verdict, since] {
+        if (verdict.cubeFrames && callsOf("ExecuteDLL", kCubeFrame) < 2) return false;
+        if (verdict.cubeLoaded) return callsOf("setTimeDLL") >= 2;
+        return std::chrono::steady_clock::now() - since > std::chrono::seconds(1);
+    };
+}
+
+// What no run may leave behind, whatever its input.
+void expectNoFault(const std::string& row, const PlayerRun& run) {
+    EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << row << ": exit code " << run.exitCode;
+    for (const char* report : {"Sanitizer", "runtime error:", "terminate called"})
+        EXPECT_EQ(run.standardError.find(report), std::string::npos) << row << ":\n" << run.standardError;
+#ifndef VANTOR_UNDER_ASAN
+    EXPECT_LT(run.peakKiB, kMaxPeakKiB) << row;
+#endif
+}
+
+// ---------------------------------------------------------------------------------------------
+// Demo files.
+
+struct DemoRow {
+    std::string name;
+    std::function<void()> make;  // writes data/demo.file (or whatever stands in its place)
+    std::string expected = {};   // when given, the reader's error must be exactly this text
+};
+
+// Contents are made when a row runs, so the test process stays small when it starts the player
+// (whose peak memory, as the system counts it, includes the memory of its parent at the start).
+std::function<void()> file(std::function<std::string()> content) {
+    return [content = std::move(content)] { writeFile("data/demo.file", content()); };
+}
+
+// Lines first to last (1-based) of the layout example, each with its line end.
+std::string layoutLines(size_t first, size_t last) {
+    return join(Lines(kLayout.begin() + static_cast<long>(first - 1), kLayout.begin() + static_cast<long>(last)));
+}
+
+std::vector<DemoRow> demoRows() {
+    std::vector<DemoRow> rows = {
+        {"missing file", [] { fs::create_directories("data"); }, "data/demo.file: No such file or directory"},
+        {"directory in its place", [] { fs::create_directories("data/demo.file"); }, "data/demo.file: Is a directory"},
+        {"empty file", file([] { return ""; })},
+        {"random bytes 4 KB", file([] { return noise(4096, 1); })},
+        {"random bytes 64 KB", file([] { return noise(65536, 2); })},
+        {"random bytes 1 MB", file([] { return noise(1 << 20, 3); })},
+        // Random bytes soon hold a 0x1A, which ends the file; without it the reader meets the noise.
+        {"random bytes 64 KB without 0x1A", file([] { return withoutEndOfFile(noise(65536, 5)); })},
+        {"random bytes 1 MB without 0x1A", file([] { return withoutEndOfFile(noise(1 << 20, 6)); })},
+        {"random bytes after a good header", file([] { return layoutLines(1, 5) + noise(8192, 4); })},
+        {"CR-only line ends", file([] { return join(kLayout, "\r"); })},
+        {"CR LF line ends", file([] { return join(kLayout, "\r\n"); })},
+        {"0x1A after line 13", file([] { return layoutLines(1, 13) + "\x1a" + layoutLines(14, 33); })},
+        {"0x1A inside the script line", file([] { return layoutWith(27, "cube speed[0]\x1a and more"); })},
+        {"10 MB title line", file([] { return layoutWith(1, std::string(10 << 20, 'T')); })},
+        {"10 MB scene count line", file([] { return layoutWith(6, std::string(10 << 20, '7')); }),
+         "data/demo.file:6: expected an integer, found '" + std::string(32, '7') + "'"},
+        // To a command word that names no plug-in: the test plug-in would write it to disk every frame.
+        {"10 MB script line", file([] { return layoutWith(27, "tube " + std::string(10 << 20, 'x')); })},
+        {"10 MB of empty lines before the scene count",
+         file([] { return layoutWith(6, std::string(10 << 20, '\n') + "1"); })},
+    };
+
+    // Malformed integers, where the scene count stands.
+    const std::pair<const char*, std::string> malformed[] = {
+        {"text", "abc"},
+        {"digits then text", "12abc"},
+        {"overflow", "2147483648"},
+        {"negative overflow", "-2147483649"},
+        {"hex overflow", "$80000000"},
+        {"0x hex overflow", "0x100000000"},
+        {"bare minus", "-"},
+        {"bare plus", "+"},
+        {"bare dollar", "$"},
+        {"bare 0x", "0x"},
+        {"bare x", "x"},
+        {"sign after the dollar", "$-1"},
+        {"token over 32 bytes", std::string(40, '1')},
+        {"text over 32 bytes", std::string(33, 'a')},
+    };
+    for (const auto& [what, token] : malformed) {
+        const std::string value = token;
+        rows.push_back({std::string("malformed integer: ") + what, file([value] { return layoutWith(6, value); }),
+                        "data/demo.file:6: expected an integer, found '" + value.substr(0, 32) + "'"});
+    }
+    // '12abc' at every other integer of the layout.
+    for (int line : {8, 9, 10, 11, 13, 14, 15, 16, 26, 29, 32})
+        rows.push_back({"'12abc' at line " + std::to_string(line), file([line] { return layoutWith(line, "12abc"); })});
+
+    // Counts of -1, -2 and 2147483647 at every count of the layout.
+    const std::pair<int, const char*> counts[] = {{6, "scene count"},     {8, "block count"},   {11, "layer count"},
+                                                  {13, "variable count"}, {26, "script lines"}, {29, "plug-in names"},
+                                                  {32, "loading lines"}};
+    for (const auto& [countLine, what] : counts)
+        for (const std::string value : {"-1", "-2", "2147483647"}) {
+            const int line = countLine;
+            rows.push_back({std::string(what) + " " + value, file([line, value] { return layoutWith(line, value); })});
+        }
+    for (DemoRow& row : rows) {
+        if (row.name == "scene count 2147483647")
+            row.expected = "data/demo.file:6: expected a count that the file holds (at most 1000 records past its "
+                           "end), found '2147483647'";
+        if (row.name == "variable count -2")
+            row.expected = "data/demo.file:13: expected a variable count of -1 or more, found '-2'";
+    }
+
+    // The layout cut off after every line, and before the end of every line.
+    for (size_t kept = 0; kept <= kLayout.size(); ++kept) {
+        rows.push_back({"cut after line " + std::to_string(kept),
+                        file([kept] { return kept ? layoutLines(1, kept) : ""; })});
+        if (kept > 0)
+            rows.push_back({"cut before the end of line " + std::to_string(kept), file([kept] {
+                                const std::string text = layoutLines(1, kept);
+                                return text.substr(0, text.size() - 1);
+                            })});
+    }
+    return rows;
+}
+
+void PrintTo(const DemoRow& row, std::ostream* out) { *out << row.name; }
+
+class BadDemoFile : public testing::TestWithParam<DemoRow> {
+protected:
+    TempWorkDir dir;
+};
+
+TEST_P(BadDemoFile, EndsAsTheReaderSays) {
+    const DemoRow& row = GetParam();
+    installTestPlugin("recorder.so", "cube");
+    row.make();
+    const Verdict verdict = readerVerdict();
+    if (!row.expected.empty()) {
+        EXPECT_EQ(verdict.error, row.expected) << row.name;
+    }
+
+    const PlayerRun run = runPlayer(playing(verdict));
+    expectNoFault(row.name, run);
+    if (verdict.error.empty()) {
+        EXPECT_EQ(run.exitCode, 0) << row.name << ":\n" << run.standardError;
+        if (verdict.cubeLoaded) {
+            EXPECT_GE(callsOf("setTimeDLL"), 2) << row.name;
+        }
+        if (verdict.cubeFrames) {
+            EXPECT_GE(callsOf("ExecuteDLL", kCubeFrame), 2) << row.name;
+        }
+    } else {
+        EXPECT_EQ(run.exitCode, 1) << row.name;
+        EXPECT_NE(run.standardError.find(verdict.error + "\n"), std::string::npos)
+            << row.name << ": expected '" << verdict.error << "', got:\n" << run.standardError;
+    }
+    std::printf("| %s | exit %d | %s | %ld MB |\n", row.name.c_str(), run.exitCode,
+                verdict.error.empty() ? (verdict.cubeFrames   ? "plays; 'cube' gets its line every frame"
+                                         : verdict.cubeLoaded ? "plays; 'cube' hears of every frame"
+                                                              : "plays")
+                                      : verdict.error.c_str(),
+                run.peakKiB / 1024);
+}
+
+std::string rowName(const std::string& name) {
+    std::string out;
+    for (char c : name) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadDemoFile, testing::ValuesIn(demoRows()),
+                         [](const testing::TestParamInfo<DemoRow>& p) { return rowName(p.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Music files and plug-in modules: the demo plays on to its exit line at 0.3 s.
+
+// Scene 'Run' hands 'frame' to the plug-in 'cube' (and 'hello' to 'bad'); scene 'End' ends the
+// demo at 0.3 s.
+std::string playingDemo(const std::string& music) {
+    return join({"Title", music, music, "Please wait", "", "2",
+                 "Run", "1", "0", "100000", "1", "Layer", "0", "2", "bad hello", "cube frame", "", "2", "bad", "cube", "", "0", "",
+                 "End", "1", "30", "100000", "1", "Layer", "0", "1", "exit now", "", "0", "", "0", ""});
+}
+
+std::string readExample(const std::string& name) { return readFile(std::string(EXAMPLE_DATA_DIR) + "/" + name); }
+std::string ogg() { return readExample("music.ogg"); }
+std::string xm() { return readExample("loading.xm"); }
+std::string mp3() { return readFile(std::string(AUDIO_CLIP_DIR) + "/clip_44100_2.mp3"); }
+std::string mod() { return WriteModule(ComposeTune({.seconds = 2}), ModuleFormat::Mod); }
+std::string xmz() { return PackXmz(xm(), "tune.xm"); }
+std::string half(const std::string& s) { return s.substr(0, s.size() / 2); }
+// A tenth of the file, from its middle on, overwritten with noise.
+std::string corrupt(std::string s) {
+    const std::string n = noise(s.size() / 10, 7);
+    s.replace(s.size() / 2, n.size(), n);
+    return s;
+}
+
+struct MediaRow {
+    std::string name;
+    std::function<void()> make;  // puts the music file or the module 'bad' in place
+    std::string music = {};      // the music file the demo names, as loading and as demo music
+};
+
+std::function<void()> music(std::string path, std::function<std::string()> content) {
+    return [path = std::move(path), content = std::move(content)] { writeFile(path, content()); };
+}
+
+std::vector<MediaRow> mediaRows() {
+    return {
+        {"intact music.ogg (for comparison)", music("music.ogg", ogg), "music.ogg"},
+        {"truncated .ogg", music("music.ogg", [] { return half(ogg()); }), "music.ogg"},
+        {"truncated .mp3", music("music.mp3", [] { return half(mp3()); }), "music.mp3"},
+        {"truncated .xm", music("music.xm", [] { return half(xm()); }), "music.xm"},
+        {"truncated .xmz", music("music.xmz", [] { return half(xmz()); }), "music.xmz"},
+        {"truncated .mod", music("music.mod", [] { return half(mod()); }), "music.mod"},
+        {"corrupt .ogg", music("music.ogg", [] { return corrupt(ogg()); }), "music.ogg"},
+        {"corrupt .mp3", music("music.mp3", [] { return corrupt(mp3()); }), "music.mp3"},
+        {"corrupt .xm", music("music.xm", [] { return corrupt(xm()); }), "music.xm"},
+        {"corrupt .mod", music("music.mod", [] { return corrupt(mod()); }), "music.mod"},
+        {"module behind .ogg", music("music.ogg", xm), "music.ogg"},
+        {"stream behind .xm", music("music.xm", ogg), "music.xm"},
+        {"mp3 behind .it", music("music.it", mp3), "music.it"},
+        {"text behind .mp3", music("music.mp3", [] { return std::string("not music\n"); }), "music.mp3"},
+        {"text behind .s3m", music("music.s3m", [] { return std::string("not music\n"); }), "music.s3m"},
+        {"empty .ogg", music("music.ogg", [] { return std::string(); }), "music.ogg"},
+        {"empty .xm", music("music.xm", [] { return std::string(); }), "music.xm"},
+        {"missing .ogg", [] {}, "music.ogg"},
+        {"directory named .xm", [] { fs::create_directories("music.xm"); }, "music.xm"},
+
+        {"plug-in: a text file", [] { installTestPlugin("not_a_module.so", "bad"); }},
+        {"plug-in: a text file at the .so name", [] { installTestPlugin("not_a_module.so", "bad.so"); }},
+        {"plug-in: an empty file", [] { writeFile("bad", ""); }},
+        {"plug-in: a library cut in half",
+         [] { writeFile("bad.so", half(readFile(std::string(TEST_PLUGIN_DIR) + "/recorder.so"))); }},
+        {"plug-in: a library without any of the six exports", [] { installTestPlugin("no_exports.so", "bad.so"); }},
+        {"plug-in: a directory with the module's name", [] { fs::create_directories("bad"); }},
+        {"plug-in: a directory at the .so name", [] { fs::create_directories("bad.so"); }},
+    };
+}
+
+void PrintTo(const MediaRow& row, std::ostream* out) { *out << row.name; }
+
+class BadMedia : public testing::TestWithParam<MediaRow> {
+protected:
+    TempWorkDir dir;
+};
+
+TEST_P(BadMedia, TheDemoPlaysOnToItsEnd) {
+    const MediaRow& row = GetParam();
+    installTestPlugin("recorder.so", "cube");
+    row.make();
+    writeFile("data/demo.file", playingDemo(row.music));
+
+    const PlayerRun run = runPlayer([] { return false; });  // it ends by itself
+    expectNoFault(row.name, run);
+    EXPECT_EQ(run.exitCode, 0) << row.name << ":\n" << run.standardError;
+    EXPECT_GE(callsOf("ExecuteDLL", "frame,0,0"), 2) << row.name;
+    int calls = 0;
+    for (const PluginCall& call : readPluginCalls()) calls += call.module != "cube";
+    EXPECT_EQ(calls, 0) << row.name << ": only 'cube' is a plug-in here";
+    std::printf("| %s | exit %d | plays to its exit line, %d frames | %ld MB |\n", row.name.c_str(), run.exitCode,
+                callsOf("ExecuteDLL", "frame,0,0"), run.peakKiB / 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadMedia, testing::ValuesIn(mediaRows()),
+                         [](const testing::TestParamInfo<MediaRow>& p) { return rowName(p.param.name); });
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "demo_file_check.h"
+
+#include <cstdio>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "common/demo_file_error.h"
+#include "model/demo.h"
+#include "platform/module_loader.h"
+#include "platform/tick.h"
+#include "recording_sound_library.h"
+
+namespace {
+
+// The demo file lives in an anonymous memory file, reopened by its /proc path as any file is.
+class MemoryFile {
+public:
+    MemoryFile() : fd_(memfd_create("demo.file", MFD_CLOEXEC)) {
+        if (fd_ < 0) {
+            std::perror("memfd_create");
+            std::abort();
+        }
+        path_ = "/proc/self/fd/" + std::to_string(fd_);
+    }
+    ~MemoryFile() { ::close(fd_); }
+
+    const std::string& write(const uint8_t* data, size_t size) {
+        if (ftruncate(fd_, 0) != 0 || (size > 0 && pwrite(fd_, data, size, 0) != static_cast<ssize_t>(size))) {
+            std::perror("demo file");
+            std::abort();
+        }
+        return path_;
+    }
+
+private:
+    int fd_;
+    std::string path_;
+};
+
+uint32_t g_tick = 0;
+
+std::string checkShape(const TDemo& demo) {
+    if (demo.SceneCount() < 1) return "the demo lost its first scene";
+    for (const auto& scene : demo.Scenes) {
+        if (scene->LayerCount() < 1) return "a scene without a layer";
+        for (const auto& layer : scene->Layers) {
+            const TFX& fx = layer->Effect;
+            const TVariables& vars = fx.Variables;
+            const size_t records = vars.Count() < 0 ? 0 : static_cast<size_t>(vars.Count()) + 1;
+            if (vars.Count() < -1 || vars.Variables.size() != records) return "variables without their spare record";
+            for (const TStringCollection* list : {&fx.MainStack, &fx.Plugins, &fx.LoadingStack, &fx.CompiledStack})
+                if (list->Items().size() != static_cast<size_t>(list->Count()) + 1 || !list->Items().back().empty())
+                    return "a string collection without its empty spare slot";
+        }
+    }
+    return "";
+}
+
+std::string checkError(const std::string& text, const std::string& path) {
+    if (text.find('\n') != std::string::npos) return "an error text of more than one line: " + text;
+    if (text.compare(0, path.size() + 1, path + ":") != 0) return "an error that does not name the file: " + text;
+    return "";
+}
+
+}  // namespace
+
+std::string CheckDemoFile(const uint8_t* data, size_t size) {
+    static MemoryFile file;
+    const std::string& path = file.write(data, size);
+
+    SetModuleOpener([](const char*, void*) -> void* { return nullptr; }, nullptr);
+    SetTickSource([](void*) { return g_tick; }, nullptr);
+    // Starting near the top of the tick puts its wrap inside the frames played below.
+    g_tick = 0xFFFFF000u;
+
+    RecordingSoundLibrary library;
+    std::string broken;
+    {
+        TDemo demo(library);
+        demo.AddScene("New Scene");
+        bool failed = false;
+        try {
+            demo.LoadHeader(path);
+            demo.LoadFromFile(path);
+        } catch (const DemoFileError& e) {
+            failed = true;
+            broken = checkError(e.what(), path);
+        }
+        if (broken.empty()) broken = checkShape(demo);
+        if (broken.empty() && !failed) {
+            try {
+                demo.Prepare();  // refuses effects that grow without bound
+                demo.Start();
+                // A few frames, a second apart and then far apart, each running whatever is active.
+                for (uint32_t step : {0u, 1000u, 1000u, 5000u, 100000u, 10000000u}) {
+                    g_tick += step;
+                    demo.PlayFrame();
+                }
+            } catch (const DemoFileError& e) {
+                broken = checkError(e.what(), path);
+            }
+            if (broken.empty()) broken = checkShape(demo);
+        }
+    }
+    if (broken.empty() && !library.misuse.empty()) broken = "sound library misuse: " + library.misuse.front();
+
+    SetTickSource(nullptr, nullptr);
+    SetModuleOpener(nullptr, nullptr);
+    return broken;
+}

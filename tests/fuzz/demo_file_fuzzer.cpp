@@ -1,0 +1,14 @@
+// libFuzzer entry: every input is a demo file, played and checked by CheckDemoFile.
+#include <cstdio>
+#include <cstdlib>
+
+#include "demo_file_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string broken = CheckDemoFile(data, size);
+    if (!broken.empty()) {
+        std::fprintf(stderr, "demo file check failed: %s\n", broken.c_str());
+        std::abort();
+    }
+    return 0;
+}
