@@ -19,6 +19,7 @@
 #include "bare_decoders.h"
 #include "module_writer.h"
 #include "platform/audio/sdl_sound_library.h"
+#include "summary.h"
 
 namespace {
 
@@ -38,10 +39,10 @@ std::string readBytes(const std::string& path) {
     return s.str();
 }
 
-// 30 s of the generated tune as an XM, written once.
+// 30 s of the generated tune as an XM, written once into the scratch directory.
 const std::string& modulePath() {
     static const std::string path = [] {
-        std::string p = (std::filesystem::temp_directory_path() / "vantor_bench_tune.xm").string();
+        std::string p = (std::filesystem::current_path() / "bench_tune.xm").string();
         std::ofstream(p, std::ios::binary) << WriteModule(ComposeTune({.seconds = 30}), ModuleFormat::Xm);
         return p;
     }();
@@ -98,4 +99,16 @@ BENCHMARK_CAPTURE(BM_Playback, ogg_44100, BareFormat::Ogg, kMedia + "/music_4410
 BENCHMARK_CAPTURE(BM_Playback, ogg_48000, BareFormat::Ogg, kMedia + "/music_48000.ogg")->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK_CAPTURE(BM_Playback, mp3_44100, BareFormat::Mp3, kMedia + "/music_44100.mp3")->Unit(benchmark::kMillisecond)->MinTime(3);
 
-BENCHMARK_MAIN();
+namespace {
+const bool figures = AddFigures({
+    {"BM_Playback/module_xm/min_time:3.000", "library_x", "music: module (XM), audio s per CPU s", Goal::AtLeast, 50},
+    {"BM_Playback/ogg_44100/min_time:3.000", "library_x", "music: OGG 44.1 kHz, audio s per CPU s", Goal::AtLeast, 50},
+    {"BM_Playback/ogg_48000/min_time:3.000", "library_x", "music: OGG 48 kHz (resampled), audio s per CPU s", Goal::AtLeast, 50},
+    {"BM_Playback/mp3_44100/min_time:3.000", "library_x", "music: MP3 44.1 kHz, audio s per CPU s", Goal::AtLeast, 50},
+    {"BM_Playback/module_xm/min_time:3.000", "overhead_pct", "music: module, % CPU on top of the bare decoder", Goal::AtMost, 10},
+    {"BM_Playback/ogg_44100/min_time:3.000", "overhead_pct", "music: OGG 44.1 kHz, % CPU on top of the bare decoder", Goal::AtMost, 10},
+    // The library resamples this one to the mix rate, which the bare decoder does not do.
+    {"BM_Playback/ogg_48000/min_time:3.000", "overhead_pct", "music: OGG 48 kHz, % CPU on top (incl. resampling)"},
+    {"BM_Playback/mp3_44100/min_time:3.000", "overhead_pct", "music: MP3, % CPU on top of the bare decoder", Goal::AtMost, 10},
+});
+}  // namespace

@@ -1,25 +1,71 @@
 #include "common/string_collection.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include "common/text_file.h"
+
+uint64_t TStringCollection::nextVersion() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+TStringCollection::TStringCollection(TStringCollection&& other) noexcept
+    : checkIfExsists(other.checkIfExsists),
+      items_(std::move(other.items_)),
+      count_(other.count_),
+      version_(other.version_) {
+    other.Clear();  // the index is rebuilt here when first needed
+}
+
+TStringCollection& TStringCollection::operator=(TStringCollection&& other) noexcept {
+    if (this != &other) {
+        checkIfExsists = other.checkIfExsists;
+        items_ = std::move(other.items_);
+        count_ = other.count_;
+        version_ = other.version_;
+        index_.clear();  // rebuilt from the new strings when first needed
+        indexed_ = 0;
+        other.Clear();
+    }
+    return *this;
+}
+
+const std::vector<std::string>& TStringCollection::emptyItems() {
+    static const std::vector<std::string> items(1);
+    return items;
+}
+
+std::string& TStringCollection::spare() {
+    if (items_.empty()) items_.emplace_back();
+    return items_[count_];
+}
 
 bool TStringCollection::Add(std::string_view s) {
     if (s.empty()) return false;
     if (checkIfExsists && IndexOf(s) != -1) return false;
-    items_[count_].assign(s);
+    spare().assign(s);
     items_.emplace_back();
     ++count_;
+    version_ = nextVersion();
     return true;
 }
 
 int32_t TStringCollection::IndexOf(std::string_view s) const {
+    if (count_ <= kScanLimit) {
+        for (int32_t i = 0; i < count_; ++i)
+            if (items_[i] == s) return i;
+        return -1;
+    }
     for (; indexed_ < count_; ++indexed_) index_.emplace(items_[indexed_], indexed_);  // keeps the first
     const auto found = index_.find(s);
     return found == index_.end() ? -1 : found->second;
 }
 
 void TStringCollection::Clear() {
-    items_.assign(1, std::string());
+    items_.clear();  // keeps its room, for a collection that is filled again
     count_ = 0;
+    version_ = nextVersion();
     index_.clear();
     indexed_ = 0;
 }
@@ -27,13 +73,25 @@ void TStringCollection::Clear() {
 void TStringCollection::LoadFromText(TextFile& file) {
     const int32_t n = file.readInteger("expected a line count");
     if (n < 0) return;
-    std::string line;
     // n + 1 lines: the count is one less than the number of lines that follow it. Counted in
     // 64 bits so that a count of 2147483647 cannot overflow.
     // Lines past the end of the file would all be empty and store nothing, so a huge count in a
     // short file ends with the file instead of reading emptiness two billion times.
+    std::string line;
+    const int32_t countBefore = count_;
     for (int64_t i = 0; i <= n && !file.atEnd(); ++i) {
         file.readString(line);
-        Add(line);
+        if (line.empty() || (checkIfExsists && IndexOf(line) != -1)) continue;  // as Add refuses it
+        // At the first line stored, room for the lines still to come (the last of a section is
+        // usually the empty one) and the spare; no more than 16 slots are set aside for lines
+        // that may turn out empty, so an odd count costs little.
+        if (items_.empty()) {
+            items_.reserve(static_cast<size_t>(std::clamp<int64_t>(n - i, 1, 15)) + 1);
+            items_.emplace_back();
+        }
+        items_[count_] = std::move(line);  // the line's own storage, taken over
+        items_.emplace_back();
+        // One new version for the whole section: nothing can look at the collection meanwhile.
+        if (count_++ == countBefore) version_ = nextVersion();
     }
 }

@@ -8,10 +8,17 @@
 //
 // Items() always holds Count() + 1 slots: the stored strings in the order they were added,
 // then one empty spare, so a reader may walk slots 0..Count() and meet the empty string last.
+// (A collection that has stored nothing shares one such list with all others, so the many
+// collections of a demo that stay empty cost no allocation; ask Items() again after an Add.)
 //
-// IndexOf answers from a hash index, built the first time it is needed and kept up to date,
-// so a demo file that lists a hundred thousand plug-in names is read in linear time rather than
-// comparing every name with every earlier one.
+// Version() changes whenever the stored strings do, and two collections (or one at two
+// moments) with the same version hold the same strings: whoever derives something from the
+// strings can keep the version beside it and tell when it has gone stale. A collection that
+// has never stored anything has version 0.
+//
+// IndexOf scans a short collection and answers a long one from a hash index, built the first
+// time it is needed and kept up to date, so a demo file that lists a hundred thousand plug-in
+// names is read in linear time while the many short lists of a demo pay for no index.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +32,12 @@ class TextFile;
 
 class TStringCollection {
 public:
-    TStringCollection() : items_(1) {}
+    TStringCollection() = default;
+    TStringCollection(const TStringCollection&) = default;  // same strings, same version
+    TStringCollection& operator=(const TStringCollection&) = default;
+    // The strings move over with their version; the source is left empty, with a new one.
+    TStringCollection(TStringCollection&& other) noexcept;
+    TStringCollection& operator=(TStringCollection&& other) noexcept;
 
     // When true, Add refuses a string equal (byte for byte) to one already stored.
     bool checkIfExsists = false;
@@ -37,17 +49,25 @@ public:
     void LoadFromText(TextFile& file);
 
     int32_t Count() const { return count_; }
-    const std::vector<std::string>& Items() const { return items_; }
+    const std::vector<std::string>& Items() const { return items_.empty() ? emptyItems() : items_; }
+    uint64_t Version() const { return version_; }
 
 private:
+    static uint64_t nextVersion();
+    static const std::vector<std::string>& emptyItems();
+    std::string& spare();  // the slot after the stored strings, made when there is none yet
+
+    std::vector<std::string> items_;  // empty until a string is stored, then Count() + 1 slots
+    int32_t count_ = 0;
+    uint64_t version_ = 0;
+
+    // Collections longer than this are searched through index_, which maps each stored string
+    // to its first slot, for slots 0 to indexed_ - 1.
+    static constexpr int32_t kScanLimit = 16;
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-
-    std::vector<std::string> items_;
-    int32_t count_ = 0;
-    // The first slot of each stored string, for slots 0 to indexed_ - 1.
     mutable std::unordered_map<std::string, int32_t, Hash, std::equal_to<>> index_;
     mutable int32_t indexed_ = 0;
 };

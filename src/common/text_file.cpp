@@ -10,7 +10,6 @@
 
 namespace {
 constexpr int kEndOfFileByte = 0x1A;
-constexpr size_t kMaxTokenBytes = 32;
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -21,6 +20,21 @@ int hexDigit(char c) {
 }  // namespace
 
 bool parseDemoInteger(const char* text, size_t length, int32_t& value) {
+    // The usual case first: up to nine decimal digits, perhaps after a minus sign, which cannot
+    // leave the 32-bit range. Anything else takes the full rules below.
+    if (length > 0) {
+        const size_t digitsFrom = text[0] == '-' ? 1 : 0;
+        if (digitsFrom < length && length - digitsFrom <= 9) {
+            int32_t magnitude = 0;
+            size_t k = digitsFrom;
+            for (; k < length && text[k] >= '0' && text[k] <= '9'; ++k) magnitude = magnitude * 10 + (text[k] - '0');
+            if (k == length) {
+                value = digitsFrom ? -magnitude : magnitude;
+                return true;
+            }
+        }
+    }
+
     size_t i = 0;
     bool negative = false;
     if (i < length && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
@@ -84,49 +98,50 @@ bool TextFile::fill() {
     pos_ = 0;
     len_ = static_cast<size_t>(got);
     if (got == 0) ended_ = true;
-    return got > 0;
-}
-
-int TextFile::peek() {
-    if (pos_ == len_ && !fill()) return -1;
-    int c = buffer_[pos_];
-    if (c == kEndOfFileByte) {
+    // The byte 0x1A ends the file where it stands: the buffer ends there and nothing more is read.
+    if (const void* eof = std::memchr(buffer_, kEndOfFileByte, len_)) {
+        len_ = static_cast<size_t>(static_cast<const unsigned char*>(eof) - buffer_);
         ended_ = true;
-        pos_ = len_ = 0;
-        return -1;
     }
-    return c;
+    bufferHasCR_ = std::memchr(buffer_, '\r', len_) != nullptr;
+    return len_ > 0;
 }
 
-bool TextFile::atEnd() { return peek() < 0; }
-
-int32_t TextFile::readInteger(const char* expected) {
+int32_t TextFile::readAnyInteger(const char* expected) {
     int c;
     while ((c = peek()) >= 0 && c <= 0x20) {
         if (c == '\n') ++line_;
         ++pos_;
     }
     lastIntegerLine_ = line_;
-    lastIntegerText_.clear();
+    lastIntegerLength_ = 0;
     if (c < 0) return 0;
 
     const int tokenLine = line_;
-    char token[kMaxTokenBytes];
+    char* token = lastIntegerText_;
     size_t length = 0;
     while ((c = peek()) > 0x20) {
         if (length < kMaxTokenBytes) token[length++] = static_cast<char>(c);
         ++pos_;
     }
-    // The rest of the line, whatever it holds, belongs to this value.
-    while ((c = peek()) >= 0) {
+    // The rest of the line, whatever it holds, belongs to this value; mostly there is none.
+    if (c == '\n') {
         ++pos_;
-        if (c == '\n') {
-            ++line_;
-            break;
+        ++line_;
+    } else {
+        while (peek() >= 0) {
+            const unsigned char* start = buffer_ + pos_;
+            const void* newline = std::memchr(start, '\n', len_ - pos_);
+            if (newline) {
+                pos_ += static_cast<size_t>(static_cast<const unsigned char*>(newline) - start) + 1;
+                ++line_;
+                break;
+            }
+            pos_ = len_;
         }
     }
 
-    lastIntegerText_.assign(token, length);
+    lastIntegerLength_ = length;
     int32_t value = 0;
     if (!parseDemoInteger(token, length, value))
         throw DemoFileError(path_, tokenLine, expected, std::string_view(token, length));
@@ -139,27 +154,32 @@ std::string TextFile::readString() {
     return out;
 }
 
-void TextFile::readString(std::string& out) {
+void TextFile::readAnyString(std::string& out) {
     out.clear();
     while (peek() >= 0) {
         const unsigned char* start = buffer_ + pos_;
         const size_t available = len_ - pos_;
         const void* newline = std::memchr(start, '\n', available);
-        size_t span = newline ? static_cast<const unsigned char*>(newline) - start : available;
-        const void* eof = std::memchr(start, kEndOfFileByte, span);
-        if (eof) span = static_cast<const unsigned char*>(eof) - start;
+        const size_t span = newline ? static_cast<size_t>(static_cast<const unsigned char*>(newline) - start) : available;
 
         // A CR is never part of a string: before LF it ends the line, elsewhere it is dropped.
         const size_t first = out.size();
         out.append(reinterpret_cast<const char*>(start), span);
-        if (std::memchr(start, '\r', span)) {
-            size_t kept = first;
-            for (size_t i = first; i < out.size(); ++i)
-                if (out[i] != '\r') out[kept++] = out[i];
-            out.resize(kept);
+        if (bufferHasCR_) {
+            const size_t cr = out.find('\r', first);
+            if (cr == std::string::npos) {
+                // none in this part
+            } else if (cr + 1 == out.size()) {
+                out.pop_back();  // the usual CR LF
+            } else {
+                size_t kept = cr;
+                for (size_t i = cr; i < out.size(); ++i)
+                    if (out[i] != '\r') out[kept++] = out[i];
+                out.resize(kept);
+            }
         }
         pos_ += span;
-        if (newline && !eof) {
+        if (newline) {
             ++pos_;
             ++line_;
             return;

@@ -89,10 +89,42 @@ public:
     int32_t FileSceneCount = 0;
 
 private:
+    // What RunScene makes of a layer whose compiled lines are frozen: the calls its lines make,
+    // each with the ExecuteDLL entry of the plug-in its command word names and the finished
+    // argument text, found once instead of in every frame (playback/scheduler.cpp). A plan stays
+    // valid while the lines keep their version and the registry its size: the registry only
+    // grows, and a module's name, entries and loaded state are fixed once it has loaded.
+    struct PlannedCall {
+        Vantor2Entry entry;
+        uint32_t offset;  // of the argument text in LayerPlan::texts
+        uint32_t size;    // with its closing NUL
+    };
+    struct LayerPlan {
+        uint64_t linesVersion = 0;
+        int32_t moduleCount = -1;
+        bool hasLines = false;
+        int32_t lastStatus = 1;  // what the layer's last line returns: 0 for an exit, else 1
+        std::vector<PlannedCall> calls;  // the lines that reach a plug-in, in order
+        std::string texts;               // NUL-terminated, one after another
+    };
+    const LayerPlan& makeLayerPlan(int32_t scene, int32_t layer, const TFX& effect);
+    int32_t runPlanned(int32_t scene, int32_t layer, const TFX& effect, int32_t status);
+    int32_t runJoined(int32_t scene, int32_t layer, const TFX& effect, int32_t status);
+
+    std::vector<std::vector<LayerPlan>> plans_;  // [scene][layer]
+    // Each scene's "start,end," of the block information, kept while the bounds stay the same.
+    struct BlockBoundsText {
+        int32_t start = 0;
+        int32_t end = 0;
+        uint8_t size = 0;  // 0: nothing kept yet
+        char text[24];     // two 32-bit numbers and two commas at the most
+    };
+    std::vector<BlockBoundsText> blockTexts_;  // [scene]
+    // Each planned call copies its text into this before handing it over, since a plug-in may
+    // write into what it gets; it holds the longest planned text.
+    std::vector<char> callText_;
     std::string fileName_;  // as LoadFromFile was given it, for errors found after the reading
 
-    // The texts of a frame are built in these, so that a frame allocates nothing once they
-    // have grown to fit.
-    std::string frameText_;
+    // Lines that are not frozen are joined in this, so that it allocates only until it fits.
     std::string commandLine_;
 };

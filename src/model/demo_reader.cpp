@@ -1,5 +1,7 @@
 // The demo file reader: the header, then every scene with its blocks and layers, each layer
 // with its effect. Every value's reading rules are TextFile's.
+#include <algorithm>
+
 #include "common/text_file.h"
 #include "model/demo.h"
 #include "model/padding_limit.h"
@@ -37,7 +39,11 @@ void readScene(TDemo& demo, int32_t index, TextFile& file, PaddingLimit& limit) 
         scene = demo.Scenes.back().get();
     }
 
+    // Lists are given room from their counts up front, but for no more than 1024 records: every
+    // record takes lines of the file, so only a count that the file's end cuts short can leave
+    // room unused.
     const int32_t blocks = file.readInteger();
+    scene->Blocks.reserve(scene->Blocks.size() + static_cast<size_t>(std::clamp(blocks, 0, 1024)));
     {
         PaddingLimit::Count open(limit, blocks);
         for (int32_t b = 0; b < blocks; ++b) {
@@ -49,6 +55,7 @@ void readScene(TDemo& demo, int32_t index, TextFile& file, PaddingLimit& limit) 
     }
 
     const int32_t layers = file.readInteger();
+    scene->Layers.reserve(static_cast<size_t>(std::clamp(layers, 1, 1024)));
     PaddingLimit::Count open(limit, layers);
     for (int32_t k = 0; k < layers; ++k) {
         limit.beforeRecord();

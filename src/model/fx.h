@@ -59,12 +59,18 @@ public:
     bool Compiled() const { return compiled_; }
     void MarkCompiled() { compiled_ = true; }
 
-    void Compile();  // does nothing once marked compiled; with a full budget of its own
+    // Does nothing once marked compiled, with a full budget of its own. The scheduler calls it for
+    // every layer in every frame, so that test is inline.
+    void Compile() {
+        if (!compiled_) compileWithOwnBudget();
+    }
     void Compile(CompileBudget& budget);  // the same, drawing on a budget several effects share
 
     // The effect record at the file's position, in the file's order of sections.
     void LoadFromText(TextFile& file, PaddingLimit* limit = nullptr);
 
 private:
+    void compileWithOwnBudget();
+
     bool compiled_ = false;
 };

@@ -5,7 +5,7 @@
 
 PaddingLimit::Count::Count(PaddingLimit& limit, int32_t value) : limit_(limit) {
     limit.open_.push_back({value > 0 ? value : 0, limit.file_.lastIntegerLine(),
-                           limit.file_.lastIntegerText()});
+                           std::string(limit.file_.lastIntegerText())});
 }
 
 PaddingLimit::Count::~Count() { limit_.open_.pop_back(); }

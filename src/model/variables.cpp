@@ -1,5 +1,6 @@
 #include "model/variables.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "common/bytes.h"
@@ -28,11 +29,15 @@ void TVariables::LoadFromText(TextFile& file, PaddingLimit* limit) {
         throw DemoFileError(file.path(), file.lastIntegerLine(), "expected a variable count of -1 or more",
                             file.lastIntegerText());
 
-    // The list grows record by record instead of being sized from the count up front, so a
-    // count the file does not hold costs no memory.
-    Variables.assign(count < 0 ? 0 : 1, RVariable{});
+    Variables.clear();
     count_ = count < 0 ? count : 0;
-    if (count <= 0) return;
+    if (count < 0) return;
+    // Room for the records and the spare up front, but for no more than 1024: every record takes
+    // twelve lines of the file, so only a count that the file's end cuts short can leave room
+    // unused.
+    Variables.reserve(static_cast<size_t>(std::min(count, 1024)) + 1);
+    Variables.emplace_back();
+    if (count == 0) return;
 
     std::optional<PaddingLimit::Count> open;
     if (limit) open.emplace(*limit, count);

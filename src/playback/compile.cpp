@@ -76,7 +76,7 @@ private:
 };
 }  // namespace
 
-void TFX::Compile() {
+void TFX::compileWithOwnBudget() {
     CompileBudget budget;
     Compile(budget);
 }

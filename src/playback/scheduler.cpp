@@ -1,5 +1,7 @@
 // The scene scheduler: preparation, and every frame's broadcasts and commands.
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +16,30 @@ void appendNumber(std::string& text, int32_t value) {
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     text.append(digits, end);
 }
+
+// The texts broadcast for each scene, built on the stack: the longest, three 32-bit numbers
+// and two commas, takes 35 bytes.
+class FrameText {
+public:
+    FrameText& number(int32_t value) {
+        size_ = static_cast<size_t>(std::to_chars(text_ + size_, text_ + sizeof text_, value).ptr - text_);
+        return *this;
+    }
+    FrameText& comma() {
+        if (size_ < sizeof text_) text_[size_++] = ',';
+        return *this;
+    }
+    FrameText& append(std::string_view text) {
+        const size_t room = std::min(text.size(), sizeof text_ - size_);
+        size_ = static_cast<size_t>(std::copy_n(text.begin(), room, text_ + size_) - text_);
+        return *this;
+    }
+    std::string_view view() const { return {text_, size_}; }
+
+private:
+    char text_[48];
+    size_t size_ = 0;
+};
 }  // namespace
 
 void TDemo::Prepare() {
@@ -43,24 +69,37 @@ bool TDemo::PlayFrame() {
         SetTime(0);
     }
 
-    std::string& text = frameText_;
+    // The scenes of a frame mostly see the same millisecond, so its digits are kept until the
+    // clock moves on.
+    FrameText time;
+    int32_t timeOfText = 0;
     for (int32_t i = 0; i < SceneCount(); ++i) {
         UpdateTime();  // read again for every scene
-        text.clear();
-        appendNumber(text, CurrentTime);
-        PluginRegistry.BroadcastTime(text);
+        if (i == 0 || CurrentTime != timeOfText) {
+            time = FrameText().number(CurrentTime);
+            timeOfText = CurrentTime;
+        }
+        PluginRegistry.BroadcastTime(time.view());
 
         const TDemoScene& scene = *Scenes[i];
         const int32_t block = scene.FindBlock(HundredthsFromMilliseconds(CurrentTime), 1);
         if (block < 0) continue;
 
-        text.clear();
-        appendNumber(text, BlockBoundToMilliseconds(scene.Blocks[block].BlockStart));
-        text += ',';
-        appendNumber(text, BlockBoundToMilliseconds(scene.Blocks[block].BlockEnd));
-        text += ',';
-        appendNumber(text, CurrentTime);
-        PluginRegistry.BroadcastBlockInfo(text);
+        // A scene's block rarely changes from frame to frame, so the digits of its bounds are kept.
+        if (blockTexts_.size() < Scenes.size()) blockTexts_.resize(Scenes.size());
+        BlockBoundsText& bounds = blockTexts_[i];
+        const RDemoBlock& active = scene.Blocks[block];
+        if (bounds.size == 0 || bounds.start != active.BlockStart || bounds.end != active.BlockEnd) {
+            const FrameText text = FrameText()
+                                       .number(BlockBoundToMilliseconds(active.BlockStart))
+                                       .comma()
+                                       .number(BlockBoundToMilliseconds(active.BlockEnd))
+                                       .comma();
+            bounds = {active.BlockStart, active.BlockEnd, static_cast<uint8_t>(text.view().size()), {}};
+            std::copy(text.view().begin(), text.view().end(), bounds.text);
+        }
+        PluginRegistry.BroadcastBlockInfo(
+            FrameText().append({bounds.text, bounds.size}).append(time.view()).view());
 
         // The last scene that ran in this frame decides.
         result = RunScene(i) == 1;
@@ -74,22 +113,83 @@ int32_t TDemo::RunScene(int32_t index) {
     if (HasRenderer) Renderer->PushMatrix();
     if (index >= 0 && index < SceneCount()) {
         const TDemoScene& scene = *Scenes[index];
-        std::string& line = commandLine_;
         for (int32_t k = 0; k < scene.LayerCount(); ++k) {
             TFX& effect = scene.Layers[k]->Effect;
             effect.Compile();  // nothing once prepared
-            for (int32_t n = 0; n < effect.CompiledStack.Count(); ++n) {
-                line = effect.CompiledStack.Items()[n];
-                line += ',';
-                appendNumber(line, index);
-                line += ',';
-                appendNumber(line, k);
-                status = ExecuteCommand(line);
-            }
+            // Lines still compiled afresh each time (a layer added after Prepare) are joined and
+            // looked up as they come; frozen lines go by their plan.
+            status = effect.Compiled() ? runPlanned(index, k, effect, status) : runJoined(index, k, effect, status);
         }
     }
     if (HasRenderer) Renderer->PopMatrix();
     return status;
+}
+
+int32_t TDemo::runJoined(int32_t scene, int32_t layer, const TFX& effect, int32_t status) {
+    std::string& line = commandLine_;
+    for (int32_t n = 0; n < effect.CompiledStack.Count(); ++n) {
+        line = effect.CompiledStack.Items()[n];
+        line += ',';
+        appendNumber(line, scene);
+        line += ',';
+        appendNumber(line, layer);
+        status = ExecuteCommand(line);
+    }
+    return status;
+}
+
+int32_t TDemo::runPlanned(int32_t scene, int32_t layer, const TFX& effect, int32_t status) {
+    const LayerPlan* plan = nullptr;
+    if (static_cast<size_t>(scene) < plans_.size() && static_cast<size_t>(layer) < plans_[scene].size())
+        plan = &plans_[scene][layer];
+    if (!plan || plan->linesVersion != effect.CompiledStack.Version() || plan->moduleCount != PluginRegistry.ModuleCount())
+        plan = &makeLayerPlan(scene, layer, effect);
+
+    const char* texts = plan->texts.data();
+    char* text = callText_.data();
+    for (const PlannedCall& call : plan->calls) {
+        std::memcpy(text, texts + call.offset, call.size);  // a fresh copy for every call
+        call.entry(text);
+    }
+    return plan->hasLines ? plan->lastStatus : status;
+}
+
+const TDemo::LayerPlan& TDemo::makeLayerPlan(int32_t scene, int32_t layer, const TFX& effect) {
+    if (plans_.size() <= static_cast<size_t>(scene)) plans_.resize(scene + 1);
+    std::vector<LayerPlan>& layers = plans_[scene];
+    if (layers.size() <= static_cast<size_t>(layer)) layers.resize(layer + 1);
+    LayerPlan& plan = layers[layer];
+
+    // Each line is joined and split exactly as runJoined and ExecuteCommand do it, once.
+    std::string tail = ",";
+    appendNumber(tail, scene);
+    tail += ',';
+    appendNumber(tail, layer);
+    plan.calls.clear();
+    plan.texts.clear();
+    plan.hasLines = effect.CompiledStack.Count() > 0;
+    std::string joined;
+    for (int32_t n = 0; n < effect.CompiledStack.Count(); ++n) {
+        joined = effect.CompiledStack.Items()[n] + tail;
+        const size_t blank = joined.find(' ');
+        const std::string_view word = std::string_view(joined).substr(0, blank);
+        const std::string_view arguments = std::string_view(joined).substr(blank == std::string::npos ? joined.size() : blank + 1);
+        plan.lastStatus = word == "exit" ? 0 : 1;
+        if (plan.lastStatus == 0) continue;  // dispatches nothing
+        const int32_t module = PluginRegistry.IndexOf(word);
+        if (module < 0) continue;
+        // What TPlugin::Execute would do: call ExecuteDLL only when the module is loaded and has it.
+        const TPlugin& target = *PluginRegistry.Modules()[module];
+        if (!target.ExecuteEntry || !target.isloaded()) continue;
+        const size_t size = arguments.size() + 1;
+        plan.calls.push_back({target.ExecuteEntry, static_cast<uint32_t>(plan.texts.size()), static_cast<uint32_t>(size)});
+        plan.texts.append(arguments);
+        plan.texts += '\0';
+        if (callText_.size() < size) callText_.resize(size);
+    }
+    plan.linesVersion = effect.CompiledStack.Version();
+    plan.moduleCount = PluginRegistry.ModuleCount();
+    return plan;
 }
 
 int32_t TDemo::ExecuteCommand(std::string_view line) {

@@ -9,6 +9,7 @@
 // before each call, because plug-ins may write into what they are handed.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +20,22 @@ class TPlugin {
 public:
     bool LoadModule(std::string_view fileName);
 
-    void Execute(std::string_view text);  // ExecuteDLL, when loaded
-    void Init(std::string_view text);     // InitDLL
-    void SendTime(std::string_view text);  // setTimeDLL
-    void SendBlockInfo(std::string_view text);  // getBlockInfo
-    void SendController(std::string_view text);  // AssignController, when loaded
+    // The calls are inline: the scheduler makes thousands of them per frame.
+    void Execute(std::string_view text) {  // ExecuteDLL, when loaded
+        if (ExecuteEntry && isloaded_) call(ExecuteEntry, text);
+    }
+    void Init(std::string_view text) {  // InitDLL
+        if (InitEntry) call(InitEntry, text);
+    }
+    void SendTime(std::string_view text) {  // setTimeDLL
+        if (SetTimeEntry) call(SetTimeEntry, text);
+    }
+    void SendBlockInfo(std::string_view text) {  // getBlockInfo
+        if (BlockInfoEntry) call(BlockInfoEntry, text);
+    }
+    void SendController(std::string_view text) {  // AssignController, when loaded
+        if (ControllerEntry && isloaded_) call(ControllerEntry, text);
+    }
 
     bool isloaded() const { return isloaded_; }
     const std::string& Name() const { return name_; }
@@ -37,7 +49,14 @@ public:
     Vantor2Entry ControllerEntry = nullptr;
 
 private:
-    void call(Vantor2Entry entry, std::string_view text);
+    // A fresh writable copy for every call: whatever the plug-in does to it stays here.
+    void call(Vantor2Entry entry, std::string_view text) {
+        if (scratch_.size() <= text.size()) growScratch(text.size() + 1);
+        if (!text.empty()) std::memcpy(scratch_.data(), text.data(), text.size());  // (an empty view may hold no address)
+        scratch_[text.size()] = '\0';
+        entry(scratch_.data());
+    }
+    void growScratch(size_t size);
 
     bool isloaded_ = false;
     std::string name_;

@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vantor2_plugin.h"
+
 #include "common/string_collection.h"
 #include "plugins/plugin.h"
 
@@ -35,13 +37,22 @@ public:
     TStringCollection Names;  // every name ever accepted, loaded or not
 
 private:
+    void broadcast(const std::vector<Vantor2Entry>& entries, std::string_view text);
+
+    std::vector<std::unique_ptr<TPlugin>> modules_;
+    // The setTimeDLL and getBlockInfo entries of the modules that have them, in registry order,
+    // noted as each module loads (its entries never change afterwards): a broadcast goes to
+    // every scene's turn of every frame, so it walks these instead of the modules.
+    std::vector<Vantor2Entry> timeEntries_;
+    std::vector<Vantor2Entry> blockInfoEntries_;
+    std::vector<char> text_;  // each call's fresh, writable copy of the broadcast text
+
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
 
-    std::vector<std::unique_ptr<TPlugin>> modules_;
-    // The first module of each Name (failed modules all have the empty one): IndexOf runs for
-    // every script line of every frame, and a demo may name many modules.
+    // The first module of each Name (failed modules all have the empty one): a demo may name
+    // many modules, and every script line is looked up.
     std::unordered_map<std::string, int32_t, Hash, std::equal_to<>> firstByName_;
 };

@@ -19,23 +19,26 @@ void RenderFrame() {
         Shell.Demo->Renderer->DrawText(10, 50, FrameRateLine(Shell.LastFps).c_str());
 }
 
+LoopPass RunLoopPass() {
+    WindowMessage message;
+    if (PeekWindowMessage(message)) {
+        if (message.message == WM_QUIT) return LoopPass::End;
+        DispatchWindowMessage(message);
+        return LoopPass::Message;
+    }
+    ++Shell.FrameCounter;
+    RenderFrame();
+    if (Shell.DC.swapBuffers) Shell.DC.swapBuffers(Shell.DC.window);
+    glFlush();
+    return Shell.KeyDown[VK_ESCAPE] ? LoopPass::End : LoopPass::Frame;
+}
+
 int MainProgram(int argc, const char* const* argv, SoundLibrary& sound) {
     const CommandLine options = ParseCommandLine(argc - 1, argv + 1);
     Shell.ShowFps = options.showFps;
     if (!OpenGLWindow(800, 600, options.fullscreen, 32, sound)) return 1;
 
-    for (bool done = false; !done;) {
-        WindowMessage message;
-        if (PeekWindowMessage(message)) {
-            if (message.message == WM_QUIT) done = true;
-            else DispatchWindowMessage(message);
-            continue;
-        }
-        ++Shell.FrameCounter;
-        RenderFrame();
-        if (Shell.DC.swapBuffers) Shell.DC.swapBuffers(Shell.DC.window);
-        glFlush();
-        if (Shell.KeyDown[VK_ESCAPE]) done = true;
+    while (RunLoopPass() != LoopPass::End) {
     }
     // After Escape or the demo's end the demo is left alive on purpose: plug-ins may still hold
     // on to what it gave them, and the process is about to end. A close request deleted it.

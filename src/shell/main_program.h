@@ -21,6 +21,12 @@ int MainProgram(int argc, const char* const* argv, SoundLibrary& sound);
 // ended; the frame is still finished), then the "FPS: " line when asked for.
 void RenderFrame();
 
+// One pass of the main loop, with the window open: handles one waiting message, or, when none
+// waits, counts, draws and shows a frame and looks at Escape. MainProgram runs passes until one
+// ends the loop (the quit request, or Escape after a frame); the benchmarks run them too.
+enum class LoopPass { Message, Frame, End };
+LoopPass RunLoopPass();
+
 // An error in the demo file ends the program: the window is hidden and the desktop's mode
 // restored so the message can be seen, then the message box and standard error. Returns 1.
 int EndOnDemoError(const char* message);

@@ -75,10 +75,48 @@ TEST(StringCollection, ClearKeepsTheFlagAndStartsOverAtSlotZero) {
     EXPECT_EQ(c.Items()[0], "b");
 }
 
+// Whoever derives something from a collection relies on an unchanged version meaning unchanged
+// strings, whichever collection it comes from.
+TEST(StringCollection, TheVersionChangesExactlyWhenTheStringsDo) {
+    TStringCollection c;
+    c.checkIfExsists = true;
+    const uint64_t fresh = c.Version();
+    TStringCollection other;
+    other.Add("a");
+    EXPECT_NE(other.Version(), fresh);
+
+    ASSERT_TRUE(c.Add("a"));
+    const uint64_t withA = c.Version();
+    EXPECT_NE(withA, fresh);
+    EXPECT_FALSE(c.Add("a"));
+    EXPECT_FALSE(c.Add(""));
+    EXPECT_EQ(c.Version(), withA);  // refused: nothing changed
+
+    TStringCollection copy = c;
+    EXPECT_EQ(copy.Version(), withA);  // the same strings
+    copy.Add("b");
+    EXPECT_NE(copy.Version(), withA);
+    EXPECT_EQ(c.Version(), withA);
+
+    TStringCollection moved = std::move(c);
+    EXPECT_EQ(moved.Version(), withA);
+    EXPECT_EQ(stored(moved), std::vector<std::string>{"a"});
+    EXPECT_NE(c.Version(), withA);  // the source is emptied, and says so
+    EXPECT_EQ(c.Count(), 0);
+    EXPECT_EQ(c.Items().size(), 1u);
+
+    moved.Clear();
+    EXPECT_NE(moved.Version(), withA);
+    const uint64_t cleared = moved.Version();
+    moved.Add("z");  // as many strings as before, other ones
+    EXPECT_NE(moved.Version(), withA);
+    EXPECT_NE(moved.Version(), cleared);
+}
+
 // A section is a count N, then N + 1 lines; the line after them belongs to the next reader.
 struct SectionCase {
     const char* name;
-    const char* text;
+    std::string text;
     std::vector<std::string> expected;
     const char* nextLine;
 };
@@ -96,7 +134,20 @@ TEST_P(StringCollectionSection, ReadsCountPlusOneLinesAndStopsThere) {
     TStringCollection c;
     c.LoadFromText(file);
     EXPECT_EQ(stored(c), param.expected);
+    ASSERT_EQ(c.Items().size(), static_cast<size_t>(c.Count()) + 1);
+    EXPECT_EQ(c.Items().back(), "");
     EXPECT_EQ(file.readString(), param.nextLine);
+}
+
+std::string numberedLines(int count, const char* end) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "a line of some length, number " + std::to_string(i) + "\n";
+    return text + end;
+}
+std::vector<std::string> numberedStrings(int count) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) lines.push_back("a line of some length, number " + std::to_string(i));
+    return lines;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,19 +157,25 @@ INSTANTIATE_TEST_SUITE_P(
                     SectionCase{"negative_reads_none", "-1\nnext\n", {}, "next"},
                     SectionCase{"empty_line_adds_nothing", "2\nx\n\ny\nnext\n", {"x", "y"}, "next"},
                     SectionCase{"blank_lines_before_the_count", "\n\n1\np\nq\nnext\n", {"p", "q"}, "next"},
-                    SectionCase{"file_ends_early", "3\na\n", {"a"}, ""}),
+                    SectionCase{"file_ends_early", "3\na\n", {"a"}, ""},
+                    SectionCase{"only_the_empty_line", "0\n\nnext\n", {}, "next"},
+                    SectionCase{"the_last_line_alone_stored", "1\n\nlast\nnext\n", {"last"}, "next"},
+                    SectionCase{"more_lines_than_set_aside", "39\n" + numberedLines(40, "next\n"),
+                                numberedStrings(40), "next"}),
     [](const testing::TestParamInfo<SectionCase>& p) { return p.param.name; });
 
 TEST(StringCollection, LoadingAppendsAndHonoursTheDuplicateFlag) {
     TempWorkDir dir;
-    writeFile("section.txt", "2\ncube\ncube\nfade\n");
+    writeFile("section.txt", "2\nplugins/a long name.so\nplugins/a long name.so\nfade\n");
     TextFile file;
     file.open("section.txt");
     TStringCollection c;
     c.checkIfExsists = true;
     c.Add("first");
     c.LoadFromText(file);
-    EXPECT_EQ(stored(c), (std::vector<std::string>{"first", "cube", "fade"}));
+    EXPECT_EQ(stored(c), (std::vector<std::string>{"first", "plugins/a long name.so", "fade"}));
+    ASSERT_EQ(c.Items().size(), 4u);
+    EXPECT_EQ(c.Items().back(), "");
 }
 
 TEST(Bytes, IntToBoolIsTrueOnlyForOne) {

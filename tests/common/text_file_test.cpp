@@ -13,6 +13,7 @@ TEST(DemoInteger, AcceptsDecimalAndHexadecimalForms) {
         {"$10", 16},     {"0x10", 16},    {"0X1f", 31},    {"x10", 16},     {"X10", 16},
         {"-$10", -16},   {"+0x7FFFFFFF", 2147483647},      {"-$80000000", -2147483647 - 1},
         {"2147483647", 2147483647},       {"-2147483648", -2147483647 - 1},
+        {"-0", 0},       {"123456789", 123456789},         {"-999999999", -999999999},
     };
     for (const auto& [text, expected] : cases) {
         int32_t value = 99;
@@ -22,7 +23,7 @@ TEST(DemoInteger, AcceptsDecimalAndHexadecimalForms) {
 }
 
 TEST(DemoInteger, RefusesEverythingElse) {
-    for (const char* text : {"12abc", "abc", "2147483648", "-2147483649", "$FFFFFFFF", "0x80000000",
+    for (const char* text : {"", "12abc", "abc", "2147483648", "-2147483649", "$FFFFFFFF", "0x80000000",
                              "+", "-", "$", "0x", "x", "-$", "1.5", "1e3", "--1", "+-1", "$-1", "0x 1",
                              "99999999999999999999999999999999"}) {
         int32_t value = 0;
@@ -110,6 +111,31 @@ TEST(TextFile, AMissingFileOrADirectoryIsReportedAsWhatItIs) {
         FAIL() << "no error";
     } catch (const DemoFileError& e) {
         EXPECT_STREQ(e.what(), "data/demo.file: Is a directory");
+    }
+}
+
+// The usual values are taken straight from the 64 KB read buffer when they lie wholly in it, and
+// by the full rules otherwise: wherever the buffer ends, every value reads the same.
+TEST(TextFile, ValuesReadTheSameWhereverTheReadBufferEnds) {
+    const std::string values =
+        "-123456789\r\n42\n7 words after\n\r\n\nplain text\nwith CR\r\n\rlone\n1234567890\n12\r";
+    for (size_t lead = 64 * 1024 - 48; lead <= 64 * 1024 + 1; ++lead) {
+        Reader r(std::string(lead - 1, 'f') + "\n" + values);
+        r.file.readString();
+        EXPECT_EQ(r.file.readInteger(), -123456789) << lead;
+        EXPECT_EQ(r.file.lastIntegerText(), "-123456789") << lead;
+        EXPECT_EQ(r.file.readInteger(), 42) << lead;
+        EXPECT_EQ(r.file.readInteger(), 7) << lead;
+        EXPECT_EQ(r.file.lastIntegerText(), "7") << lead;
+        EXPECT_EQ(r.file.readString(), "") << lead;
+        EXPECT_EQ(r.file.readString(), "") << lead;
+        EXPECT_EQ(r.file.readString(), "plain text") << lead;
+        EXPECT_EQ(r.file.readString(), "with CR") << lead;
+        EXPECT_EQ(r.file.readString(), "lone") << lead;  // a CR not before LF is dropped
+        EXPECT_EQ(r.file.readInteger(), 1234567890) << lead;
+        EXPECT_EQ(r.file.line(), 11) << lead;
+        EXPECT_EQ(r.file.readInteger(), 12) << lead;  // the last line, a CR and no LF
+        EXPECT_TRUE(r.file.atEnd()) << lead;
     }
 }
 

@@ -249,6 +249,90 @@ TEST_F(Scheduler, ScenesOutOfRangeOrWithoutLinesRunNothingAndGoOn) {
     EXPECT_EQ(demo.ExecuteCommand("nobody 1,0,0"), 1);
 }
 
+TEST_F(Scheduler, APlugInThatWritesIntoItsTextsChangesNothingThatLaterCallsReceive) {
+    // The scribbler cuts each text at its first comma and blots out the rest; it comes first in
+    // the registry, so the recorder gets every broadcast after it.
+    installTestPlugin("scribbler.so", "scrib");
+    installTestPlugin("recorder.so", "rec");
+    start({.scenes = {{"A", {{0, 100}}, {{{"scrib a much longer first text,1", "scrib b", "rec c"}, {"scrib", "rec"}},
+                                         {{"scrib d"}}}},
+                      {"B", {{0, 200}}, {{{"rec e", "scrib f"}}}}}});
+    for (int32_t time : {10, 20}) {
+        const std::string t = std::to_string(time);
+        EXPECT_EQ(frame(time), (Calls{{"scrib", "setTimeDLL", t},
+                                      {"rec", "setTimeDLL", t},
+                                      {"scrib", "getBlockInfo", "0,1000," + t},
+                                      {"rec", "getBlockInfo", "0,1000," + t},
+                                      {"scrib", "ExecuteDLL", "a much longer first text,1,0,0"},
+                                      {"scrib", "ExecuteDLL", "b,0,0"},
+                                      {"rec", "ExecuteDLL", "c,0,0"},
+                                      {"scrib", "ExecuteDLL", "d,0,1"},
+                                      {"scrib", "setTimeDLL", t},
+                                      {"rec", "setTimeDLL", t},
+                                      {"scrib", "getBlockInfo", "0,2000," + t},
+                                      {"rec", "getBlockInfo", "0,2000," + t},
+                                      {"rec", "ExecuteDLL", "e,1,0"},
+                                      {"scrib", "ExecuteDLL", "f,1,0"}}))
+            << time;
+    }
+}
+
+// Compiled lines are frozen by Prepare and the registry is complete after loading, but whatever
+// does change afterwards is dispatched from the next frame on, as if it had been there all along.
+TEST_F(Scheduler, WhatChangesAfterPreparationReachesThePlugInsFromTheNextFrameOn) {
+    installTestPlugin("recorder.so", "fx");
+    installTestPlugin("recorder.so", "late");
+    start({.scenes = {{"S", {{0, 100}}, {{{"fx 1", "late 2", "exit now"}, {"fx"}}}}}});
+    bool goesOn = true;
+    EXPECT_EQ(frame(10, &goesOn), (Calls{{"fx", "setTimeDLL", "10"}, {"fx", "getBlockInfo", "0,1000,10"}, {"fx", "ExecuteDLL", "1,0,0"}}));
+    EXPECT_FALSE(goesOn);
+
+    // A module registered after preparation gets the lines that name it, and the broadcasts.
+    demo.PluginRegistry.Add("late");
+    EXPECT_EQ(frame(20, &goesOn), (Calls{{"fx", "setTimeDLL", "20"},
+                                         {"late", "setTimeDLL", "20"},
+                                         {"fx", "getBlockInfo", "0,1000,20"},
+                                         {"late", "getBlockInfo", "0,1000,20"},
+                                         {"fx", "ExecuteDLL", "1,0,0"},
+                                         {"late", "ExecuteDLL", "2,0,0"}}));
+    EXPECT_FALSE(goesOn);
+
+    // A line added to the compiled lines themselves is dispatched, and now ends the layer.
+    demo.Scenes[0]->Layers[0]->Effect.CompiledStack.Add("late 3");
+    // A block's bound that changes shows in the next block information.
+    demo.Scenes[0]->Blocks[0].BlockEnd = 150;
+    // A layer added after preparation is compiled whenever it runs, since nothing marks it.
+    demo.Scenes[0]->AddLayer("Added");
+    TFX& added = demo.Scenes[0]->Layers[1]->Effect;
+    added.Variables.Append({.Name = "v", .Values = {"4"}});
+    added.MainStack.Add("fx v[0]");
+    added.MainStack.Add("exit v[0]");
+    // So is the layer of a scene added after preparation.
+    demo.AddScene("T");
+    demo.Scenes[1]->AddBlock(0, 100);
+    demo.Scenes[1]->Layers[0]->Effect.MainStack.Add("late 5");
+    for (int32_t time : {30, 40}) {
+        const std::string t = std::to_string(time);
+        EXPECT_EQ(frame(time, &goesOn), (Calls{{"fx", "setTimeDLL", t},
+                                               {"late", "setTimeDLL", t},
+                                               {"fx", "getBlockInfo", "0,1500," + t},
+                                               {"late", "getBlockInfo", "0,1500," + t},
+                                               {"fx", "ExecuteDLL", "1,0,0"},
+                                               {"late", "ExecuteDLL", "2,0,0"},
+                                               {"late", "ExecuteDLL", "3,0,0"},
+                                               {"fx", "ExecuteDLL", "4,0,1"},
+                                               {"fx", "setTimeDLL", t},
+                                               {"late", "setTimeDLL", t},
+                                               {"fx", "getBlockInfo", "0,1000," + t},
+                                               {"late", "getBlockInfo", "0,1000," + t},
+                                               {"late", "ExecuteDLL", "5,1,0"}}))
+            << time;
+        EXPECT_TRUE(goesOn);
+        EXPECT_EQ(demo.RunScene(0), 0) << "the added layer ends with an exit";
+        clearPluginCalls();
+    }
+}
+
 TEST_F(Scheduler, TheFirstFrameStartsTheDemoMusicOnce) {
     start({.music = "music.ogg", .loadingMusic = "loading.xm"});
     frame(10);

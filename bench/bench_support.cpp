@@ -1,0 +1,69 @@
+#include "bench_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+BenchWorkDir::BenchWorkDir() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vantor2-bench-XXXXXX";
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a directory under " + pattern);
+    path_ = pattern;
+    previous_ = fs::current_path();
+    fs::current_path(path_);
+}
+
+BenchWorkDir::~BenchWorkDir() {
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+    fs::remove_all(path_, ignored);
+}
+
+std::vector<std::string> InstallNoopPlugins(int count) {
+    fs::create_directories("plugins");
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        const std::string file = "plugins/fx_" + std::to_string(i) + ".so";
+        if (!fs::exists(file)) fs::copy_file(BENCH_PLUGIN_DIR "/noop.so", file);
+        names.push_back("plugins\\fx_" + std::to_string(i) + ".dll");  // loads as ./plugins/fx_<i>.so
+    }
+    return names;
+}
+
+void DemoText::header(std::string_view title, std::string_view music, std::string_view loadingMusic,
+                      std::string_view loadingText, std::string_view header5) {
+    line(title);
+    line(music);
+    line(loadingMusic);
+    line(loadingText);
+    line(header5);
+}
+
+void DemoText::collection(const std::vector<std::string>& lines) {
+    number(static_cast<int64_t>(lines.size()));
+    for (const std::string& l : lines) line(l);
+    line("");
+}
+
+void DemoText::variable(std::string_view name, const std::vector<std::string>& values) {
+    number(0);
+    number(0);
+    number(values.empty() ? 0 : static_cast<int64_t>(values.size()) - 1);
+    line(name);
+    for (size_t slot = 0; slot < 4; ++slot) {
+        line(slot < values.size() ? "value slot " + std::to_string(slot) : "");
+        line(slot < values.size() ? values[slot] : "");
+    }
+}
+
+void WriteWholeFile(const std::string& path, std::string_view content) {
+    const fs::path p(path);
+    if (p.has_parent_path()) fs::create_directories(p.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    if (!out) throw std::runtime_error("cannot write " + path);
+}

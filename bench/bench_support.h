@@ -1,0 +1,72 @@
+// bench_support.h: what the benchmarks share: a scratch working directory, a sound library that
+// plays nothing, the no-op plug-ins, and a writer of demo files.
+//
+//     BenchWorkDir dir;                              // main(): chdir into a fresh directory
+//     auto names = InstallNoopPlugins(8);            // "plugins\\fx_0.dll" ... as a demo names them
+//     DemoText demo;
+//     demo.header("Title", "", "", "Loading", "");
+//     demo.number(1);                                // one scene ...
+//     WriteWholeFile("data/demo.file", demo.text);
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sound_library.h"
+
+// A fresh directory under $TMPDIR (or /tmp) that the process works in, removed with everything
+// in it when the object goes.
+class BenchWorkDir {
+public:
+    BenchWorkDir();
+    ~BenchWorkDir();
+    BenchWorkDir(const BenchWorkDir&) = delete;
+    BenchWorkDir& operator=(const BenchWorkDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string previous_;
+};
+
+// Accepts every call and opens nothing, so the demo plays without music.
+class NullSoundLibrary : public SoundLibrary {
+public:
+    bool setOutput(int) override { return true; }
+    bool setMixer(int) override { return true; }
+    bool init(int, int, unsigned) override { return true; }
+    void close() override {}
+    SoundStream streamOpen(const char*, unsigned, int, int) override { return 0; }
+    bool streamSetSyncCallback(SoundStream, SoundSyncCallback, void*) override { return false; }
+    int streamPlay(int, SoundStream) override { return -1; }
+    bool streamSetTime(SoundStream, int) override { return false; }
+    bool setPaused(int, bool) override { return false; }
+    SoundSong songLoad(const char*) override { return 0; }
+    bool songPlay(SoundSong) override { return false; }
+    bool songStop(SoundSong) override { return false; }
+    bool songFree(SoundSong) override { return false; }
+};
+
+// Copies the built no-op plug-in to plugins/fx_<i>.so, once per copy (separate files, so each is
+// a module of its own), and returns the names a demo file written on Windows would use for them.
+std::vector<std::string> InstallNoopPlugins(int count);
+
+// A demo file's text, value by value.
+struct DemoText {
+    std::string text;
+    void line(std::string_view value) {
+        text.append(value);
+        text += '\n';
+    }
+    void number(int64_t value) { line(std::to_string(value)); }
+    void header(std::string_view title, std::string_view music, std::string_view loadingMusic,
+                std::string_view loadingText, std::string_view header5);
+    // A string-collection section: the count N, the N lines, and the closing empty line.
+    void collection(const std::vector<std::string>& lines);
+    // A variable record with its value slots 0..values.size()-1.
+    void variable(std::string_view name, const std::vector<std::string>& values);
+};
+
+void WriteWholeFile(const std::string& path, std::string_view content);

@@ -1,0 +1,89 @@
+#include "dispatch_demo.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/tick.h"
+
+namespace {
+constexpr int32_t kDayInHundredths = 8640000;
+constexpr const char* kTimeText = "1234";  // stands for the time texts the player formats
+constexpr const char* kBlockText = "0,86400000,1234";
+
+void addCall(BaselineFrame& frame, Vantor2Entry entry, const std::string& text) {
+    frame.calls.push_back({entry, static_cast<uint32_t>(frame.pool.size()), static_cast<uint32_t>(text.size() + 1)});
+    frame.pool.append(text);
+    frame.pool += '\0';
+    if (frame.buffer.size() < text.size() + 1) frame.buffer.resize(text.size() + 1);
+}
+}  // namespace
+
+uint32_t PlayBaselineFrame(BaselineFrame& frame) {
+    uint32_t ticks = 0;
+    size_t call = 0;
+    for (uint32_t end : frame.sceneEnds) {
+        ticks += TimeGetTime();
+        for (; call < end; ++call) {
+            const BaselineFrame::Call& c = frame.calls[call];
+            std::memcpy(frame.buffer.data(), frame.pool.data() + c.offset, c.size);
+            c.entry(frame.buffer.data());
+        }
+    }
+    return ticks;
+}
+
+DispatchDemo::DispatchDemo(DispatchShape shape) {
+    const std::vector<std::string> plugins = InstallNoopPlugins(shape.plugins);
+
+    // The demo file, and beside it what each compiled line hands to its plug-in.
+    DemoText file;
+    file.header("Dispatch benchmark", "", "", "Loading", "");
+    file.number(shape.scenes);
+    std::vector<std::vector<std::pair<int, std::string>>> executes(shape.scenes);  // plug-in, text
+    int next = 0;
+    for (int i = 0; i < shape.scenes; ++i) {
+        file.line("Scene " + std::to_string(i));
+        file.number(1);
+        file.number(0);
+        file.number(kDayInHundredths);
+        file.number(shape.layers);
+        for (int k = 0; k < shape.layers; ++k) {
+            file.line("Layer " + std::to_string(k));
+            file.number(2);
+            file.variable("speed", {"0.25", "1.5"});
+            file.variable("col", {"255 128 64"});
+            std::vector<std::string> script;
+            for (int n = 0; n < shape.lines; ++n, next = (next + 1) % shape.plugins) {
+                const std::string tail = std::to_string(n) + "," + std::to_string(k) + "," + std::to_string(i);
+                script.push_back(plugins[next] + " draw speed[0],speed[1],col[0]," + tail);
+                executes[i].push_back(
+                    {next, "draw 0.25,1.5,255 128 64," + tail + "," + std::to_string(i) + "," + std::to_string(k)});
+            }
+            file.collection(script);
+            file.collection(i == 0 && k == 0 ? plugins : std::vector<std::string>{});
+            file.collection({});
+        }
+    }
+    WriteWholeFile("data/dispatch.file", file.text);
+
+    demo.AddScene("New Scene");
+    demo.LoadHeader("data/dispatch.file");
+    demo.LoadFromFile("data/dispatch.file");
+    demo.Prepare();
+    demo.Start();
+
+    // The same exports of the same modules, found once.
+    std::vector<const TPlugin*> modules;
+    for (const std::string& name : plugins) {
+        const int32_t index = demo.PluginRegistry.IndexOf(name);
+        if (index < 0) throw std::runtime_error("the no-op plug-in " + name + " did not load");
+        modules.push_back(demo.PluginRegistry.Modules()[index].get());
+    }
+    for (int i = 0; i < shape.scenes; ++i) {
+        for (const TPlugin* m : modules) addCall(baseline, m->SetTimeEntry, kTimeText);
+        for (const TPlugin* m : modules) addCall(baseline, m->BlockInfoEntry, kBlockText);
+        for (const auto& [plugin, text] : executes[i]) addCall(baseline, modules[plugin]->ExecuteEntry, text);
+        baseline.sceneEnds.push_back(static_cast<uint32_t>(baseline.calls.size()));
+    }
+    callsPerFrame = static_cast<int64_t>(baseline.calls.size());
+}
