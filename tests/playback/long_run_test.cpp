@@ -14,14 +14,7 @@
 #include "platform/tick.h"
 #include "recording_sound_library.h"
 #include "temp_dir.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTOR_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VANTOR_UNDER_ASAN 1
-#endif
-#endif
+#include "under_asan.h"
 
 namespace {
 std::atomic<long long> g_liveBytes{0};
