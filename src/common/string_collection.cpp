@@ -10,11 +10,25 @@ uint64_t TStringCollection::nextVersion() {
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+TStringCollection::TStringCollection(const TStringCollection& other)
+    : checkIfExsists(other.checkIfExsists), items_(other.items_), version_(other.version_), count_(other.count_) {}
+
+TStringCollection& TStringCollection::operator=(const TStringCollection& other) {
+    if (this != &other) {
+        checkIfExsists = other.checkIfExsists;
+        items_ = other.items_;
+        version_ = other.version_;
+        count_ = other.count_;
+        forgetIndex();  // rebuilt from the new strings when first needed
+    }
+    return *this;
+}
+
 TStringCollection::TStringCollection(TStringCollection&& other) noexcept
     : checkIfExsists(other.checkIfExsists),
       items_(std::move(other.items_)),
-      count_(other.count_),
-      version_(other.version_) {
+      version_(other.version_),
+      count_(other.count_) {
     other.Clear();  // the index is rebuilt here when first needed
 }
 
@@ -24,8 +38,7 @@ TStringCollection& TStringCollection::operator=(TStringCollection&& other) noexc
         items_ = std::move(other.items_);
         count_ = other.count_;
         version_ = other.version_;
-        index_.clear();  // rebuilt from the new strings when first needed
-        indexed_ = 0;
+        forgetIndex();  // rebuilt from the new strings when first needed
         other.Clear();
     }
     return *this;
@@ -57,16 +70,21 @@ int32_t TStringCollection::IndexOf(std::string_view s) const {
             if (items_[i] == s) return i;
         return -1;
     }
-    for (; indexed_ < count_; ++indexed_) index_.emplace(items_[indexed_], indexed_);  // keeps the first
-    const auto found = index_.find(s);
-    return found == index_.end() ? -1 : found->second;
+    if (!index_) index_ = std::make_unique<Index>();
+    for (; indexed_ < count_; ++indexed_) index_->emplace(items_[indexed_], indexed_);  // keeps the first
+    const auto found = index_->find(s);
+    return found == index_->end() ? -1 : found->second;
 }
 
 void TStringCollection::Clear() {
     items_.clear();  // keeps its room, for a collection that is filled again
     count_ = 0;
     version_ = nextVersion();
-    index_.clear();
+    forgetIndex();
+}
+
+void TStringCollection::forgetIndex() const {
+    index_.reset();
     indexed_ = 0;
 }
 

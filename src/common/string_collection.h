@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,8 +34,8 @@ class TextFile;
 class TStringCollection {
 public:
     TStringCollection() = default;
-    TStringCollection(const TStringCollection&) = default;  // same strings, same version
-    TStringCollection& operator=(const TStringCollection&) = default;
+    TStringCollection(const TStringCollection& other);  // same strings, same version
+    TStringCollection& operator=(const TStringCollection& other);
     // The strings move over with their version; the source is left empty, with a new one.
     TStringCollection(TStringCollection&& other) noexcept;
     TStringCollection& operator=(TStringCollection&& other) noexcept;
@@ -57,17 +58,20 @@ private:
     static const std::vector<std::string>& emptyItems();
     std::string& spare();  // the slot after the stored strings, made when there is none yet
 
-    std::vector<std::string> items_;  // empty until a string is stored, then Count() + 1 slots
-    int32_t count_ = 0;
-    uint64_t version_ = 0;
-
     // Collections longer than this are searched through index_, which maps each stored string
-    // to its first slot, for slots 0 to indexed_ - 1.
+    // to its first slot, for slots 0 to indexed_ - 1. It is made only for them: a demo holds
+    // hundreds of thousands of short collections, which stay small without it.
     static constexpr int32_t kScanLimit = 16;
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    mutable std::unordered_map<std::string, int32_t, Hash, std::equal_to<>> index_;
+    using Index = std::unordered_map<std::string, int32_t, Hash, std::equal_to<>>;
+    void forgetIndex() const;
+
+    std::vector<std::string> items_;  // empty until a string is stored, then Count() + 1 slots
+    uint64_t version_ = 0;
+    mutable std::unique_ptr<Index> index_;
+    int32_t count_ = 0;
     mutable int32_t indexed_ = 0;
 };

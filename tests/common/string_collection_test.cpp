@@ -43,6 +43,43 @@ TEST(StringCollection, DuplicatesAreRefusedOnlyWhenAskedAndCaseCounts) {
     EXPECT_EQ(any.IndexOf("b"), -1);
 }
 
+// Long collections answer IndexOf from an index; copies, moves and refills must never answer
+// from an index of other strings.
+TEST(StringCollection, LongCollectionsFindTheFirstSlotAfterCopiesMovesAndRefills) {
+    auto numbered = [](const std::string& prefix, int count) {
+        TStringCollection c;
+        for (int i = 0; i < count; ++i) c.Add(prefix + std::to_string(i));
+        c.Add(prefix + "7");  // a duplicate: the first slot is the answer
+        return c;
+    };
+    TStringCollection a = numbered("a", 40);
+    ASSERT_EQ(a.IndexOf("a7"), 7);
+    EXPECT_EQ(a.IndexOf("a39"), 39);
+    EXPECT_EQ(a.IndexOf("a40"), -1);
+
+    TStringCollection copy = a;
+    copy.Add("late");
+    EXPECT_EQ(copy.IndexOf("late"), 41);
+    EXPECT_EQ(a.IndexOf("late"), -1);
+
+    TStringCollection assigned = numbered("b", 30);
+    ASSERT_EQ(assigned.IndexOf("b20"), 20);
+    assigned = a;
+    EXPECT_EQ(assigned.IndexOf("b20"), -1);
+    EXPECT_EQ(assigned.IndexOf("a20"), 20);
+
+    TStringCollection moved = numbered("c", 30);
+    ASSERT_EQ(moved.IndexOf("c3"), 3);
+    moved = std::move(copy);
+    EXPECT_EQ(moved.IndexOf("c3"), -1);
+    EXPECT_EQ(moved.IndexOf("late"), 41);
+
+    a.Clear();
+    for (int i = 0; i < 20; ++i) a.Add("d" + std::to_string(i));
+    EXPECT_EQ(a.IndexOf("a7"), -1);
+    EXPECT_EQ(a.IndexOf("d19"), 19);
+}
+
 TEST(StringCollection, SwitchingTheFlagOnKeepsStoredDuplicates) {
     TStringCollection c;
     c.Add("x");
