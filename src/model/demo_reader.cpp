@@ -26,7 +26,15 @@ void TDemo::LoadHeader(const std::string& fileName) {
 }
 
 namespace {
-void readScene(TDemo& demo, int32_t index, TextFile& file, PaddingLimit& limit) {
+bool anyPluginNames(const TDemo& demo) {
+    for (const auto& scene : demo.Scenes)
+        for (const auto& layer : scene->Layers)
+            if (layer->Effect.Plugins.Count() > 0) return true;
+    return false;
+}
+
+// `namesRead` collects every plug-in name of the effects read, each once, in the order met.
+void readScene(TDemo& demo, int32_t index, TextFile& file, PaddingLimit& limit, TStringCollection& namesRead) {
     // The first scene and the first layer of each scene exist already (AddScene made them) and
     // take the names from the file; a demo that lacks them gets them added instead.
     TDemoScene* scene;
@@ -64,7 +72,9 @@ void readScene(TDemo& demo, int32_t index, TextFile& file, PaddingLimit& limit) 
             scene->Layers[0]->Name = std::move(layerName);
         else
             scene->AddLayer(layerName);
-        (k == 0 ? scene->Layers.front() : scene->Layers.back())->Effect.LoadFromText(file, &limit);
+        TFX& effect = (k == 0 ? scene->Layers.front() : scene->Layers.back())->Effect;
+        effect.LoadFromText(file, &limit);
+        for (int32_t i = 0; i < effect.Plugins.Count(); ++i) namesRead.Add(effect.Plugins.Items()[i]);
     }
 }
 }  // namespace
@@ -77,10 +87,22 @@ void TDemo::LoadFromFile(const std::string& fileName) {
 
     // Whatever ends the reading, the file is closed, the demo music opened and the plug-ins
     // named so far loaded before the error goes on.
-    auto finish = [&] {
+    //
+    // The registry ignores a name offered before, so when no effect held a name before the
+    // reading, offering the names met while reading, each once, loads the same modules in the
+    // same order as LoadPlugins walking the whole demo again, which on a large demo costs a
+    // good part of the reading. An error may stop the reading inside an effect, past names not
+    // yet collected: then the walk is made.
+    TStringCollection namesRead;
+    namesRead.checkIfExsists = true;
+    const bool onlyNamesRead = !anyPluginNames(*this);
+    auto finish = [&](bool complete) {
         file.close();
         if (!MusicFile.empty()) Sound.Load(MusicFile);  // opened, started by the first frame
-        LoadPlugins();
+        if (complete && onlyNamesRead)
+            for (int32_t i = 0; i < namesRead.Count(); ++i) PluginRegistry.Add(namesRead.Items()[i]);
+        else
+            LoadPlugins();
     };
     try {
         ReadHeader(file);
@@ -90,13 +112,13 @@ void TDemo::LoadFromFile(const std::string& fileName) {
         for (int32_t i = 0; i < FileSceneCount; ++i) {
             limit.beforeRecord();
             DrawLoadingProgress("");  // before the scene is read
-            readScene(*this, i, file, limit);
+            readScene(*this, i, file, limit, namesRead);
         }
     } catch (...) {
-        finish();
+        finish(false);
         throw;
     }
-    finish();
+    finish(true);
 }
 
 void TDemo::LoadPlugins() {

@@ -302,6 +302,25 @@ TEST_F(DemoReader, AnErrorStillClosesOpensTheDemoMusicAndLoadsThePluginsReadSoFa
                                                           {"cube", "AssignController", "data/controllers.txt"}}));
 }
 
+TEST_F(DemoReader, AnErrorInsideAnEffectStillLoadsThePluginsItNamedBeforeIt) {
+    installTestPlugin("recorder.so", "cube");
+    // The layer's plug-in list is read; its loading list's count is not a number.
+    const std::string error =
+        loadError(header() + Lines{"1", "One", "0", "1"} + Lines{"L", "0", "0", "", "0", "cube", "", "bad", ""});
+    EXPECT_EQ(error, "data/demo.file:17: expected a line count, found 'bad'");
+    EXPECT_EQ(demo.PluginRegistry.Names.Items(), (Lines{"cube", ""}));
+    EXPECT_EQ(readPluginCalls(), (std::vector<PluginCall>{{"cube", "InitDLL", ""},
+                                                          {"cube", "AssignController", "data/controllers.txt"}}));
+}
+
+TEST_F(DemoReader, PluginNamesHeldBeforeTheReadingAreOfferedInTheDemosOrder) {
+    demo.AddScene("Built");  // comes before the scenes read after the first
+    demo.Scenes[1]->Layers[0]->Effect.Plugins.Add("built.so");
+    load(header() + Lines{"2", "One", "0", "1"} + layer("L", {}, {"first.so"}) + Lines{"Two", "0", "1"} +
+         layer("M", {}, {"second.so", "built.so"}));
+    EXPECT_EQ(demo.PluginRegistry.Names.Items(), (Lines{"first.so", "built.so", "second.so", ""}));
+}
+
 TEST_F(DemoReader, AVariableCountBelowMinusOneIsAnError) {
     EXPECT_EQ(loadError(header() + Lines{"1", "S", "0", "1", "L", "-2"}),
               "data/demo.file:11: expected a variable count of -1 or more, found '-2'");
