@@ -41,10 +41,23 @@ public:
     std::string readString();
     // The same, reusing out's storage.
     void readString(std::string& out) {
+        std::string_view line;
         if (readEmptyLine())
             out.clear();
-        else if (!readPlainLine(out))
+        else if (readPlainLine(line)) {
+            out.clear();
+            out.append(line.data(), line.size());  // (cheaper than assign, which allows overlap)
+        } else
             readAnyString(out);
+    }
+    // The same, as a view of the reader's own memory that the next read replaces: for callers
+    // that keep the text in a form of their own.
+    std::string_view readStringView() {
+        std::string_view line;
+        if (readEmptyLine()) return {};
+        if (readPlainLine(line)) return line;
+        readAnyString(longLine_);
+        return longLine_;
     }
 
     bool atEnd() { return peek() < 0; }  // no byte is left before the end of the file
@@ -91,14 +104,13 @@ private:
         ++line_;
         return true;
     }
-    bool readPlainLine(std::string& out) {  // a line that ends in the buffer, which holds no CR
+    bool readPlainLine(std::string_view& line) {  // a line that ends in the buffer, which holds no CR
         if (bufferHasCR_ || pos_ == len_) return false;
         const unsigned char* start = buffer_ + pos_;
         const void* newline = std::memchr(start, '\n', len_ - pos_);
         if (!newline) return false;
         const size_t span = static_cast<size_t>(static_cast<const unsigned char*>(newline) - start);
-        out.clear();
-        out.append(reinterpret_cast<const char*>(start), span);  // (cheaper than assign, which allows overlap)
+        line = {reinterpret_cast<const char*>(start), span};
         pos_ += span + 1;
         ++line_;
         return true;
@@ -119,6 +131,7 @@ private:
     bool bufferHasCR_ = false;   // strings need looking at for CRs only when it holds one
     static constexpr size_t kBufferSize = 64 * 1024;
     unsigned char* buffer_ = nullptr;
+    std::string longLine_;  // what readStringView returns when the line is not whole in the buffer
 };
 
 // Parses one integer token by the demo file's rules: an optional sign, then decimal digits, or

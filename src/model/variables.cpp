@@ -14,11 +14,11 @@ void readRecord(TextFile& file, RVariable& v) {
     v.FlagA = IntToBool(static_cast<uint8_t>(file.readInteger()));
     v.FlagB = IntToBool(static_cast<uint8_t>(file.readInteger()));
     v.LastIndex = static_cast<uint8_t>(file.readInteger());
-    file.readString(v.Name);
+    v.Name = file.readStringView();
     // The texts alternate, each held text before the value of the same slot.
     for (int slot = 0; slot < 4; ++slot) {
-        file.readString(v.AuxTexts[slot]);
-        file.readString(v.Values[slot]);
+        v.AuxTexts[slot] = file.readStringView();
+        v.Values[slot] = file.readStringView();
     }
 }
 }  // namespace

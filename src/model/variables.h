@@ -11,19 +11,22 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
+
+#include "common/compact_string.h"
 
 class PaddingLimit;
 class TextFile;
 
+// Its texts are CompactStrings (common/compact_string.h): a large demo holds hundreds of
+// thousands of these records, and their texts are mostly short or empty.
 struct RVariable {
     bool FlagA = false;            // read and held; nothing in the player reads it
     bool FlagB = false;            // the same
     uint8_t LastIndex = 0;         // highest slot of Values in use; may exceed 3 as read
-    std::string Name = {};         // what script lines refer to, as Name[slot]
-    std::array<std::string, 4> Values = {};    // replacement texts, slots 0 to 3
-    std::array<std::string, 4> AuxTexts = {};  // read and held; nothing in the player reads them
+    CompactString Name = {};       // what script lines refer to, as Name[slot]
+    std::array<CompactString, 4> Values = {};    // replacement texts, slots 0 to 3
+    std::array<CompactString, 4> AuxTexts = {};  // read and held; nothing in the player reads them
 };
 using AVariables = std::vector<RVariable>;
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/fx.h"
@@ -17,7 +18,7 @@ const std::array<std::string, kSlots> kSlotSuffixes = {"[0]", "[1]", "[2]", "[3]
 // One substitution, in the order they are made.
 struct Reference {
     std::string pattern;  // Name[slot]
-    const std::string* value;
+    std::string_view value;
     int slot;
 };
 
@@ -35,8 +36,8 @@ public:
         size_t from = 0;
         do {
             out.append(text, from, at - from);
-            if (ref.value->size() > maxSize - std::min(out.size(), maxSize)) tooLong();
-            out += *ref.value;
+            if (ref.value.size() > maxSize - std::min(out.size(), maxSize)) tooLong();
+            out += ref.value;
             from = at + ref.pattern.size();
             at = find(text, ref.pattern, from);
         } while (at != std::string::npos);
@@ -91,7 +92,7 @@ void TFX::Compile(CompileBudget& budget) {
         const RVariable& v = Variables.Variables[i];
         const int lastSlot = std::min<int>(v.LastIndex, kSlots - 1);
         for (int slot = 0; slot <= lastSlot; ++slot)
-            references.push_back({v.Name + kSlotSuffixes[slot], &v.Values[slot], slot});
+            references.push_back({v.Name.str() + kSlotSuffixes[slot], v.Values[slot], slot});
     }
 
     Substitution substitution(budget);

@@ -180,8 +180,9 @@ TEST_F(DemoReader, VariableRecordsHoldFlagsLastIndexAndAlternatingTexts) {
         EXPECT_FALSE(v.FlagB);
         EXPECT_EQ(v.LastIndex, 4);  // the low eight bits of 260
         EXPECT_EQ(v.Name, "v");
-        EXPECT_EQ((Lines{v.AuxTexts[0], v.Values[0], v.AuxTexts[1], v.Values[1], v.AuxTexts[2], v.Values[2],
-                         v.AuxTexts[3], v.Values[3]}),
+        Lines texts;
+        for (int slot = 0; slot < 4; ++slot) texts = texts + Lines{v.AuxTexts[slot].str(), v.Values[slot].str()};
+        EXPECT_EQ(texts,
                   (Lines{"a", "b", "c", "d", "e", "f", "g", "h"}));
     }
 }
