@@ -42,11 +42,20 @@ public:
     CompactString& operator=(const char* text) { return assign(text); }
     CompactString& operator=(const std::string& text) { return assign(text); }
 
-    // The text may lie in this string's own memory.
+    // The text may lie in this string's own memory: the new bytes are made before the old
+    // ones are released.
     CompactString& assign(std::string_view text) {
-        CompactString copy(text);  // made before the old text is released
-        release();
-        take(copy);
+        if (text.size() <= kInlineCapacity) {
+            unsigned char fresh[kBytes] = {};
+            if (!text.empty()) std::memcpy(fresh, text.data(), text.size());
+            fresh[kTagByte] = static_cast<unsigned char>(kInlineCapacity - text.size());
+            release();
+            std::memcpy(bytes_, fresh, kBytes);
+        } else {
+            CompactString copy(text);
+            release();
+            take(copy);
+        }
         return *this;
     }
 

@@ -11,7 +11,7 @@ uint64_t TStringCollection::nextVersion() {
 }
 
 TStringCollection::TStringCollection(const TStringCollection& other)
-    : checkIfExsists(other.checkIfExsists), items_(other.items_), version_(other.version_), count_(other.count_) {}
+    : checkIfExsists(other.checkIfExsists), count_(other.count_), items_(other.items_), version_(other.version_) {}
 
 TStringCollection& TStringCollection::operator=(const TStringCollection& other) {
     if (this != &other) {
@@ -26,9 +26,9 @@ TStringCollection& TStringCollection::operator=(const TStringCollection& other) 
 
 TStringCollection::TStringCollection(TStringCollection&& other) noexcept
     : checkIfExsists(other.checkIfExsists),
+      count_(other.count_),
       items_(std::move(other.items_)),
-      version_(other.version_),
-      count_(other.count_) {
+      version_(other.version_) {
     other.Clear();  // the index is rebuilt here when first needed
 }
 
@@ -71,9 +71,9 @@ int32_t TStringCollection::IndexOf(std::string_view s) const {
         return -1;
     }
     if (!index_) index_ = std::make_unique<Index>();
-    for (; indexed_ < count_; ++indexed_) index_->emplace(items_[indexed_], indexed_);  // keeps the first
-    const auto found = index_->find(s);
-    return found == index_->end() ? -1 : found->second;
+    for (int32_t& i = index_->indexed; i < count_; ++i) index_->slots.emplace(items_[i], i);  // keeps the first
+    const auto found = index_->slots.find(s);
+    return found == index_->slots.end() ? -1 : found->second;
 }
 
 void TStringCollection::Clear() {
@@ -81,11 +81,6 @@ void TStringCollection::Clear() {
     count_ = 0;
     version_ = nextVersion();
     forgetIndex();
-}
-
-void TStringCollection::forgetIndex() const {
-    index_.reset();
-    indexed_ = 0;
 }
 
 void TStringCollection::LoadFromText(TextFile& file) {

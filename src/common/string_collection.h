@@ -59,19 +59,21 @@ private:
     std::string& spare();  // the slot after the stored strings, made when there is none yet
 
     // Collections longer than this are searched through index_, which maps each stored string
-    // to its first slot, for slots 0 to indexed_ - 1. It is made only for them: a demo holds
+    // to its first slot, for the slots below `indexed`. It is made only for them: a demo holds
     // hundreds of thousands of short collections, which stay small without it.
     static constexpr int32_t kScanLimit = 16;
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    using Index = std::unordered_map<std::string, int32_t, Hash, std::equal_to<>>;
-    void forgetIndex() const;
+    struct Index {
+        std::unordered_map<std::string, int32_t, Hash, std::equal_to<>> slots;
+        int32_t indexed = 0;
+    };
+    void forgetIndex() const { index_.reset(); }
 
+    int32_t count_ = 0;  // (beside the flag above, which it shares eight bytes with)
     std::vector<std::string> items_;  // empty until a string is stored, then Count() + 1 slots
     uint64_t version_ = 0;
     mutable std::unique_ptr<Index> index_;
-    int32_t count_ = 0;
-    mutable int32_t indexed_ = 0;
 };
