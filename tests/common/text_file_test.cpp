@@ -115,36 +115,41 @@ TEST(TextFile, AMissingFileOrADirectoryIsReportedAsWhatItIs) {
 }
 
 // The usual values are taken straight from the 64 KB read buffer when they lie wholly in it, and
-// by the full rules otherwise: wherever the buffer ends, every value reads the same.
+// by the full rules otherwise: wherever the buffer ends, every value reads the same, as a string
+// and as a view.
 TEST(TextFile, ValuesReadTheSameWhereverTheReadBufferEnds) {
     const std::string values =
         "-123456789\r\n42\n7 words after\n\r\n\nplain text\nwith CR\r\n\rlone\n1234567890\n12\r";
-    for (size_t lead = 64 * 1024 - 48; lead <= 64 * 1024 + 1; ++lead) {
-        Reader r(std::string(lead - 1, 'f') + "\n" + values);
-        r.file.readString();
-        EXPECT_EQ(r.file.readInteger(), -123456789) << lead;
-        EXPECT_EQ(r.file.lastIntegerText(), "-123456789") << lead;
-        EXPECT_EQ(r.file.readInteger(), 42) << lead;
-        EXPECT_EQ(r.file.readInteger(), 7) << lead;
-        EXPECT_EQ(r.file.lastIntegerText(), "7") << lead;
-        EXPECT_EQ(r.file.readString(), "") << lead;
-        EXPECT_EQ(r.file.readString(), "") << lead;
-        EXPECT_EQ(r.file.readString(), "plain text") << lead;
-        EXPECT_EQ(r.file.readString(), "with CR") << lead;
-        EXPECT_EQ(r.file.readString(), "lone") << lead;  // a CR not before LF is dropped
-        EXPECT_EQ(r.file.readInteger(), 1234567890) << lead;
-        EXPECT_EQ(r.file.line(), 11) << lead;
-        EXPECT_EQ(r.file.readInteger(), 12) << lead;  // the last line, a CR and no LF
-        EXPECT_TRUE(r.file.atEnd()) << lead;
-    }
+    for (bool asView : {false, true})
+        for (size_t lead = 64 * 1024 - 48; lead <= 64 * 1024 + 1; ++lead) {
+            Reader r(std::string(lead - 1, 'f') + "\n" + values);
+            auto text = [&] { return asView ? std::string(r.file.readStringView()) : r.file.readString(); };
+            SCOPED_TRACE(testing::Message() << "lead " << lead << (asView ? ", as views" : ""));
+            text();
+            EXPECT_EQ(r.file.readInteger(), -123456789);
+            EXPECT_EQ(r.file.lastIntegerText(), "-123456789");
+            EXPECT_EQ(r.file.readInteger(), 42);
+            EXPECT_EQ(r.file.readInteger(), 7);
+            EXPECT_EQ(r.file.lastIntegerText(), "7");
+            EXPECT_EQ(text(), "");
+            EXPECT_EQ(text(), "");
+            EXPECT_EQ(text(), "plain text");
+            EXPECT_EQ(text(), "with CR");
+            EXPECT_EQ(text(), "lone");  // a CR not before LF is dropped
+            EXPECT_EQ(r.file.readInteger(), 1234567890);
+            EXPECT_EQ(r.file.line(), 11);
+            EXPECT_EQ(r.file.readInteger(), 12);  // the last line, a CR and no LF
+            EXPECT_TRUE(r.file.atEnd());
+        }
 }
 
 TEST(TextFile, LongLinesCrossTheReadBuffer) {
     std::string big(200 * 1024, 'z');
-    Reader r(big + "\r\n7\n");
+    Reader r(big + "\r\n" + big + "\n7\n");
     EXPECT_EQ(r.file.readString(), big);
+    EXPECT_EQ(r.file.readStringView(), big);
     EXPECT_EQ(r.file.readInteger(), 7);
-    EXPECT_EQ(r.file.line(), 3);
+    EXPECT_EQ(r.file.line(), 4);
 }
 
 }  // namespace
