@@ -38,10 +38,10 @@ void readScene(TDemo& demo, int32_t index, TextFile& file, PaddingLimit& limit, 
     // The first scene and the first layer of each scene exist already (AddScene made them) and
     // take the names from the file; a demo that lacks them gets them added instead.
     TDemoScene* scene;
-    std::string name = file.readString();
+    const std::string_view name = file.readStringView();  // used before the next read
     if (index == 0 && !demo.Scenes.empty()) {
         scene = demo.Scenes[0].get();
-        scene->Name = std::move(name);
+        scene->Name = name;
     } else {
         demo.AddScene(name);
         scene = demo.Scenes.back().get();
@@ -67,9 +67,9 @@ void readScene(TDemo& demo, int32_t index, TextFile& file, PaddingLimit& limit, 
     PaddingLimit::Count open(limit, layers);
     for (int32_t k = 0; k < layers; ++k) {
         limit.beforeRecord();
-        std::string layerName = file.readString();
+        const std::string_view layerName = file.readStringView();
         if (k == 0 && !scene->Layers.empty())
-            scene->Layers[0]->Name = std::move(layerName);
+            scene->Layers[0]->Name = layerName;
         else
             scene->AddLayer(layerName);
         TFX& effect = (k == 0 ? scene->Layers.front() : scene->Layers.back())->Effect;

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/compact_string.h"
 #include "common/string_collection.h"
 #include "model/variables.h"
 
@@ -48,7 +49,7 @@ class TFX {
 public:
     TFX() { Plugins.checkIfExsists = true; }
 
-    std::string Name;  // never set by the player
+    CompactString Name;  // never set by the player
     TVariables Variables;
     TStringCollection MainStack;       // script lines as authored
     TStringCollection LoadingStack;    // read and held; nothing runs from it

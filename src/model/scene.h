@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/compact_string.h"
 #include "model/fx.h"
 
 struct RDemoBlock {
@@ -24,9 +25,11 @@ struct RDemoBlock {
 };
 using ADemoBlock = std::vector<RDemoBlock>;
 
+// Names are compact strings (common/compact_string.h): a large demo has hundreds of thousands
+// of layers, and their names are short.
 class TDemoLayer {
 public:
-    std::string Name;
+    CompactString Name;
     TFX Effect;  // owned, created with the layer
 };
 using ADemoLayers = std::vector<std::unique_ptr<TDemoLayer>>;
@@ -34,7 +37,7 @@ using ADemoLayers = std::vector<std::unique_ptr<TDemoLayer>>;
 class TDemoScene {
 public:
     ADemoLayers Layers;  // run in this order
-    std::string Name;
+    CompactString Name;
     ADemoBlock Blocks;   // in file order
 
     int32_t LayerCount() const { return static_cast<int32_t>(Layers.size()); }
