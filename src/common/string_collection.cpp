@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
 
 #include "common/text_file.h"
 
@@ -10,24 +14,32 @@ uint64_t TStringCollection::nextVersion() {
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+TStringCollection::BlockPointer TStringCollection::makeBlock(size_t endsRoom, size_t textRoom) {
+    constexpr size_t kLimit = std::numeric_limits<uint32_t>::max();
+    if (endsRoom > kLimit || textRoom > kLimit) throw std::length_error("a string collection holds at most 4 GB");
+    void* memory = ::operator new(sizeof(Block) + endsRoom * sizeof(uint32_t) + textRoom);
+    return BlockPointer(new (memory) Block{static_cast<uint32_t>(endsRoom), static_cast<uint32_t>(textRoom), 0});
+}
+
 TStringCollection::TStringCollection(const TStringCollection& other)
-    : checkIfExsists(other.checkIfExsists), count_(other.count_), items_(other.items_), version_(other.version_) {}
+    : checkIfExsists(other.checkIfExsists), count_(other.count_), version_(other.version_) {
+    if (count_ == 0) return;
+    const uint32_t textSize = other.block_->textSize;
+    block_ = makeBlock(static_cast<size_t>(count_), textSize);
+    std::memcpy(block_->ends(), other.block_->ends(), static_cast<size_t>(count_) * sizeof(uint32_t));
+    std::memcpy(block_->text(), other.block_->text(), textSize);
+    block_->textSize = textSize;
+}
 
 TStringCollection& TStringCollection::operator=(const TStringCollection& other) {
-    if (this != &other) {
-        checkIfExsists = other.checkIfExsists;
-        items_ = other.items_;
-        version_ = other.version_;
-        count_ = other.count_;
-        forgetIndex();  // rebuilt from the new strings when first needed
-    }
+    if (this != &other) *this = TStringCollection(other);  // the copy's version is other's
     return *this;
 }
 
 TStringCollection::TStringCollection(TStringCollection&& other) noexcept
     : checkIfExsists(other.checkIfExsists),
       count_(other.count_),
-      items_(std::move(other.items_)),
+      block_(std::move(other.block_)),
       version_(other.version_) {
     other.Clear();  // the index is rebuilt here when first needed
 }
@@ -35,8 +47,8 @@ TStringCollection::TStringCollection(TStringCollection&& other) noexcept
 TStringCollection& TStringCollection::operator=(TStringCollection&& other) noexcept {
     if (this != &other) {
         checkIfExsists = other.checkIfExsists;
-        items_ = std::move(other.items_);
         count_ = other.count_;
+        block_ = std::move(other.block_);
         version_ = other.version_;
         forgetIndex();  // rebuilt from the new strings when first needed
         other.Clear();
@@ -44,41 +56,55 @@ TStringCollection& TStringCollection::operator=(TStringCollection&& other) noexc
     return *this;
 }
 
-const std::vector<std::string>& TStringCollection::emptyItems() {
-    static const std::vector<std::string> items(1);
-    return items;
+void TStringCollection::makeRoom(size_t strings, size_t bytes) {
+    const size_t count = static_cast<size_t>(count_);
+    const size_t textSize = block_ ? block_->textSize : 0;
+    if (block_ && count + strings <= block_->endsRoom && textSize + bytes <= block_->textRoom) return;
+    // Growing, each part at least doubles, so that adding strings one by one costs linear time.
+    const size_t endsRoom = block_ ? std::max<size_t>(count + strings, size_t{2} * block_->endsRoom) : strings;
+    const size_t textRoom = block_ ? std::max<size_t>(textSize + bytes, size_t{2} * block_->textRoom) : bytes;
+    BlockPointer grown = makeBlock(endsRoom, textRoom);
+    if (block_) {
+        std::memcpy(grown->ends(), block_->ends(), count * sizeof(uint32_t));
+        std::memcpy(grown->text(), block_->text(), textSize);
+        grown->textSize = static_cast<uint32_t>(textSize);
+    }
+    block_ = std::move(grown);
 }
 
-std::string& TStringCollection::spare() {
-    if (items_.empty()) items_.emplace_back();
-    return items_[count_];
+void TStringCollection::append(std::string_view s) {
+    makeRoom(1, s.size());
+    Block& block = *block_;
+    std::memcpy(block.text() + block.textSize, s.data(), s.size());
+    block.textSize += static_cast<uint32_t>(s.size());
+    block.ends()[count_] = block.textSize;
+    ++count_;
 }
 
 bool TStringCollection::Add(std::string_view s) {
     if (s.empty()) return false;
     if (checkIfExsists && IndexOf(s) != -1) return false;
-    spare().assign(s);
-    items_.emplace_back();
-    ++count_;
+    append(s);
     version_ = nextVersion();
     return true;
 }
 
 int32_t TStringCollection::IndexOf(std::string_view s) const {
     if (count_ <= kScanLimit) {
+        const TStringItems items = Items();
         for (int32_t i = 0; i < count_; ++i)
-            if (items_[i] == s) return i;
+            if (items[static_cast<size_t>(i)] == s) return i;
         return -1;
     }
     if (!index_) index_ = std::make_unique<Index>();
-    for (int32_t& i = index_->indexed; i < count_; ++i) index_->slots.emplace(items_[i], i);  // keeps the first
+    for (int32_t& i = index_->indexed; i < count_; ++i) index_->slots.emplace(item(i), i);  // keeps the first
     const auto found = index_->slots.find(s);
     return found == index_->slots.end() ? -1 : found->second;
 }
 
 void TStringCollection::Clear() {
-    items_.clear();  // keeps its room, for a collection that is filled again
-    count_ = 0;
+    count_ = 0;  // the block keeps its room, for a collection that is filled again
+    if (block_) block_->textSize = 0;
     version_ = nextVersion();
     forgetIndex();
 }
@@ -90,21 +116,19 @@ void TStringCollection::LoadFromText(TextFile& file) {
     // 64 bits so that a count of 2147483647 cannot overflow.
     // Lines past the end of the file would all be empty and store nothing, so a huge count in a
     // short file ends with the file instead of reading emptiness two billion times.
-    std::string line;
     const int32_t countBefore = count_;
     for (int64_t i = 0; i <= n && !file.atEnd(); ++i) {
-        file.readString(line);
+        const std::string_view line = file.readStringView();
         if (line.empty() || (checkIfExsists && IndexOf(line) != -1)) continue;  // as Add refuses it
         // At the first line stored, room for the lines still to come (the last of a section is
-        // usually the empty one) and the spare; no more than 16 slots are set aside for lines
-        // that may turn out empty, so an odd count costs little.
-        if (items_.empty()) {
-            items_.reserve(static_cast<size_t>(std::clamp<int64_t>(n - i, 1, 15)) + 1);
-            items_.emplace_back();
+        // usually the empty one), each guessed as long as this one; no more than 16 lines are
+        // guessed at, so an odd count costs little.
+        if (count_ == countBefore) {
+            const auto expected = static_cast<size_t>(std::clamp<int64_t>(n - i, 1, 16));
+            makeRoom(expected, expected * line.size());
         }
-        items_[count_] = std::move(line);  // the line's own storage, taken over
-        items_.emplace_back();
+        append(line);
         // One new version for the whole section: nothing can look at the collection meanwhile.
-        if (count_++ == countBefore) version_ = nextVersion();
+        if (count_ == countBefore + 1) version_ = nextVersion();
     }
 }

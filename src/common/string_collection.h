@@ -5,11 +5,17 @@
 //     names.Add("cube");            // true: stored
 //     names.Add("cube");            // false: already there
 //     names.Add("");                // false: empty strings are never stored
+//     std::string_view first = names.Items()[0];
 //
 // Items() always holds Count() + 1 slots: the stored strings in the order they were added,
 // then one empty spare, so a reader may walk slots 0..Count() and meet the empty string last.
-// (A collection that has stored nothing shares one such list with all others, so the many
-// collections of a demo that stay empty cost no allocation; ask Items() again after an Add.)
+// It is a view of the collection (TStringItems): the strings it shows are valid until the
+// collection next changes.
+//
+// The strings are kept together in one block on the heap: the end of each, then their bytes,
+// one after another. A demo holds hundreds of thousands of short lists; a string object and an
+// allocation per line took twice the memory, and most of the time spent reading a large demo.
+// A collection that has stored nothing has no block at all.
 //
 // Version() changes whenever the stored strings do, and two collections (or one at two
 // moments) with the same version hold the same strings: whoever derives something from the
@@ -21,8 +27,12 @@
 // names is read in linear time while the many short lists of a demo pay for no index.
 #pragma once
 
+#include <algorithm>
+#include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +40,67 @@
 #include <vector>
 
 class TextFile;
+
+// What TStringCollection::Items() shows: Count() + 1 slots, the last one empty.
+class TStringItems {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::string_view;
+
+        const_iterator() = default;
+        std::string_view operator*() const { return (*items_)[slot_]; }
+        std::string_view operator[](difference_type n) const { return (*items_)[slot_ + static_cast<size_t>(n)]; }
+        const_iterator& operator++() { return *this += 1; }
+        const_iterator operator++(int) { const_iterator was = *this; ++*this; return was; }
+        const_iterator& operator--() { return *this -= 1; }
+        const_iterator operator--(int) { const_iterator was = *this; --*this; return was; }
+        const_iterator& operator+=(difference_type n) { slot_ += static_cast<size_t>(n); return *this; }
+        const_iterator& operator-=(difference_type n) { slot_ -= static_cast<size_t>(n); return *this; }
+        friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
+        friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
+        friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
+            return static_cast<difference_type>(a.slot_) - static_cast<difference_type>(b.slot_);
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.slot_ == b.slot_; }
+        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.slot_ <=> b.slot_; }
+
+    private:
+        friend class TStringItems;
+        const_iterator(const TStringItems* items, size_t slot) : items_(items), slot_(slot) {}
+        const TStringItems* items_ = nullptr;
+        size_t slot_ = 0;
+    };
+    using iterator = const_iterator;
+
+    size_t size() const { return static_cast<size_t>(count_) + 1; }
+    std::string_view operator[](size_t slot) const {
+        if (slot >= count_) return {};  // the spare
+        const uint32_t start = slot == 0 ? 0 : ends_[slot - 1];
+        return {text_ + start, ends_[slot] - start};
+    }
+    std::string_view back() const { return {}; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    // A copy of every slot, for callers that keep the strings.
+    operator std::vector<std::string>() const { return {begin(), end()}; }
+    friend bool operator==(const TStringItems& items, const std::vector<std::string>& strings) {
+        return std::equal(items.begin(), items.end(), strings.begin(), strings.end());
+    }
+
+private:
+    friend class TStringCollection;
+    TStringItems(const uint32_t* ends, const char* text, uint32_t count) : ends_(ends), text_(text), count_(count) {}
+    const uint32_t* ends_;
+    const char* text_;
+    uint32_t count_;
+};
 
 class TStringCollection {
 public:
@@ -50,13 +121,30 @@ public:
     void LoadFromText(TextFile& file);
 
     int32_t Count() const { return count_; }
-    const std::vector<std::string>& Items() const { return items_.empty() ? emptyItems() : items_; }
+    TStringItems Items() const;
     uint64_t Version() const { return version_; }
 
 private:
     static uint64_t nextVersion();
-    static const std::vector<std::string>& emptyItems();
-    std::string& spare();  // the slot after the stored strings, made when there is none yet
+
+    // The block's header; the ends of the stored strings (uint32_t[endsRoom]) and then their
+    // bytes (char[textRoom]) follow it in the same allocation.
+    struct Block {
+        uint32_t endsRoom;
+        uint32_t textRoom;
+        uint32_t textSize;
+        uint32_t* ends() { return reinterpret_cast<uint32_t*>(this + 1); }
+        char* text() { return reinterpret_cast<char*>(ends() + endsRoom); }
+    };
+    struct BlockDelete {
+        void operator()(Block* block) const { ::operator delete(block); }
+    };
+    using BlockPointer = std::unique_ptr<Block, BlockDelete>;
+    static BlockPointer makeBlock(size_t endsRoom, size_t textRoom);
+    // Room for `strings` more strings of `bytes` more bytes, the block grown as needed.
+    void makeRoom(size_t strings, size_t bytes);
+    void append(std::string_view s);  // stores s; the version is the caller's
+    std::string_view item(int32_t slot) const { return Items()[static_cast<size_t>(slot)]; }
 
     // Collections longer than this are searched through index_, which maps each stored string
     // to its first slot, for the slots below `indexed`. It is made only for them: a demo holds
@@ -73,7 +161,11 @@ private:
     void forgetIndex() const { index_.reset(); }
 
     int32_t count_ = 0;  // (beside the flag above, which it shares eight bytes with)
-    std::vector<std::string> items_;  // empty until a string is stored, then Count() + 1 slots
+    BlockPointer block_;  // none until a string is stored
     uint64_t version_ = 0;
     mutable std::unique_ptr<Index> index_;
 };
+
+inline TStringItems TStringCollection::Items() const {
+    return block_ ? TStringItems(block_->ends(), block_->text(), static_cast<uint32_t>(count_)) : TStringItems(nullptr, nullptr, 0);
+}

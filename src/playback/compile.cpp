@@ -99,7 +99,7 @@ void TFX::Compile(CompileBudget& budget) {
     TStringCollection compiled;
     std::string working;
     for (int32_t line = 0; line < MainStack.Count(); ++line) {
-        const std::string& authored = MainStack.Items()[line];
+        const std::string_view authored = MainStack.Items()[static_cast<size_t>(line)];
         working = authored;
         const size_t maxSize = authored.size() + static_cast<size_t>(std::max<int64_t>(budget.addedBytes, 0));
         std::array<bool, kSlots> named = substitution.slotsNamed(working);

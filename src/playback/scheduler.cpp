@@ -128,7 +128,7 @@ int32_t TDemo::RunScene(int32_t index) {
 int32_t TDemo::runJoined(int32_t scene, int32_t layer, const TFX& effect, int32_t status) {
     std::string& line = commandLine_;
     for (int32_t n = 0; n < effect.CompiledStack.Count(); ++n) {
-        line = effect.CompiledStack.Items()[n];
+        line = effect.CompiledStack.Items()[static_cast<size_t>(n)];
         line += ',';
         appendNumber(line, scene);
         line += ',';
@@ -170,7 +170,8 @@ const TDemo::LayerPlan& TDemo::makeLayerPlan(int32_t scene, int32_t layer, const
     plan.hasLines = effect.CompiledStack.Count() > 0;
     std::string joined;
     for (int32_t n = 0; n < effect.CompiledStack.Count(); ++n) {
-        joined = effect.CompiledStack.Items()[n] + tail;
+        joined = effect.CompiledStack.Items()[static_cast<size_t>(n)];
+        joined += tail;
         const size_t blank = joined.find(' ');
         const std::string_view word = std::string_view(joined).substr(0, blank);
         const std::string_view arguments = std::string_view(joined).substr(blank == std::string::npos ? joined.size() : blank + 1);

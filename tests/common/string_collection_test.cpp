@@ -198,8 +198,29 @@ INSTANTIATE_TEST_SUITE_P(
                     SectionCase{"only_the_empty_line", "0\n\nnext\n", {}, "next"},
                     SectionCase{"the_last_line_alone_stored", "1\n\nlast\nnext\n", {"last"}, "next"},
                     SectionCase{"more_lines_than_set_aside", "39\n" + numberedLines(40, "next\n"),
-                                numberedStrings(40), "next"}),
+                                numberedStrings(40), "next"},
+                    // Room is guessed from the first line stored; lines longer than it grow it.
+                    SectionCase{"short_line_then_long_ones", "2\nx\n" + std::string(500, 'y') + "\n" +
+                                std::string(70, 'z') + "\nnext\n",
+                                {"x", std::string(500, 'y'), std::string(70, 'z')}, "next"}),
     [](const testing::TestParamInfo<SectionCase>& p) { return p.param.name; });
+
+// The strings share one block that grows as they come, and that Clear keeps for the next ones.
+TEST(StringCollection, KeepsEveryStringWhateverTheLengthsAndAfterClear) {
+    TStringCollection c;
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::string> expected = {std::string("a\0b", 3)};
+        c.Add(expected[0]);
+        for (int i = 1; i < 300; ++i) {
+            expected.emplace_back(static_cast<size_t>((i * 37 + round * 11) % 301 + 1), static_cast<char>('a' + i % 26));
+            EXPECT_TRUE(c.Add(expected.back()));
+        }
+        EXPECT_EQ(stored(c), expected);
+        EXPECT_EQ(c.IndexOf(expected[150]), 150);
+        c.Clear();
+        EXPECT_EQ(c.Items().size(), 1u);
+    }
+}
 
 TEST(StringCollection, LoadingAppendsAndHonoursTheDuplicateFlag) {
     TempWorkDir dir;
