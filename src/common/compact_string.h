@@ -46,9 +46,8 @@ public:
     // ones are released.
     CompactString& assign(std::string_view text) {
         if (text.size() <= kInlineCapacity) {
-            unsigned char fresh[kBytes] = {};
-            if (!text.empty()) std::memcpy(fresh, text.data(), text.size());
-            fresh[kTagByte] = static_cast<unsigned char>(kInlineCapacity - text.size());
+            unsigned char fresh[kBytes];
+            writeInline(fresh, text);
             release();
             std::memcpy(bytes_, fresh, kBytes);
         } else {
@@ -91,11 +90,12 @@ private:
         std::memcpy(&size, bytes_ + sizeof(char*), sizeof size);
         return size;
     }
-    void setInline(std::string_view text) {
-        std::memset(bytes_, 0, kBytes);
-        if (!text.empty()) std::memcpy(bytes_, text.data(), text.size());
-        bytes_[kTagByte] = static_cast<unsigned char>(kInlineCapacity - text.size());
+    static void writeInline(unsigned char (&bytes)[kBytes], std::string_view text) {
+        std::memset(bytes, 0, kBytes);
+        if (!text.empty()) std::memcpy(bytes, text.data(), text.size());
+        bytes[kTagByte] = static_cast<unsigned char>(kInlineCapacity - text.size());
     }
+    void setInline(std::string_view text) { writeInline(bytes_, text); }
     void construct(std::string_view text) {
         if (text.size() <= kInlineCapacity)
             setInline(text);

@@ -14,21 +14,24 @@ uint64_t TStringCollection::nextVersion() {
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-TStringCollection::BlockPointer TStringCollection::makeBlock(size_t endsRoom, size_t textRoom) {
+TStringCollection::BlockPointer TStringCollection::makeBlock(size_t endsRoom, size_t textRoom, const Block* from,
+                                                             size_t count) {
     constexpr size_t kLimit = std::numeric_limits<uint32_t>::max();
     if (endsRoom > kLimit || textRoom > kLimit) throw std::length_error("a string collection holds at most 4 GB");
     void* memory = ::operator new(sizeof(Block) + endsRoom * sizeof(uint32_t) + textRoom);
-    return BlockPointer(new (memory) Block{static_cast<uint32_t>(endsRoom), static_cast<uint32_t>(textRoom), 0});
+    BlockPointer block(new (memory) Block{static_cast<uint32_t>(endsRoom), static_cast<uint32_t>(textRoom), 0});
+    if (from && count > 0) {
+        block->textSize = from->ends()[count - 1];
+        std::memcpy(block->ends(), from->ends(), count * sizeof(uint32_t));
+        std::memcpy(block->text(), from->text(), block->textSize);
+    }
+    return block;
 }
 
 TStringCollection::TStringCollection(const TStringCollection& other)
     : checkIfExsists(other.checkIfExsists), count_(other.count_), version_(other.version_) {
-    if (count_ == 0) return;
-    const uint32_t textSize = other.block_->textSize;
-    block_ = makeBlock(static_cast<size_t>(count_), textSize);
-    std::memcpy(block_->ends(), other.block_->ends(), static_cast<size_t>(count_) * sizeof(uint32_t));
-    std::memcpy(block_->text(), other.block_->text(), textSize);
-    block_->textSize = textSize;
+    const auto count = static_cast<size_t>(count_);
+    if (count > 0) block_ = makeBlock(count, other.block_->textSize, other.block_.get(), count);
 }
 
 TStringCollection& TStringCollection::operator=(const TStringCollection& other) {
@@ -63,13 +66,7 @@ void TStringCollection::makeRoom(size_t strings, size_t bytes) {
     // Growing, each part at least doubles, so that adding strings one by one costs linear time.
     const size_t endsRoom = block_ ? std::max<size_t>(count + strings, size_t{2} * block_->endsRoom) : strings;
     const size_t textRoom = block_ ? std::max<size_t>(textSize + bytes, size_t{2} * block_->textRoom) : bytes;
-    BlockPointer grown = makeBlock(endsRoom, textRoom);
-    if (block_) {
-        std::memcpy(grown->ends(), block_->ends(), count * sizeof(uint32_t));
-        std::memcpy(grown->text(), block_->text(), textSize);
-        grown->textSize = static_cast<uint32_t>(textSize);
-    }
-    block_ = std::move(grown);
+    block_ = makeBlock(endsRoom, textRoom, block_.get(), count);
 }
 
 void TStringCollection::append(std::string_view s) {
@@ -90,14 +87,14 @@ bool TStringCollection::Add(std::string_view s) {
 }
 
 int32_t TStringCollection::IndexOf(std::string_view s) const {
+    const TStringItems items = Items();
     if (count_ <= kScanLimit) {
-        const TStringItems items = Items();
         for (int32_t i = 0; i < count_; ++i)
             if (items[static_cast<size_t>(i)] == s) return i;
         return -1;
     }
     if (!index_) index_ = std::make_unique<Index>();
-    for (int32_t& i = index_->indexed; i < count_; ++i) index_->slots.emplace(item(i), i);  // keeps the first
+    for (int32_t& i = index_->indexed; i < count_; ++i) index_->slots.emplace(items[static_cast<size_t>(i)], i);  // keeps the first
     const auto found = index_->slots.find(s);
     return found == index_->slots.end() ? -1 : found->second;
 }

@@ -135,16 +135,18 @@ private:
         uint32_t textSize;
         uint32_t* ends() { return reinterpret_cast<uint32_t*>(this + 1); }
         char* text() { return reinterpret_cast<char*>(ends() + endsRoom); }
+        const uint32_t* ends() const { return reinterpret_cast<const uint32_t*>(this + 1); }
+        const char* text() const { return reinterpret_cast<const char*>(ends() + endsRoom); }
     };
     struct BlockDelete {
         void operator()(Block* block) const { ::operator delete(block); }
     };
     using BlockPointer = std::unique_ptr<Block, BlockDelete>;
-    static BlockPointer makeBlock(size_t endsRoom, size_t textRoom);
+    // A block with the given room, holding the first `count` strings of `from`, if any.
+    static BlockPointer makeBlock(size_t endsRoom, size_t textRoom, const Block* from = nullptr, size_t count = 0);
     // Room for `strings` more strings of `bytes` more bytes, the block grown as needed.
     void makeRoom(size_t strings, size_t bytes);
     void append(std::string_view s);  // stores s; the version is the caller's
-    std::string_view item(int32_t slot) const { return Items()[static_cast<size_t>(slot)]; }
 
     // Collections longer than this are searched through index_, which maps each stored string
     // to its first slot, for the slots below `indexed`. It is made only for them: a demo holds
