@@ -15,10 +15,12 @@
 // Substitution done this way can cost without bound: each variable can multiply a line's length
 // (a chain of a few dozen variables, each value naming the next one twice, asks for more memory
 // than any machine has), and every line is searched once per variable and slot (thousands of
-// lines and variables take hours). So compiling draws on a CompileBudget: the text substitution
-// may add and the text it may search. Past either, Compile stops with std::length_error and
-// leaves CompiledStack as it was. TDemo::Prepare gives the whole demo one budget and reports the
-// error as an error of the demo file. Real demos use a small fraction of it.
+// lines and variables take hours). So compiling draws on a CompileBudget: how long substitution
+// may make one line, how much text it may add in all, and how much text it may search. Past any
+// of them, Compile stops with std::length_error and leaves CompiledStack as it was. The limits
+// are fixed numbers, not the machine's memory, so a demo compiles the same everywhere.
+// TDemo::Prepare gives the whole demo one budget and reports the error as an error of the demo
+// file. Real demos use a small fraction of it.
 #pragma once
 
 #include <cstdint>
@@ -31,18 +33,24 @@
 class PaddingLimit;
 class TextFile;
 
-// What compiling may still cost; shared by every effect compiled with it.
+// What compiling may cost; one budget is shared by every effect compiled with it. Tests set
+// smaller numbers.
 struct CompileBudget {
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
     // Fuzzing finds costly inputs quickly; at full size each would cost the fuzzer seconds.
+    static constexpr int64_t kLineBytes = int64_t{64} << 10;
     static constexpr int64_t kAddedBytes = int64_t{64} << 10;
     static constexpr int64_t kSearchedBytes = int64_t{64} << 20;
 #else
-    static constexpr int64_t kAddedBytes = int64_t{64} << 20;    // text added by substitution
+    static constexpr int64_t kLineBytes = int64_t{1} << 20;      // far above any real line
+    static constexpr int64_t kAddedBytes = int64_t{1} << 30;     // text added by substitution
     static constexpr int64_t kSearchedBytes = int64_t{8} << 30;  // text searched for references
 #endif
-    int64_t addedBytes = kAddedBytes;
-    int64_t searchedBytes = kSearchedBytes;
+    // The longest a line may become by substitution; a line authored longer may stay so but
+    // not grow.
+    int64_t lineBytes = kLineBytes;
+    int64_t addedBytes = kAddedBytes;       // what substitution may still add, in all lines
+    int64_t searchedBytes = kSearchedBytes;  // what may still be searched
 };
 
 class TFX {

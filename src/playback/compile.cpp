@@ -22,13 +22,27 @@ struct Reference {
     int slot;
 };
 
+// How long one line may become: the smaller of the line limit and what the demo-wide total
+// still allows. Which of the two it is decides the error.
+struct LineLimit {
+    size_t size;
+    bool perLine;  // the line limit is the smaller one
+
+    LineLimit(size_t authoredSize, const CompileBudget& budget) {
+        const size_t line = std::max(authoredSize, static_cast<size_t>(std::max<int64_t>(budget.lineBytes, 0)));
+        const size_t total = authoredSize + static_cast<size_t>(std::max<int64_t>(budget.addedBytes, 0));
+        size = std::min(line, total);
+        perLine = line <= total;
+    }
+};
+
 class Substitution {
 public:
     explicit Substitution(CompileBudget& budget) : budget_(budget) {}
 
     // Replaces every occurrence of pattern, left to right and without overlap; the inserted
     // text is not searched again for the same pattern. Returns whether anything was replaced.
-    bool replaceAll(std::string& text, const Reference& ref, size_t maxSize) {
+    bool replaceAll(std::string& text, const Reference& ref, const LineLimit& limit) {
         size_t at = find(text, ref.pattern, 0);
         if (at == std::string::npos) return false;
         std::string& out = scratch_;
@@ -36,12 +50,12 @@ public:
         size_t from = 0;
         do {
             out.append(text, from, at - from);
-            if (ref.value.size() > maxSize - std::min(out.size(), maxSize)) tooLong();
+            if (ref.value.size() > limit.size - std::min(out.size(), limit.size)) tooLong(limit);
             out += ref.value;
             from = at + ref.pattern.size();
             at = find(text, ref.pattern, from);
         } while (at != std::string::npos);
-        if (text.size() - from > maxSize - std::min(out.size(), maxSize)) tooLong();
+        if (text.size() - from > limit.size - std::min(out.size(), limit.size)) tooLong(limit);
         out.append(text, from, std::string::npos);
         text.swap(out);
         return true;
@@ -67,7 +81,10 @@ private:
         return at;
     }
 
-    [[noreturn]] static void tooLong() {
+    [[noreturn]] void tooLong(const LineLimit& limit) const {
+        if (limit.perLine)
+            throw std::length_error("its variables, filled in, make a script line longer than " +
+                                    std::to_string(budget_.lineBytes) + " bytes");
         throw std::length_error("its variables, filled in, add more than " +
                                 std::to_string(CompileBudget::kAddedBytes) + " bytes to its script lines");
     }
@@ -101,11 +118,11 @@ void TFX::Compile(CompileBudget& budget) {
     for (int32_t line = 0; line < MainStack.Count(); ++line) {
         const std::string_view authored = MainStack.Items()[static_cast<size_t>(line)];
         working = authored;
-        const size_t maxSize = authored.size() + static_cast<size_t>(std::max<int64_t>(budget.addedBytes, 0));
+        const LineLimit limit(authored.size(), budget);
         std::array<bool, kSlots> named = substitution.slotsNamed(working);
         for (size_t r = 0; r < references.size() && named != std::array<bool, kSlots>{}; ++r) {
             if (!named[references[r].slot]) continue;
-            if (substitution.replaceAll(working, references[r], maxSize)) named = substitution.slotsNamed(working);
+            if (substitution.replaceAll(working, references[r], limit)) named = substitution.slotsNamed(working);
         }
         if (working.size() > authored.size()) budget.addedBytes -= static_cast<int64_t>(working.size() - authored.size());
         compiled.Add(working);  // refuses a line that came out empty

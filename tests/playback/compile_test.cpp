@@ -137,6 +137,75 @@ TEST(EffectCompilation, StopsWhenSubstitutionOutgrowsItsBudget) {
     EXPECT_EQ(budget.addedBytes, 0);
 }
 
+TEST(EffectCompilation, LimitsEachLineToItsLineBytes) {
+    // lineBytes 10: "a x[0]" may become "a 12345678" and no longer; a line authored longer than
+    // the limit may stay that long, or shrink, but not grow.
+    struct LineCase {
+        const char* what;
+        const char* line;
+        const char* value;
+        const char* expected;  // nullptr: refused
+    };
+    const LineCase cases[] = {
+        {"grows to exactly the limit", "a x[0]", "12345678", "a 12345678"},
+        {"one byte past the limit", "a x[0]", "123456789", nullptr},
+        {"twice in one line, past it", "x[0]x[0]", "123456", nullptr},
+        {"authored longer, shrinking", "abcdefghij x[0]", "1", "abcdefghij 1"},
+        {"authored longer, same length", "abcdefghij x[0]", "1234", "abcdefghij 1234"},
+        {"authored longer, growing", "abcdefghij x[0]", "12345", nullptr},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFX fx;
+        fx.Variables.Append(variable("x", 0, {c.value}));
+        fx.MainStack.Add(c.line);
+        CompileBudget budget;
+        budget.lineBytes = 10;
+        if (c.expected) {
+            fx.Compile(budget);
+            EXPECT_EQ(compiled(fx), Lines{c.expected});
+        } else {
+            try {
+                fx.Compile(budget);
+                ADD_FAILURE() << "no error";
+            } catch (const std::length_error& e) {
+                EXPECT_STREQ(e.what(), "its variables, filled in, make a script line longer than 10 bytes");
+            }
+            EXPECT_EQ(fx.CompiledStack.Count(), 0);
+        }
+    }
+}
+
+TEST(EffectCompilation, ALargeEffectThatFitsInMemoryCompiles) {
+    // 70,000 lines naming one 1,000-byte value: 70 MB of compiled text, far less than the total
+    // limit, each line far below the line limit.
+    const std::string value(1000, 'v');
+    TFX fx;
+    fx.Variables.Append(variable("text", 0, {value}));
+    for (int n = 0; n < 70000; ++n) fx.MainStack.Add("line" + std::to_string(n) + " text[0]");
+    CompileBudget budget;
+    fx.Compile(budget);
+    ASSERT_EQ(fx.CompiledStack.Count(), 70000);
+    EXPECT_EQ(fx.CompiledStack.Items()[69999], "line69999 " + value);
+    EXPECT_EQ(budget.addedBytes, CompileBudget::kAddedBytes - int64_t{70000} * (1000 - 7));
+
+    // The same effect against a total that it passes with its last line.
+    TFX again;
+    again.Variables = fx.Variables;
+    again.MainStack = fx.MainStack;
+    CompileBudget small;
+    small.addedBytes = int64_t{69999} * (1000 - 7);
+    try {
+        again.Compile(small);
+        ADD_FAILURE() << "no error";
+    } catch (const std::length_error& e) {
+        EXPECT_STREQ(e.what(), ("its variables, filled in, add more than " + std::to_string(CompileBudget::kAddedBytes) +
+                                " bytes to its script lines")
+                                   .c_str());
+    }
+    EXPECT_EQ(again.CompiledStack.Count(), 0);
+}
+
 TEST(EffectCompilation, StopsWhenSearchingOutrunsItsBudget) {
     // A thousand variables of four slots over a hundred lines: searched once per variable and
     // slot, that is 400,000 searches; a line that names no slot at all costs four.

@@ -379,8 +379,8 @@ TEST_F(Scheduler, AnEffectThatGrowsWithoutBoundEndsPreparationWithADemoFileError
         demo.Prepare();
         ADD_FAILURE() << "no error";
     } catch (const DemoFileError& e) {
-        EXPECT_STREQ(e.what(), "data/demo.file: scene 1, layer 0: its variables, filled in, add more than 67108864 "
-                               "bytes to its script lines");
+        EXPECT_STREQ(e.what(), "data/demo.file: scene 1, layer 0: its variables, filled in, make a script line longer "
+                               "than 1048576 bytes");
     }
 }
 
