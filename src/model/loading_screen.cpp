@@ -3,33 +3,81 @@
 #include "model/loading_screen.h"
 
 #include <GL/gl.h>
-#include <cfenv>
+#include <bit>
 #include <cmath>
 #include <string>
 
 #include "model/demo.h"
 
+namespace {
+
+// 128-bit integers, which gcc and clang have on every 64-bit target.
+__extension__ typedef unsigned __int128 Wide;
+
+// A binary number significand x 2^exponent, as a floating-point unit holds it.
+struct Binary {
+    Wide significand = 0;
+    int exponent = 0;
+};
+
+int bitLength(Wide value) {
+    const auto high = static_cast<uint64_t>(value >> 64);
+    return high ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<uint64_t>(value));
+}
+
+// value x 2^exponent rounded to `bits` significant bits, to nearest with ties to the even one;
+// `inexact` says that value already lies a little above what it holds (the rest of a division).
+Binary roundToBits(Wide value, int exponent, int bits, bool inexact = false) {
+    const int length = bitLength(value);
+    if (length <= bits) return {value, exponent};
+    const int dropped = length - bits;
+    Wide kept = value >> dropped;
+    const Wide rest = value & ((Wide{1} << dropped) - 1);
+    const Wide half = Wide{1} << (dropped - 1);
+    if (rest > half || (rest == half && (inexact || (kept & 1) != 0))) ++kept;
+    if (kept >> bits) return {kept >> 1, exponent + dropped + 1};  // rounded up to the next power of two
+    return {kept, exponent + dropped};
+}
+
+// The nearest whole number to value x 2^exponent, ties to the even one.
+int64_t nearestWhole(Binary value) {
+    if (value.exponent >= 0) return static_cast<int64_t>(value.significand << value.exponent);
+    const int shift = -value.exponent;
+    if (shift >= 128) return 0;
+    const Wide whole = value.significand >> shift;
+    const Wide rest = value.significand & ((Wide{1} << shift) - 1);
+    const Wide half = Wide{1} << (shift - 1);
+    const bool up = rest > half || (rest == half && (whole & 1) != 0);
+    return static_cast<int64_t>(whole + (up ? 1 : 0));
+}
+
+}  // namespace
+
 LoadingProgress ComputeLoadingProgress(int32_t steps, int32_t sceneCount) {
-    // The x87 unit's precision and rounding are part of its control word, which a plug-in may
-    // have changed (to double precision, say, where 23 of 40 gives 57). The default environment
-    // is extended precision, round to nearest; every floating-point step below runs in it, and
-    // the plug-in's is put back afterwards. Volatile values keep the arithmetic between the
-    // two switches.
-    std::fenv_t saved;
-    std::fegetenv(&saved);
-    std::fesetenv(FE_DFL_ENV);
-    volatile long double numerator = steps;
-    volatile long double denominator = 2.0L * sceneCount;
-    volatile long double quotient = numerator / denominator;  // rounded before it is multiplied:
-    volatile long double product = quotient * 100.0L;         // 59 of 200 gives 29, not 30
-    volatile float half = static_cast<float>(quotient);
-    // Ties to even, decided here rather than by the rounding mode: 12.5 gives 12, 37.5 gives 38.
-    volatile long double whole = std::floor(product);
-    volatile long double above = product - whole;
-    int64_t percent = static_cast<int64_t>(whole);
-    if (above > 0.5L || (above == 0.5L && percent % 2 != 0)) ++percent;
-    std::fesetenv(&saved);
-    return {percent, half};
+    // The loading screen's figures are those of a floating-point unit with a 64-bit
+    // significand, rounding to nearest: the quotient is rounded before it is multiplied by 100
+    // (59 of 200 gives 29 where the exact 29.5 would give 30; a 53-bit double gives 57 for 23 of
+    // 40 where this gives 58). They are computed here in integers, so they are the same on every
+    // processor and whatever rounding mode or precision a plug-in has left in the unit.
+    if (steps == 0 || sceneCount < 1) return {};
+    const uint64_t numerator = steps < 0 ? 0 - static_cast<uint64_t>(steps) : static_cast<uint64_t>(steps);
+    const uint64_t denominator = 2 * static_cast<uint64_t>(sceneCount);
+
+    // Shifted so that the integer quotient keeps far more than 64 significant bits.
+    const int shift = 126 - bitLength(numerator);
+    const Wide scaled = Wide{numerator} << shift;
+    const Binary quotient = roundToBits(scaled / denominator, -shift, 64, scaled % denominator != 0);
+    const Binary product = roundToBits(quotient.significand * 100, quotient.exponent, 64);
+    const Binary single = roundToBits(quotient.significand, quotient.exponent, 24);  // a float's significand
+
+    LoadingProgress progress;
+    progress.percent = nearestWhole(product);
+    progress.barHalfWidth = std::ldexp(static_cast<float>(static_cast<uint32_t>(single.significand)), single.exponent);
+    if (steps < 0) {
+        progress.percent = -progress.percent;
+        progress.barHalfWidth = -progress.barHalfWidth;
+    }
+    return progress;
 }
 
 void TDemo::DrawLoadingProgress(std::string_view) {

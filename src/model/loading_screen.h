@@ -15,8 +15,8 @@ struct LoadingProgress {
     float barHalfWidth = 0;   // the same fraction, as the bar's half width
 };
 
-// sceneCount must be 1 or more. The quotient and the percentage are computed in 80-bit
-// extended precision with each result rounded to nearest, whatever precision or rounding mode
-// a plug-in has left in the floating-point unit; the percentage then goes to the nearest whole
-// number, ties to the even one.
+// sceneCount must be 1 or more. The quotient and the percentage are those of a floating-point
+// unit with a 64-bit significand, each result rounded to nearest; the percentage then goes to
+// the nearest whole number, ties to the even one. The same on every processor, whatever
+// precision or rounding mode a plug-in has left in the floating-point unit.
 LoadingProgress ComputeLoadingProgress(int32_t steps, int32_t sceneCount);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -30,6 +31,39 @@ TEST(LoadingProgress, TheBarsHalfWidthIsTheFractionInSinglePrecision) {
     EXPECT_EQ(ComputeLoadingProgress(23, 20).barHalfWidth, 0.575f);
 }
 
+TEST(LoadingProgress, NegativeStepsMirrorPositiveOnes) {
+    EXPECT_EQ(ComputeLoadingProgress(-23, 20).percent, -58);
+    EXPECT_EQ(ComputeLoadingProgress(-1, 3).barHalfWidth, -1.0f / 6.0f);
+    EXPECT_EQ(ComputeLoadingProgress(0, 3).percent, 0);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The figures are those of the x87 unit at its default extended precision and rounding to
+// nearest; here that unit is at hand to compare with, step by step, for every demo of up to
+// 2,000 scenes and a few huge ones.
+TEST(LoadingProgress, EqualsTheX87UnitsExtendedPrecisionArithmetic) {
+    auto x87 = [](int32_t steps, int32_t scenes) {
+        volatile long double quotient = static_cast<long double>(steps) / (2.0L * scenes);
+        volatile long double product = quotient * 100.0L;
+        return LoadingProgress{static_cast<int64_t>(std::nearbyint(product)), static_cast<float>(quotient)};
+    };
+    std::vector<int32_t> sceneCounts;
+    for (int32_t scenes = 1; scenes <= 2000; ++scenes) sceneCounts.push_back(scenes);
+    for (int32_t scenes : {65535, 1000003, INT32_MAX / 2, INT32_MAX}) sceneCounts.push_back(scenes);
+    int mismatches = 0;
+    for (int32_t scenes : sceneCounts) {
+        const int32_t last = scenes > 2000 ? 4000 : 2 * scenes;
+        for (int32_t step = 1; step <= last; ++step) {
+            const LoadingProgress want = x87(step, scenes);
+            const LoadingProgress got = ComputeLoadingProgress(step, scenes);
+            if ((got.percent != want.percent || got.barHalfWidth != want.barHalfWidth) && ++mismatches <= 5)
+                ADD_FAILURE() << step << " of " << scenes << ": " << got.percent << "% and " << got.barHalfWidth
+                              << ", the x87 unit gives " << want.percent << "% and " << want.barHalfWidth;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 // A plug-in may leave the x87 unit at double precision and rounding upwards; the percentage
 // must not follow it, and the unit must be left as the plug-in set it.
 TEST(LoadingProgress, IgnoresAndKeepsWhateverControlWordAPluginLeft) {
@@ -48,5 +82,6 @@ TEST(LoadingProgress, IgnoresAndKeepsWhateverControlWordAPluginLeft) {
     EXPECT_EQ(c, 12);
     EXPECT_EQ(after, doubleUpward);
 }
+#endif
 
 }  // namespace
