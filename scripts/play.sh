@@ -5,6 +5,7 @@
 # demo plays on a virtual one, unseen, and still ends by itself.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/build.sh"
+# Only what playing needs: the player, the example plug-ins and the demo's folder.
+"$root/scripts/build.sh" vantor2-player example_demo
 cd "$root/build/example-demo"
 exec "$root/scripts/with-display.sh" "$root/build/vantor2-player" -w "$@"

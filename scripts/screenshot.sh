@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 at=${1:-31000}
 out=$(realpath -m "${2:-$root/docs/screenshot.png}")
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" vantor2-player example_demo grab-window
 mkdir -p "$(dirname "$out")"
 cd "$root/build/example-demo"
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1

@@ -41,13 +41,15 @@ std::string join(const Lines& lines, const char* end = "\n") {
     return text;
 }
 
-// The worked example of the demo file's layout: 33 lines, the plug-in 'cube' gets '2.5,0,0'.
+// A whole demo file in 33 lines: the five header lines, one scene "Intro" with one time block
+// (0 to 1000 hundredths) and one layer whose effect has the variable speed[0] = "2.5", the line
+// "cube speed[0]" and the plug-in list "cube". Played, the plug-in 'cube' gets '2.5,0,0'.
 const Lines kLayout = {"Title", "music.ogg", "loading.xm", "Please wait", "", "1", "Intro", "1", "0", "1000", "1",
                        "Layer 1", "1", "0", "0", "0", "speed", "", "2.5", "", "", "", "", "", "", "1",
                        "cube speed[0]", "", "1", "cube", "", "0", ""};
 const char* const kCubeFrame = "2.5,0,0";
 
-// The layout example with line `number` (1-based) replaced.
+// That demo file with line `number` (1-based) replaced.
 std::string layoutWith(int number, const std::string& text) {
     Lines lines = kLayout;
     lines[number - 1] = text;
@@ -158,7 +160,7 @@ std::function<void()> file(std::function<std::string()> content) {
     return [content = std::move(content)] { writeFile("data/demo.file", content()); };
 }
 
-// Lines first to last (1-based) of the layout example, each with its line end.
+// Lines first to last (1-based) of that demo file, each with its line end.
 std::string layoutLines(size_t first, size_t last) {
     return join(Lines(kLayout.begin() + static_cast<long>(first - 1), kLayout.begin() + static_cast<long>(last)));
 }
