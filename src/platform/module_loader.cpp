@@ -91,4 +91,20 @@ void SetModuleOpener(ModuleOpener opener, void* user) {
     g_openerUser = user;
 }
 
-void* ModuleSymbol(void* module, const char* name) { return module ? dlsym(module, name) : nullptr; }
+// dlsym on a module also searches the libraries it depends on: a plug-in that defines ExecuteDLL
+// alone but links a helper library exporting setTimeDLL would have the helper's function called
+// as its own (once for every plug-in sharing the helper). An export counts only when it lies in
+// the module's own object. Objects are told apart by their link maps, not their file names: a
+// library opened earlier under another path (a link) keeps the name it was first loaded by.
+void* ModuleSymbol(void* module, const char* name) {
+    if (!module) return nullptr;
+    void* symbol = dlsym(module, name);
+    if (!symbol) return nullptr;
+    link_map* own = nullptr;
+    link_map* holder = nullptr;
+    Dl_info info;
+    if (dlinfo(module, RTLD_DI_LINKMAP, &own) != 0 ||
+        dladdr1(symbol, &info, reinterpret_cast<void**>(&holder), RTLD_DL_LINKMAP) == 0)
+        return nullptr;
+    return holder == own ? symbol : nullptr;
+}

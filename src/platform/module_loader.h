@@ -20,7 +20,8 @@ std::string ModuleLoadPath(std::string_view writtenName);
 std::string ModuleRetryPath(std::string_view writtenName);
 
 void* OpenModule(std::string_view writtenName);  // null when neither path loads
-void* ModuleSymbol(void* module, const char* name);  // null when the module lacks it
+// Null when the module itself lacks the export, even when a library it links has one.
+void* ModuleSymbol(void* module, const char* name);
 
 // Replaces the system loader under OpenModule, for a harness that must not load whatever a
 // demo file names (the fuzzer): the opener is handed each path OpenModule would try and returns

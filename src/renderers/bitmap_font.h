@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
-// Builds the 256 lists in the current OpenGL context and returns the first list's name.
+// Builds the 256 lists in the current OpenGL context and returns the first list's name, or 0
+// when OpenGL has no lists to give; the renderer then draws no text.
 uint32_t BuildBitmapFont(const char* faceName);
 void DeleteBitmapFont(uint32_t base);

@@ -41,10 +41,14 @@ void TRendererGL::DrawText(int32_t x, int32_t y, const char* text) {
     Begin2D();
     glRasterPos2f(static_cast<float>(x), static_cast<float>(y));
     glDisable(GL_TEXTURE_2D);
-    glPushAttrib(GL_LIST_BIT);
-    glListBase(FontBase);
-    glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
-    glPopAttrib();
+    // A font that got no lists has base 0, and list base 0 would make every byte b run list b:
+    // lists that plug-ins create for themselves. Such a font draws nothing.
+    if (FontBase != 0) {
+        glPushAttrib(GL_LIST_BIT);
+        glListBase(FontBase);
+        glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
+        glPopAttrib();
+    }
     End2D();
 }
 

@@ -34,5 +34,5 @@ public:
     void Present();
 
     DeviceContext DC;
-    uint32_t FontBase = 0;  // first of the font's display lists, one per character code
+    uint32_t FontBase = 0;  // first of the font's display lists, one per character code; 0: none
 };

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <link.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,27 @@ TEST(ModuleLoader, AReplacedOpenerIsHandedEachPathInTurnInsteadOfTheSystem) {
     void* module = OpenModule(TEST_PLUGIN_DIR "/recorder.so");
     EXPECT_NE(module, nullptr);
     EXPECT_NE(ModuleSymbol(module, "ExecuteDLL"), nullptr);
+}
+
+TEST(ModuleLoader, AnExportCountsOnlyWhenTheModuleItselfDefinesIt) {
+    TempWorkDir dir;
+    installTestPlugin("uses_helper.so", "uses_helper.so");
+    // The helper is loaded first as the plug-in's dependency, under its real path, then opened
+    // as a module of its own through a link: the same object under another name.
+    std::filesystem::create_symlink(TEST_PLUGIN_DIR "/libplugin_helper.so", "helper_alias.so");
+    void* plugin = OpenModule("uses_helper.so");
+    void* helper = OpenModule("helper_alias.so");
+    ASSERT_NE(plugin, nullptr);
+    ASSERT_NE(helper, nullptr);
+
+    EXPECT_NE(ModuleSymbol(plugin, "ExecuteDLL"), nullptr);
+    EXPECT_EQ(ModuleSymbol(helper, "ExecuteDLL"), nullptr);
+    for (const char* name : {"InitDLL", "AssignController", "setTimeDLL", "getBlockInfo", "FreeDLL"}) {
+        ASSERT_NE(dlsym(plugin, name), nullptr) << name << ": the system finds the helper's through the plug-in";
+        EXPECT_EQ(ModuleSymbol(plugin, name), nullptr) << name;
+        EXPECT_NE(ModuleSymbol(helper, name), nullptr) << name;
+        EXPECT_EQ(ModuleSymbol(helper, name), dlsym(helper, name)) << name;
+    }
 }
 
 // Where the last segment of a library ends in its file.

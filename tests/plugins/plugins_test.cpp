@@ -93,6 +93,21 @@ TEST_F(PluginRegistry, AModuleWithOnlyExecuteReceivesOnlyItsCommands) {
                                         {"exec.so", "ExecuteDLL", "1,2,0,0"}}));
 }
 
+TEST_F(PluginRegistry, ALibraryThatPluginsShareReceivesNothingMeantForThem) {
+    // Both plug-ins define ExecuteDLL alone and link one helper that exports the other five.
+    installTestPlugin("uses_helper.so", "a.so");
+    installTestPlugin("uses_helper.so", "b.so");
+    TPlugins registry;
+    registry.Add("a.so");
+    registry.Add("b.so");
+    registry.BroadcastTime("1234");
+    registry.BroadcastBlockInfo("0,5000,1234");
+    registry.Modules()[1]->Execute("2,0,0");
+    registry.Modules()[0]->Execute("1,0,0");
+    EXPECT_EQ(readPluginCalls(), (Calls{{"b.so", "ExecuteDLL", "2,0,0"}, {"a.so", "ExecuteDLL", "1,0,0"}}));
+    EXPECT_EQ(registry.Modules()[0]->FreeEntry, nullptr);
+}
+
 TEST_F(PluginRegistry, TheWrittenNameIsKeptWhenTheRetryLoads) {
     installTestPlugin("recorder.so", "cube.so");
     installTestPlugin("recorder.so", "fx/glow.so");

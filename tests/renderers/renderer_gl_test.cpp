@@ -141,6 +141,32 @@ TEST_F(RendererGL, NoByteRunsADisplayListOutsideTheFont) {
     EXPECT_GT(image.count(kWhite, {0, 0, 799, 599}), 0);
 }
 
+TEST_F(RendererGL, AFontWithoutListsDrawsNoTextAndRunsNoOtherList) {
+    // glGenLists fails between glBegin and glEnd, as it would when out of memory: the font gets
+    // no lists and its base stays 0.
+    renderer.reset();
+    glBegin(GL_POINTS);
+    TRendererGL failed(gl.deviceContext());
+    glEnd();
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_OPERATION));
+    ASSERT_EQ(failed.FontBase, 0u);
+
+    // Lists 1 to 255, as plug-ins made them once the font's names were free: each paints red.
+    for (GLuint list = 1; list < 256; ++list) {
+        glNewList(list, GL_COMPILE);
+        glColor3f(1, 0, 0);
+        glRectf(-1000, -1000, 1000, 1000);
+        glEndList();
+    }
+    std::string everyByte;
+    for (int b = 1; b < 256; ++b) everyByte += static_cast<char>(b);
+    glClear(GL_COLOR_BUFFER_BIT);
+    failed.DrawText(0, 300, everyByte.c_str());
+    EXPECT_EQ(gl.capture().count(kBlack, {0, 0, 799, 599}), 800 * 600);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glDeleteLists(1, 255);
+}
+
 // DrawBox's vertices read back through feedback. Six coloured lights make a vertex's colour name
 // its normal: +x red 0.5, -x red 0.25, +y green 0.5, -y green 0.25, +z blue 0.5, -z blue 0.25.
 struct FedVertex { float x, y, z, r, g, b, s, t; };
