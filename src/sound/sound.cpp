@@ -8,7 +8,10 @@ constexpr int kMixRate = 44100;
 constexpr int kChannels = 32;
 constexpr unsigned kStreamMode = kSoundLoopOff | kSound2D;
 
-// The stream's end needs no handling: the callback only acknowledges it.
+// The stream's end needs no handling: the callback only acknowledges it. It is registered
+// without user data: the library calls it on its audio thread, and a stream may play on after
+// the player is gone (its destruction makes no call into the library), so the library must hold
+// no pointer to the player.
 bool acknowledgeSync(SoundStream, void*, int, void*) { return true; }
 }  // namespace
 
@@ -31,7 +34,7 @@ void TSound::Load(std::string_view fileName) {
         libraryOpen_ = true;
         stream_ = library_.streamOpen(path.c_str(), kStreamMode, 0, 0);
         streamOpen_ = stream_ != 0;
-        if (streamOpen_) library_.streamSetSyncCallback(stream_, acknowledgeSync, this);
+        if (streamOpen_) library_.streamSetSyncCallback(stream_, acknowledgeSync, nullptr);
         loaded_ = true;  // even when the open failed
     } else if (ext == ".IT" || ext == ".XMZ" || ext == ".MOD" || ext == ".XM" || ext == ".S3M") {
         kind_ = kModule;

@@ -50,7 +50,6 @@ TEST_F(MusicPlayer, AStreamOpensPlaysPausesAndSeeksOnlyWhileStopped) {
     sound.Load("music.ogg");
     EXPECT_EQ(takeCalls(), kOpenStream1);
     EXPECT_TRUE(library.syncCallback(1, nullptr, 0, library.syncUser));
-    EXPECT_EQ(library.syncUser, &sound);
 
     sound.SetTime(1500);  // loaded, not playing: seeks
     sound.Pause();        // not playing: nothing
@@ -171,7 +170,7 @@ TEST_F(MusicPlayer, AnUnknownNameClosesWhatWasOpenAndKeepsTheOldFields) {
     EXPECT_EQ(takeCalls(), Calls{});
 }
 
-TEST_F(MusicPlayer, DestroyingThePlayerCallsNothing) {
+TEST_F(MusicPlayer, DestroyingThePlayerCallsNothingAndLeavesTheLibraryNoPointerToIt) {
     {
         TSound other(library);
         other.Load("music.ogg");
@@ -179,6 +178,10 @@ TEST_F(MusicPlayer, DestroyingThePlayerCallsNothing) {
         takeCalls();
     }
     EXPECT_EQ(library.calls, Calls{});
+    // The stream plays on until the device closes, and its end still calls the callback on the
+    // audio thread: nothing it is handed may lead back to the player that is gone.
+    EXPECT_EQ(library.syncUser, nullptr);
+    EXPECT_TRUE(library.syncCallback(1, nullptr, 0, library.syncUser));
 }
 
 }  // namespace
