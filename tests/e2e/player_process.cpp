@@ -155,7 +155,24 @@ struct DisplayCloser {
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
-DisplayPtr openDisplay() { return DisplayPtr(XOpenDisplay(nullptr)); }
+// A window of another client can vanish between listing the root's children and reading its
+// properties: a player that has just ended, whose windows the server destroys once it notices.
+// The call that fails then reports it and the window is skipped, where Xlib's default handler
+// would end the test.
+XErrorHandler otherErrors = nullptr;
+int skipVanishedWindows(Display* d, XErrorEvent* error) {
+    if (error->error_code == BadWindow) return 0;
+    return otherErrors ? otherErrors(d, error) : 0;
+}
+
+DisplayPtr openDisplay() {
+    static const bool handlerSet = [] {
+        otherErrors = XSetErrorHandler(skipVanishedWindows);
+        return true;
+    }();
+    (void)handlerSet;
+    return DisplayPtr(XOpenDisplay(nullptr));
+}
 
 std::optional<long> windowPid(Display* d, Window w) {
     Atom type;
