@@ -15,7 +15,7 @@ struct GLWindow {
     int depthBits = 0;          // of the OpenGL visual; 0: none could be had
     bool closed = false;        // the close request's default processing has run
     bool timerRunning = false;
-    uint32_t lastTimerTick = 0;
+    uint32_t timerDueTick = 0;  // when timer 1 last fell due: its start plus whole periods
 };
 
 namespace {
@@ -225,7 +225,7 @@ bool MakeGLContextCurrent(WindowHandle window, GLContextHandle context) {
 void StartFrameTimer(WindowHandle window) {
     if (!window || window->closed) return;
     window->timerRunning = true;
-    window->lastTimerTick = TimeGetTime();
+    window->timerDueTick = TimeGetTime();
 }
 
 void ShowGLWindow(WindowHandle window) {
@@ -300,12 +300,14 @@ bool PeekWindowMessage(WindowMessage& message) {
         return true;
     }
     GLWindow* w = s.window;
-    if (w && w->timerRunning && !w->closed && TimeGetTime() - w->lastTimerTick >= kTimerPeriodMs) {
-        w->lastTimerTick = TimeGetTime();
-        message = {w, WM_TIMER, kFrameTimerId, 0};
-        return true;
-    }
-    return false;
+    if (!w || !w->timerRunning || w->closed) return false;
+    const uint32_t late = TimeGetTime() - w->timerDueTick;  // wraps with the tick
+    if (late < kTimerPeriodMs) return false;
+    // Re-armed from when the tick fell due, not from this poll, so the ticks stay on a 500 ms grid
+    // and average two a second. After a stall the periods missed are skipped: one tick, no burst.
+    w->timerDueTick += late - late % kTimerPeriodMs;
+    message = {w, WM_TIMER, kFrameTimerId, 0};
+    return true;
 }
 
 intptr_t DispatchWindowMessage(const WindowMessage& message) {

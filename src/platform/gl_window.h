@@ -24,8 +24,9 @@
 // - A change of the drawable's size gives WM_SIZE; minimising gives WM_SIZE with 0 x 0.
 // - Keys give WM_KEYDOWN / WM_KEYUP with virtual-key codes, or WM_SYSKEYDOWN / WM_SYSKEYUP
 //   while Alt is held.
-// - Timer 1 needs no thread: when the queue is found empty and 500 ms (TimeGetTime) have passed
-//   since its last tick, the poll delivers one WM_TIMER with wParam 1.
+// - Timer 1 needs no thread: when the queue is found empty and a tick has fallen due, the poll
+//   delivers one WM_TIMER with wParam 1. Ticks fall due every 500 ms (TimeGetTime) from
+//   StartFrameTimer, on that grid however late the polls come; missed ones make no burst.
 // - PostQuitMessage makes WM_QUIT, which comes after the messages already queued and before
 //   the queue is next found empty.
 #pragma once

@@ -158,4 +158,20 @@ TEST_F(Player, ErrorsEndWithTheirMessageAndCodeOne) {
     }
 }
 
+// The box waits for an answer from a process of SDL's own, and SDL's signal handlers only queue
+// a quit event that nobody reads meanwhile; a signal must still end the run, box and all.
+TEST_F(Player, SignalsEndTheRunWhileTheErrorBoxIsShown) {
+    writeFile("data/demo.file", "T\n\n\nL\n\nabc\n");
+    for (int signal : {SIGTERM, SIGINT}) {
+        PlayerProcess player({"-w"});
+        ASSERT_TRUE(waitUntil([] { return PlayerProcess::errorBox() != 0; })) << player.standardError();
+        EXPECT_NE(player.standardError().find("data/demo.file:6:"), std::string::npos) << player.standardError();
+        player.signal(signal);
+        EXPECT_EQ(player.waitExit(20), 1) << "signal " << signal;
+        EXPECT_TRUE(waitUntil([] { return PlayerProcess::errorBox() == 0; }, 20))
+            << "signal " << signal << ": the box outlived the player";
+        PlayerProcess::killClientOf(PlayerProcess::errorBox());
+    }
+}
+
 }  // namespace

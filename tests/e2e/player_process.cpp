@@ -81,12 +81,26 @@ PlayerProcess::PlayerProcess(const std::vector<std::string>& arguments,
     for (std::string& a : argText) argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    // The signals' dispositions and mask as a shell starts a program in the foreground, whatever
+    // this test inherited: a test run in the background would otherwise hand on an ignored SIGINT.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, terminating;
+    sigemptyset(&none);
+    sigemptyset(&terminating);
+    sigaddset(&terminating, SIGINT);
+    sigaddset(&terminating, SIGTERM);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &terminating);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, "player_stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&files, 2, "player_stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    if (posix_spawn(&pid_, argv[0], &files, &attributes, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attributes);
 }
 
 PlayerProcess::~PlayerProcess() {
@@ -141,7 +155,24 @@ struct DisplayCloser {
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
-DisplayPtr openDisplay() { return DisplayPtr(XOpenDisplay(nullptr)); }
+// A window of another client can vanish between listing the root's children and reading its
+// properties: a player that has just ended, whose windows the server destroys once it notices.
+// The call that fails then reports it and the window is skipped, where Xlib's default handler
+// would end the test.
+XErrorHandler otherErrors = nullptr;
+int skipVanishedWindows(Display* d, XErrorEvent* error) {
+    if (error->error_code == BadWindow) return 0;
+    return otherErrors ? otherErrors(d, error) : 0;
+}
+
+DisplayPtr openDisplay() {
+    static const bool handlerSet = [] {
+        otherErrors = XSetErrorHandler(skipVanishedWindows);
+        return true;
+    }();
+    (void)handlerSet;
+    return DisplayPtr(XOpenDisplay(nullptr));
+}
 
 std::optional<long> windowPid(Display* d, Window w) {
     Atom type;
@@ -155,6 +186,21 @@ std::optional<long> windowPid(Display* d, Window w) {
         pid = *reinterpret_cast<long*>(data);
     if (data) XFree(data);
     return pid;
+}
+
+std::string windowName(Display* d, Window w) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::string name;
+    const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success &&
+        data)
+        name.assign(reinterpret_cast<char*>(data), count);
+    if (data) XFree(data);
+    return name;
 }
 
 }  // namespace
@@ -180,18 +226,7 @@ bool PlayerProcess::waitForWindow(double seconds) {
 std::string PlayerProcess::title() const {
     DisplayPtr d = openDisplay();
     if (!d || !window_) return {};
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    std::string title;
-    const Atom name = XInternAtom(d.get(), "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(d.get(), "UTF8_STRING", False);
-    if (XGetWindowProperty(d.get(), window_, name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
-            Success && data)
-        title.assign(reinterpret_cast<char*>(data), count);
-    if (data) XFree(data);
-    return title;
+    return windowName(d.get(), window_);
 }
 
 void PlayerProcess::requestClose() const {
@@ -224,4 +259,28 @@ Image PlayerProcess::captureScreen(int width, int height) const {
     }
     XDestroyImage(x);
     return image;
+}
+
+unsigned long PlayerProcess::errorBox() {
+    DisplayPtr d = openDisplay();
+    if (!d) return 0;
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d.get(), DefaultRootWindow(d.get()), &root, &parent, &children, &count)) return 0;
+    Window box = 0;
+    for (unsigned i = 0; i < count && !box; ++i) {
+        XWindowAttributes attributes;
+        if (windowName(d.get(), children[i]) == "Error" && XGetWindowAttributes(d.get(), children[i], &attributes) &&
+            attributes.map_state == IsViewable)
+            box = children[i];
+    }
+    if (children) XFree(children);
+    return box;
+}
+
+void PlayerProcess::killClientOf(unsigned long window) {
+    DisplayPtr d = openDisplay();
+    if (!d || !window) return;
+    XKillClient(d.get(), window);
+    XSync(d.get(), False);
 }

@@ -64,6 +64,12 @@ public:
     void requestClose() const;                       // what a window manager's close button sends
     Image captureScreen(int width, int height) const;  // from the root window, top left
 
+    // A mapped top-level window captioned "Error" on the X display, or 0. SDL shows its message
+    // box from a process of its own, so the window says nothing of which player it belongs to.
+    static unsigned long errorBox();
+    // Ends the X client that owns `window`: a box that a failing test left behind.
+    static void killClientOf(unsigned long window);
+
 private:
     pid_t pid_ = -1;
     bool exited_ = false;

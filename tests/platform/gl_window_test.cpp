@@ -151,20 +151,45 @@ TEST_F(WindowMessages, MinimisingGivesAZeroSizeAndResizingTheDrawableSize) {
 
 TEST_F(WindowMessages, TimerOneTicksWhenTheQueueIsEmptyAndHalfASecondHasPassed) {
     StartFrameTimer(window);
-    fakeNow = 1499;
-    EXPECT_TRUE(drain().empty());
     fakeNow = 1500;
-    std::vector<WindowMessage> got = drain();
-    ASSERT_EQ(kinds(got), (std::vector<uint32_t>{WM_TIMER}));
-    EXPECT_EQ(got[0].wParam, 1u);
-    EXPECT_EQ(got[0].window, window);
-
-    // A long stall yields one tick, not one per missed period; queued messages come first.
-    fakeNow = 9000;
     pushKey(SDL_KEYDOWN, SDLK_a);
-    EXPECT_EQ(kinds(drain()), (std::vector<uint32_t>{WM_KEYDOWN, WM_TIMER}));
-    fakeNow = 9499;
-    EXPECT_TRUE(drain().empty());
+    const std::vector<WindowMessage> got = drain();
+    ASSERT_EQ(kinds(got), (std::vector<uint32_t>{WM_KEYDOWN, WM_TIMER})) << "queued messages come first";
+    EXPECT_EQ(got[1].wParam, 1u);
+    EXPECT_EQ(got[1].window, window);
+}
+
+// The ticks keep to a 500 ms grid from the timer's start, however late the polls that find them
+// come, so they average exactly two a second.
+TEST_F(WindowMessages, TimerOneKeepsToAHalfSecondGrid) {
+    struct Poll { uint32_t at; bool ticks; };
+    struct Case { const char* what; uint32_t start; std::vector<Poll> polls; };
+    const Case cases[] = {
+        {"steady polls", 1000, {{1499, false}, {1500, true}, {1999, false}, {2000, true}, {2500, true}}},
+        {"polls late by some ms", 1000,
+         {{1507, true}, {1999, false}, {2000, true}, {2613, true}, {2999, false}, {3000, true}}},
+        {"polls every 300 ms", 1000,
+         {{1300, false}, {1600, true}, {1900, false}, {2200, true}, {2500, true}, {2800, false}, {3100, true}}},
+        {"a long stall gives one tick, and the next stays on the grid", 1000,
+         {{9200, true}, {9200, false}, {9499, false}, {9500, true}, {9999, false}}},
+        {"the tick wraps at 2^32", 0xFFFFFD44 /* 2^32 - 700 */,
+         {{0xFFFFFF37, false}, {0xFFFFFF38, true}, {299, false}, {300, true}, {799, false}, {800, true}}},
+        {"a stall across the wrap", 0xFFFFFD44,
+         {{1000, true}, {1299, false}, {1300, true}}},
+    };
+    for (const Case& c : cases) {
+        DestroyGLWindow(window);
+        window = CreateGLWindow("messages", 320, 240, false);
+        ASSERT_NE(window, nullptr);
+        drain();
+        fakeNow = c.start;
+        StartFrameTimer(window);
+        for (const Poll& poll : c.polls) {
+            fakeNow = poll.at;
+            const std::vector<uint32_t> expected = poll.ticks ? std::vector<uint32_t>{WM_TIMER} : std::vector<uint32_t>{};
+            EXPECT_EQ(kinds(drain()), expected) << c.what << ", poll at " << poll.at;
+        }
+    }
 }
 
 TEST_F(WindowMessages, QuitComesAfterQueuedMessagesAndBeforeTheQueueIsFoundEmpty) {

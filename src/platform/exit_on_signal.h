@@ -1,0 +1,26 @@
+// exit_on_signal.h: lets SIGINT and SIGTERM end the process at once while the calling thread
+// waits on something that no signal interrupts, such as a message box.
+//
+//     {
+//         ExitOnSignal guard;                  // from here, SIGINT or SIGTERM: exit code 1
+//         SDL_ShowSimpleMessageBox(...);       // waits for the user
+//     }                                        // the previous handlers again
+//
+// The processes that the calling thread starts meanwhile (SDL shows its box from one) are killed
+// with it, so nothing of the wait stays on the screen; children it had before are left alone. A
+// signal that was being ignored stays ignored, as it would be without the guard.
+#pragma once
+
+#include <csignal>
+
+class ExitOnSignal {
+public:
+    ExitOnSignal();
+    ~ExitOnSignal();
+    ExitOnSignal(const ExitOnSignal&) = delete;
+    ExitOnSignal& operator=(const ExitOnSignal&) = delete;
+
+private:
+    struct sigaction previousInterrupt_ {};
+    struct sigaction previousTerminate_ {};
+};
