@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "common/demo_file_error.h"
-#include "model/demo.h"
+#include "playback/demo.h"
 #include "module_writer.h"
 #include "platform/module_loader.h"
 #include "player_process.h"
@@ -91,7 +91,7 @@ Verdict readerVerdict() {
     SetModuleOpener(nullptr, nullptr);
     if (!verdict.error.empty() || demo.PluginRegistry.Names.IndexOf("cube") < 0) return verdict;
     verdict.cubeLoaded = true;
-    for (const auto& scene : demo.Scenes)
+    for (const auto& scene : demo.Model.Scenes)
         if (scene->FindBlock(50, 1) >= 0)
             for (const auto& layer : scene->Layers)
                 if (layer->Effect.CompiledStack.IndexOf("cube 2.5") >= 0) verdict.cubeFrames = true;
