@@ -13,8 +13,9 @@ namespace {
 // `namesRead` holds every plug-in name of the effects read, each once: a name is offered to the
 // hook the first time it is met.
 void readScene(DemoModel& model, int32_t index, TextFile& file, PaddingLimit& limit, TStringCollection& namesRead,
-               const DemoReadHooks& hooks) {
+               const DemoReadHooks& hooks, DemoSourceLines::Scene* lines) {
     TDemoScene* scene;
+    if (lines) lines->name = file.line();
     const std::string_view name = file.readStringView();  // used before the next read
     if (index == 0 && !model.Scenes.empty()) {
         scene = model.Scenes[0].get();
@@ -28,29 +29,37 @@ void readScene(DemoModel& model, int32_t index, TextFile& file, PaddingLimit& li
     // record takes lines of the file, so only a count that the file's end cuts short can leave
     // room unused.
     const int32_t blocks = file.readInteger();
+    if (lines) lines->blockCount = file.lastIntegerLine();
     scene->Blocks.reserve(scene->Blocks.size() + static_cast<size_t>(std::clamp(blocks, 0, 1024)));
     {
         PaddingLimit::Count open(limit, blocks);
         for (int32_t b = 0; b < blocks; ++b) {
             limit.beforeRecord();
             const int32_t start = file.readInteger();
+            if (lines) lines->blocks.push_back(file.lastIntegerLine());
             const int32_t end = file.readInteger();
             scene->AddBlock(start, end);
         }
     }
 
     const int32_t layers = file.readInteger();
+    if (lines) lines->layerCount = file.lastIntegerLine();
     scene->Layers.reserve(static_cast<size_t>(std::clamp(layers, 1, 1024)));
     PaddingLimit::Count open(limit, layers);
     for (int32_t k = 0; k < layers; ++k) {
         limit.beforeRecord();
+        DemoSourceLines::Layer* layerLines = nullptr;
+        if (lines) {
+            layerLines = &lines->layers.emplace_back();
+            layerLines->name = file.line();
+        }
         const std::string_view layerName = file.readStringView();
         if (k == 0 && !scene->Layers.empty())
             scene->Layers[0]->Name = layerName;
         else
             scene->AddLayer(layerName);
         TFX& effect = (k == 0 ? scene->Layers.front() : scene->Layers.back())->Effect;
-        effect.LoadFromText(file, &limit);
+        effect.LoadFromText(file, &limit, layerLines ? &layerLines->effect : nullptr);
         for (int32_t i = 0; i < effect.Plugins.Count(); ++i) {
             const std::string_view plugin = effect.Plugins.Items()[i];
             if (namesRead.Add(plugin) && hooks.pluginNamed) hooks.pluginNamed(plugin);
@@ -75,7 +84,7 @@ void ReadDemoHeader(const std::string& fileName, DemoModel& model, const DemoRea
     if (hooks.headerRead) hooks.headerRead();
 }
 
-void ReadDemoFile(const std::string& fileName, DemoModel& model, const DemoReadHooks& hooks) {
+void ReadDemoFile(const std::string& fileName, DemoModel& model, const DemoReadHooks& hooks, DemoSourceLines* lines) {
     TextFile file;
     // A file that does not open is reported as such, and nothing is finished.
     file.open(fileName);
@@ -90,12 +99,13 @@ void ReadDemoFile(const std::string& fileName, DemoModel& model, const DemoReadH
         ReadDemoHeader(file, model);
         if (hooks.headerRead) hooks.headerRead();
         model.FileSceneCount = file.readInteger();
+        if (lines) lines->sceneCount = file.lastIntegerLine();
         PaddingLimit limit(file);
         PaddingLimit::Count open(limit, model.FileSceneCount);
         for (int32_t i = 0; i < model.FileSceneCount; ++i) {
             limit.beforeRecord();
             if (hooks.sceneStarting) hooks.sceneStarting();
-            readScene(model, i, file, limit, namesRead, hooks);
+            readScene(model, i, file, limit, namesRead, hooks, lines ? &lines->scenes.emplace_back() : nullptr);
         }
     } catch (...) {
         finish(false);

@@ -24,10 +24,30 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/demo_model.h"
 
 class TextFile;
+
+// Where the scenes' parts stand in the demo file (1-based lines), for messages about them; the
+// header's five texts are lines 1 to 5. Indexes are those of the file's scenes and layers, which
+// are the model's too. Parts that the file's end cut short stand on the line past its end.
+struct DemoSourceLines {
+    struct Layer {
+        int32_t name = 0;
+        EffectLines effect;
+    };
+    struct Scene {
+        int32_t name = 0;
+        int32_t blockCount = 0;
+        std::vector<int32_t> blocks;  // each block's start; its end is on the next line
+        int32_t layerCount = 0;
+        std::vector<Layer> layers;
+    };
+    int32_t sceneCount = 0;
+    std::vector<Scene> scenes;
+};
 
 // Each hook may be empty.
 struct DemoReadHooks {
@@ -45,5 +65,7 @@ struct DemoReadHooks {
 void ReadDemoHeader(TextFile& file, DemoModel& model);
 // The header alone, from the start of the file.
 void ReadDemoHeader(const std::string& fileName, DemoModel& model, const DemoReadHooks& hooks = {});
-// The whole file, the header again included.
-void ReadDemoFile(const std::string& fileName, DemoModel& model, const DemoReadHooks& hooks = {});
+// The whole file, the header again included. `lines`, when given, gets where each part stands
+// (it costs a little memory per script line; the player does without).
+void ReadDemoFile(const std::string& fileName, DemoModel& model, const DemoReadHooks& hooks = {},
+                  DemoSourceLines* lines = nullptr);

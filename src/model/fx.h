@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/compact_string.h"
 #include "common/string_collection.h"
@@ -31,6 +32,12 @@
 
 class PaddingLimit;
 class TextFile;
+
+// Where an effect's parts stand in the demo file (1-based lines), for messages about them.
+struct EffectLines {
+    std::vector<int32_t> script;  // each line of MainStack, as stored
+    std::vector<int32_t> plugins; // each name of Plugins, as stored
+};
 
 // What compiling may cost; one budget is shared by every effect compiled with it. Tests set
 // smaller numbers.
@@ -75,7 +82,8 @@ public:
     void Compile(CompileBudget& budget);  // the same, drawing on a budget several effects share
 
     // The effect record at the file's position, in the file's order of sections.
-    void LoadFromText(TextFile& file, PaddingLimit* limit = nullptr);
+    // `lines`, when given, gets where the effect's parts stand.
+    void LoadFromText(TextFile& file, PaddingLimit* limit = nullptr, EffectLines* lines = nullptr);
 
 private:
     void compileWithOwnBudget();

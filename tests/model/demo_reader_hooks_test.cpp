@@ -78,4 +78,36 @@ TEST(DemoReaderHooks, TheHeaderAloneHearsOnlyTheHeader) {
     EXPECT_EQ(model.SceneCount(), 0);
 }
 
+TEST(DemoReaderLines, SayWhereEachPartStands) {
+    TempWorkDir dir;
+    DemoModel model;
+    DemoSourceLines lines;
+    writeFile("data/demo.file", join(kLayout));
+    ReadDemoFile("data/demo.file", model, {}, &lines);
+    EXPECT_EQ(lines.sceneCount, 6);
+    ASSERT_EQ(lines.scenes.size(), 1u);
+    const DemoSourceLines::Scene& scene = lines.scenes[0];
+    EXPECT_EQ(scene.name, 7);
+    EXPECT_EQ(scene.blockCount, 8);
+    EXPECT_EQ(scene.blocks, std::vector<int32_t>{9});
+    EXPECT_EQ(scene.layerCount, 11);
+    ASSERT_EQ(scene.layers.size(), 1u);
+    EXPECT_EQ(scene.layers[0].name, 12);
+    EXPECT_EQ(scene.layers[0].effect.script, std::vector<int32_t>{27});
+    EXPECT_EQ(scene.layers[0].effect.plugins, std::vector<int32_t>{30});
+
+    // Script lines that the collection drops (empty) or that stand after empty lines: each
+    // stored line keeps its own line, here the second scene's.
+    model = {};
+    lines = {};
+    writeFile("data/demo.file", join({"T", "", "", "", "", "2",
+                                      "A", "0", "1", "L", "0", "0", "", "0", "", "0", "",
+                                      "B", "0", "1", "L", "0", "3", "one", "", "three", "", "0", "", "0", ""}));
+    ReadDemoFile("data/demo.file", model, {}, &lines);
+    ASSERT_EQ(lines.scenes.size(), 2u);
+    EXPECT_EQ(lines.scenes[1].name, 18);
+    EXPECT_EQ(lines.scenes[1].layers[0].effect.script, (std::vector<int32_t>{24, 26}));
+    EXPECT_EQ(model.Scenes[1]->Layers[0]->Effect.MainStack.Count(), 2);
+}
+
 }  // namespace
