@@ -1,6 +1,5 @@
 #include "player_process.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -19,6 +18,7 @@
 #include <thread>
 
 #include "temp_dir.h"
+#include "x_windows.h"
 
 extern char** environ;
 
@@ -69,6 +69,7 @@ PlayerProcess::PlayerProcess(const std::vector<std::string>& arguments,
         if (value) env[name] = *value;
         else env.erase(name);
     }
+    if (auto display = env.find("DISPLAY"); display != env.end()) display_ = display->second;
     std::vector<std::string> envText;
     for (const auto& [name, value] : env) envText.push_back(name + "=" + value);
     std::vector<char*> envp;
@@ -141,45 +142,24 @@ struct DisplayCloser {
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
-DisplayPtr openDisplay() { return DisplayPtr(XOpenDisplay(nullptr)); }
-
-std::optional<long> windowPid(Display* d, Window w) {
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    std::optional<long> pid;
-    const Atom atom = XInternAtom(d, "_NET_WM_PID", False);
-    if (XGetWindowProperty(d, w, atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
-        data && count == 1 && format == 32)
-        pid = *reinterpret_cast<long*>(data);
-    if (data) XFree(data);
-    return pid;
-}
+// The display the player was given, which may not be the test's own.
+DisplayPtr openDisplay(const std::string& name) { return DisplayPtr(XOpenDisplay(name.empty() ? nullptr : name.c_str())); }
 
 }  // namespace
 
 bool PlayerProcess::waitForWindow(double seconds) {
-    DisplayPtr d = openDisplay();
+    DisplayPtr d = openDisplay(display_);
     if (!d) return false;
     return waitUntil([&] {
-        Window root, parent, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(d.get(), DefaultRootWindow(d.get()), &root, &parent, &children, &count)) return false;
-        for (unsigned i = 0; i < count && !window_; ++i) {
-            XWindowAttributes attributes;
-            if (windowPid(d.get(), children[i]) == pid_ && XGetWindowAttributes(d.get(), children[i], &attributes) &&
-                attributes.map_state == IsViewable)
-                window_ = children[i];
-        }
-        if (children) XFree(children);
+        window_ = FindViewableWindow(d.get(), [&](Window w) { return WindowPid(d.get(), w) == pid_; }).value_or(0);
         return window_ != 0;
     }, seconds);
 }
 
 std::string PlayerProcess::title() const {
-    DisplayPtr d = openDisplay();
+    DisplayPtr d = openDisplay(display_);
     if (!d || !window_) return {};
+    XErrorTrap trap(d.get());  // the window may have closed by now
     Atom type;
     int format;
     unsigned long count, after;
@@ -195,8 +175,9 @@ std::string PlayerProcess::title() const {
 }
 
 void PlayerProcess::requestClose() const {
-    DisplayPtr d = openDisplay();
+    DisplayPtr d = openDisplay(display_);
     if (!d || !window_) return;
+    XErrorTrap trap(d.get());  // the window may have closed by now
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window_;
@@ -205,14 +186,17 @@ void PlayerProcess::requestClose() const {
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(d.get(), "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(d.get(), window_, False, NoEventMask, &event);
-    XFlush(d.get());
 }
 
 Image PlayerProcess::captureScreen(int width, int height) const {
     Image image{width, height, std::vector<Rgb>(static_cast<size_t>(width) * height)};
-    DisplayPtr d = openDisplay();
+    DisplayPtr d = openDisplay(display_);
     if (!d) return image;
-    XImage* x = XGetImage(d.get(), DefaultRootWindow(d.get()), 0, 0, width, height, AllPlanes, ZPixmap);
+    XImage* x = nullptr;
+    {
+        XErrorTrap trap(d.get());  // a size beyond the screen's is refused, not fatal
+        x = XGetImage(d.get(), DefaultRootWindow(d.get()), 0, 0, width, height, AllPlanes, ZPixmap);
+    }
     if (!x) return image;
     for (int y = 0; y < height; ++y) {
         for (int i = 0; i < width; ++i) {
