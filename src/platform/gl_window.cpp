@@ -6,6 +6,7 @@
 #include <deque>
 #include <string_view>
 
+#include "platform/drawable_size.h"
 #include "platform/tick.h"
 #include "platform/virtual_keys.h"
 
@@ -91,7 +92,7 @@ void enqueue(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 
 void enqueueCurrentSize() {
     int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(layer().window->sdl, &width, &height);
+    GetRealDrawableSize(layer().window->sdl, width, height);
     enqueue(WM_SIZE, 0, MakeSizeParam(width, height));
 }
 
@@ -178,6 +179,12 @@ WindowHandle CreateGLWindow(const char* title, int width, int height, bool fulls
     if (driver && SDL_strcasecmp(driver, "offscreen") == 0 && !offscreenAskedFor()) return nullptr;
 
     const Uint32 flags = SDL_WINDOW_HIDDEN | (fullscreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_RESIZABLE);
+    // Full screen: made at the size of the mode it is shown in. A window manager would make it so
+    // on the full-screen request; without one nobody does, and the window keeps this size.
+    if (fullscreen && s.haveFullscreenMode) {
+        width = s.fullscreenMode.w;
+        height = s.fullscreenMode.h;
+    }
     auto* window = new GLWindow;
     window->fullscreen = fullscreen;
     {

@@ -21,7 +21,8 @@
 //   WM_CLOSE per run, however many of them arrive. Its default processing hides the window,
 //   stops the timer and drops every later message for the window; the window itself and its
 //   context live on until DestroyGLWindow, so the demo can still free its OpenGL objects.
-// - A change of the drawable's size gives WM_SIZE; minimising gives WM_SIZE with 0 x 0.
+// - A change of the drawable's size gives WM_SIZE with the size the display server gives it
+//   (drawable_size.h); minimising gives WM_SIZE with 0 x 0.
 // - Keys give WM_KEYDOWN / WM_KEYUP with virtual-key codes, or WM_SYSKEYDOWN / WM_SYSKEYUP
 //   while Alt is held.
 // - Timer 1 needs no thread: when the queue is found empty and a tick has fallen due, the poll
@@ -43,7 +44,9 @@ using WindowProc = intptr_t (*)(WindowHandle window, uint32_t message, uintptr_t
 bool RegisterWindowClass(WindowProc procedure);  // starts SDL's video subsystem
 bool ChooseFullscreenMode(int width, int height, int bitsPerPixel);  // closest mode, kept for the window
 void SetCursorVisible(bool visible);
-// Hidden until shown, at (0, 0); windowed: resizable with a client area of width x height.
+// Hidden until shown, at (0, 0); windowed: resizable with a client area of width x height; full
+// screen: the size of the mode that ChooseFullscreenMode found, so that it covers the screen even
+// when no window manager acts on the full-screen request.
 // Null when SDL cannot make a window, and when the only driver it found is its invisible
 // "offscreen" fallback that nobody asked for (SDL_VIDEODRIVER=offscreen asks for it). The
 // floating-point environment is saved before and restored after.

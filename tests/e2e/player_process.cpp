@@ -1,6 +1,5 @@
 #include "player_process.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -19,6 +18,7 @@
 #include <thread>
 
 #include "temp_dir.h"
+#include "x_windows.h"
 
 extern char** environ;
 
@@ -69,6 +69,7 @@ PlayerProcess::PlayerProcess(const std::vector<std::string>& arguments,
         if (value) env[name] = *value;
         else env.erase(name);
     }
+    if (auto display = env.find("DISPLAY"); display != env.end()) display_ = display->second;
     std::vector<std::string> envText;
     for (const auto& [name, value] : env) envText.push_back(name + "=" + value);
     std::vector<char*> envp;
@@ -81,6 +82,10 @@ PlayerProcess::PlayerProcess(const std::vector<std::string>& arguments,
     for (std::string& a : argText) argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "player_stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 2, "player_stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     // The signals' dispositions and mask as a shell starts a program in the foreground, whatever
     // this test inherited: a test run in the background would otherwise hand on an ignored SIGINT.
     posix_spawnattr_t attributes;
@@ -94,10 +99,6 @@ PlayerProcess::PlayerProcess(const std::vector<std::string>& arguments,
     posix_spawnattr_setsigdefault(&attributes, &terminating);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "player_stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, "player_stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (posix_spawn(&pid_, argv[0], &files, &attributes, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attributes);
@@ -155,83 +156,46 @@ struct DisplayCloser {
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
-// A window of another client can vanish between listing the root's children and reading its
-// properties: a player that has just ended, whose windows the server destroys once it notices.
-// The call that fails then reports it and the window is skipped, where Xlib's default handler
-// would end the test.
-XErrorHandler otherErrors = nullptr;
-int skipVanishedWindows(Display* d, XErrorEvent* error) {
-    if (error->error_code == BadWindow) return 0;
-    return otherErrors ? otherErrors(d, error) : 0;
-}
+// The display the player was given, which may not be the test's own.
+DisplayPtr openDisplay(const std::string& name) { return DisplayPtr(XOpenDisplay(name.empty() ? nullptr : name.c_str())); }
 
-DisplayPtr openDisplay() {
-    static const bool handlerSet = [] {
-        otherErrors = XSetErrorHandler(skipVanishedWindows);
-        return true;
-    }();
-    (void)handlerSet;
-    return DisplayPtr(XOpenDisplay(nullptr));
-}
-
-std::optional<long> windowPid(Display* d, Window w) {
+// The title as SDL sets it (_NET_WM_NAME, UTF-8); empty when the window has none or is gone.
+std::string windowTitle(Display* d, Window w) {
+    XErrorTrap trap(d);  // the window may have closed by now
     Atom type;
     int format;
     unsigned long count, after;
     unsigned char* data = nullptr;
-    std::optional<long> pid;
-    const Atom atom = XInternAtom(d, "_NET_WM_PID", False);
-    if (XGetWindowProperty(d, w, atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
-        data && count == 1 && format == 32)
-        pid = *reinterpret_cast<long*>(data);
-    if (data) XFree(data);
-    return pid;
-}
-
-std::string windowName(Display* d, Window w) {
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    std::string name;
-    const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
+    std::string title;
+    const Atom name = XInternAtom(d, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
-    if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success &&
-        data)
-        name.assign(reinterpret_cast<char*>(data), count);
+    if (XGetWindowProperty(d, w, name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success && data)
+        title.assign(reinterpret_cast<char*>(data), count);
     if (data) XFree(data);
-    return name;
+    return title;
 }
 
 }  // namespace
 
 bool PlayerProcess::waitForWindow(double seconds) {
-    DisplayPtr d = openDisplay();
+    DisplayPtr d = openDisplay(display_);
     if (!d) return false;
     return waitUntil([&] {
-        Window root, parent, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(d.get(), DefaultRootWindow(d.get()), &root, &parent, &children, &count)) return false;
-        for (unsigned i = 0; i < count && !window_; ++i) {
-            XWindowAttributes attributes;
-            if (windowPid(d.get(), children[i]) == pid_ && XGetWindowAttributes(d.get(), children[i], &attributes) &&
-                attributes.map_state == IsViewable)
-                window_ = children[i];
-        }
-        if (children) XFree(children);
+        window_ = FindViewableWindow(d.get(), [&](Window w) { return WindowPid(d.get(), w) == pid_; }).value_or(0);
         return window_ != 0;
     }, seconds);
 }
 
 std::string PlayerProcess::title() const {
-    DisplayPtr d = openDisplay();
+    DisplayPtr d = openDisplay(display_);
     if (!d || !window_) return {};
-    return windowName(d.get(), window_);
+    return windowTitle(d.get(), window_);
 }
 
 void PlayerProcess::requestClose() const {
-    DisplayPtr d = openDisplay();
+    DisplayPtr d = openDisplay(display_);
     if (!d || !window_) return;
+    XErrorTrap trap(d.get());  // the window may have closed by now
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window_;
@@ -240,14 +204,17 @@ void PlayerProcess::requestClose() const {
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(d.get(), "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(d.get(), window_, False, NoEventMask, &event);
-    XFlush(d.get());
 }
 
 Image PlayerProcess::captureScreen(int width, int height) const {
     Image image{width, height, std::vector<Rgb>(static_cast<size_t>(width) * height)};
-    DisplayPtr d = openDisplay();
+    DisplayPtr d = openDisplay(display_);
     if (!d) return image;
-    XImage* x = XGetImage(d.get(), DefaultRootWindow(d.get()), 0, 0, width, height, AllPlanes, ZPixmap);
+    XImage* x = nullptr;
+    {
+        XErrorTrap trap(d.get());  // a size beyond the screen's is refused, not fatal
+        x = XGetImage(d.get(), DefaultRootWindow(d.get()), 0, 0, width, height, AllPlanes, ZPixmap);
+    }
     if (!x) return image;
     for (int y = 0; y < height; ++y) {
         for (int i = 0; i < width; ++i) {
@@ -262,25 +229,14 @@ Image PlayerProcess::captureScreen(int width, int height) const {
 }
 
 unsigned long PlayerProcess::errorBox() {
-    DisplayPtr d = openDisplay();
+    DisplayPtr d = openDisplay("");
     if (!d) return 0;
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d.get(), DefaultRootWindow(d.get()), &root, &parent, &children, &count)) return 0;
-    Window box = 0;
-    for (unsigned i = 0; i < count && !box; ++i) {
-        XWindowAttributes attributes;
-        if (windowName(d.get(), children[i]) == "Error" && XGetWindowAttributes(d.get(), children[i], &attributes) &&
-            attributes.map_state == IsViewable)
-            box = children[i];
-    }
-    if (children) XFree(children);
-    return box;
+    return FindViewableWindow(d.get(), [&](Window w) { return windowTitle(d.get(), w) == "Error"; }).value_or(0);
 }
 
 void PlayerProcess::killClientOf(unsigned long window) {
-    DisplayPtr d = openDisplay();
+    DisplayPtr d = openDisplay("");
     if (!d || !window) return;
+    XErrorTrap trap(d.get());  // it may have gone by itself
     XKillClient(d.get(), window);
-    XSync(d.get(), False);
 }

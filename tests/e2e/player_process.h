@@ -57,7 +57,7 @@ public:
     // before that, the signal would simply kill it.
     bool catchesTermination() const;
 
-    // Its mapped top-level window on the X display, within `seconds`.
+    // Its mapped top-level window on its X display (DISPLAY as it was given), within `seconds`.
     bool waitForWindow(double seconds = 30);
     unsigned long window() const { return window_; }
     std::string title() const;
@@ -71,6 +71,7 @@ public:
     static void killClientOf(unsigned long window);
 
 private:
+    std::string display_;  // empty: the test's own
     pid_t pid_ = -1;
     bool exited_ = false;
     int exitCode_ = -1;

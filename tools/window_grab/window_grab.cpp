@@ -1,7 +1,6 @@
 #include "window_grab.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <zlib.h>
 
@@ -10,57 +9,13 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "x_windows.h"
+
 namespace {
 
 constexpr const char* kTitlePrefix = "Vantor2 Player";
 
 Display* X(void* d) { return static_cast<Display*>(d); }
-
-std::optional<std::string> titleOf(Display* d, Window w) {
-    char* name = nullptr;
-    if (!XFetchName(d, w, &name) || !name) return std::nullopt;
-    std::string title(name);
-    XFree(name);
-    return title;
-}
-
-// The process that made the window, as the window says (_NET_WM_PID), or 0.
-long ownerOf(Display* d, Window w) {
-    const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", True);
-    if (pidAtom == None) return 0;
-    Atom type;
-    int format;
-    unsigned long items, after;
-    unsigned char* data = nullptr;
-    long pid = 0;
-    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
-            Success &&
-        data && items == 1 && format == 32)
-        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
-    if (data) XFree(data);
-    return pid;
-}
-
-// The first viewable window whose title starts with the prefix (and that belongs to the process,
-// when one is given), among the root's children and their children (a window manager puts its
-// frame between the root and the player's window).
-std::optional<Window> findTitled(Display* d, Window parent, int depth, long pid) {
-    Window root, up, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, parent, &root, &up, &children, &count)) return std::nullopt;
-    std::optional<Window> found;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        XWindowAttributes a;
-        if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
-        auto title = titleOf(d, children[i]);
-        if (title && title->rfind(kTitlePrefix, 0) == 0 && (pid == 0 || ownerOf(d, children[i]) == pid))
-            found = children[i];
-        else if (depth > 0)
-            found = findTitled(d, children[i], depth - 1, pid);
-    }
-    if (children) XFree(children);
-    return found;
-}
 
 // Where the highest bit of a colour mask sits, to bring that channel to 8 bits.
 int shiftFor(unsigned long mask) {
@@ -88,25 +43,34 @@ WindowGrab::WindowGrab(long pid, const char* display) : display_(XOpenDisplay(di
 
 WindowGrab::~WindowGrab() { XCloseDisplay(X(display_)); }
 
+// The first viewable window whose title starts with the prefix and that belongs to the process,
+// when one is given.
 std::optional<unsigned long> WindowGrab::findPlayer() {
     Display* d = X(display_);
-    auto w = findTitled(d, DefaultRootWindow(d), 2, pid_);
+    auto w = FindViewableWindow(d, [&](Window candidate) {
+        auto title = WindowName(d, candidate);
+        return title && title->rfind(kTitlePrefix, 0) == 0 && (pid_ == 0 || WindowPid(d, candidate) == pid_);
+    });
     if (!w) return std::nullopt;
     return *w;
 }
 
 std::optional<std::string> WindowGrab::playerTitle() {
     auto w = findPlayer();
-    return w ? titleOf(X(display_), *w) : std::nullopt;
+    return w ? WindowName(X(display_), *w) : std::nullopt;
 }
 
 std::optional<RgbImage> WindowGrab::grabPlayer() {
     Display* d = X(display_);
     auto w = findPlayer();
     if (!w) return std::nullopt;
+    XImage* image = nullptr;
     XWindowAttributes a;
-    if (!XGetWindowAttributes(d, *w, &a)) return std::nullopt;
-    XImage* image = XGetImage(d, *w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    {
+        XErrorTrap trap(d);  // the window may close between the search and these requests
+        if (!XGetWindowAttributes(d, *w, &a)) return std::nullopt;
+        image = XGetImage(d, *w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    }
     if (!image) return std::nullopt;
     const int rs = shiftFor(image->red_mask), gs = shiftFor(image->green_mask), bs = shiftFor(image->blue_mask);
     auto channel = [](unsigned long pixel, unsigned long mask, int shift) {
