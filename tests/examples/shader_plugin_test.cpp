@@ -62,6 +62,15 @@ private:
     int saved_ = -1;
 };
 
+// The alpha the frame being drawn holds at a pixel (x from the left, y from the top).
+int alphaAt(int x, int y) {
+    GLubyte rgba[4] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(x, 599 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return rgba[3];
+}
+
 int occurrences(const std::string& text, const std::string& what) {
     int n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -144,7 +153,11 @@ TEST_F(ShaderPlugin, FragCoordOverResolutionRunsLeftToRightOverTheWholeViewport)
         EXPECT_NEAR(top.g, 255, 1);
         EXPECT_NEAR(bottom.g, 0, 1);
     }
-    EXPECT_EQ(frame.countDifferentFrom(kGrey), 800 * 600) << "opaque everywhere though alpha is 0";
+    EXPECT_EQ(frame.countDifferentFrom(kGrey), 800 * 600) << "drawn everywhere";
+    GLint alphaBits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    ASSERT_EQ(alphaBits, 8);
+    EXPECT_EQ(alphaAt(400, 300), 255) << "opaque, though the shader's alpha is 0";
 }
 
 TEST_F(ShaderPlugin, TimeBlockAndFrameCarryWhatThePluginWasSent) {
