@@ -78,7 +78,7 @@ TEST(ExampleDemo, EveryLineGoesToABuiltPluginItsLayerLists) {
                 EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(EXAMPLE_DEMO_BUILT) / word)) << word;
                 used.insert(word);
             }
-    EXPECT_EQ(used.size(), 5u) << "every example plug-in takes part";
+    EXPECT_EQ(used.size(), 6u) << "every example plug-in takes part";
 }
 
 TEST(ExampleDemo, EndsWithAnExitLineInItsLastScene) {

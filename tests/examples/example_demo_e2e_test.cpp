@@ -147,8 +147,9 @@ TEST(ExampleDemoEndToEnd, PlaysToItsEndWithEveryPluginDrawing) {
     const auto deadline = started + std::chrono::seconds(150);
     const pid_t player = startPlayer(calls);
     ASSERT_GT(player, 0) << "cannot start " << PLAYER;
-    // The title, the cube, the ring: the window's title shows the demo time twice a second.
-    const std::vector<Shot> shots = grabAt(player, {5000, 16000, 33000}, deadline);
+    // The title, the cube, the cube over the shaders' sky, the ring: the window's title shows
+    // the demo time twice a second.
+    const std::vector<Shot> shots = grabAt(player, {5000, 16000, 21000, 33000}, deadline);
     const int exitCode = waitForExit(player, deadline);
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
 
@@ -158,7 +159,7 @@ TEST(ExampleDemoEndToEnd, PlaysToItsEndWithEveryPluginDrawing) {
     // Every example plug-in loaded (through its forwarder) and received its lines while playing.
     const std::vector<Note> notes = readNotes(calls);
     const auto expected = ExpectedExecuteTexts(ExampleDemo());
-    ASSERT_EQ(expected.size(), 5u);
+    ASSERT_EQ(expected.size(), 6u);
     for (const auto& [plugin, texts] : expected) {
         SCOPED_TRACE(plugin);
         std::vector<std::string> setup;
@@ -177,12 +178,12 @@ TEST(ExampleDemoEndToEnd, PlaysToItsEndWithEveryPluginDrawing) {
     }
 
     // The frames show the demo's pictures, not an empty or a loading screen.
-    ASSERT_EQ(shots.size(), 3u);
+    ASSERT_EQ(shots.size(), 4u);
     for (const Shot& s : shots) {
         SCOPED_TRACE("demo time " + std::to_string(s.time));
         EXPECT_GE(s.image.width, 800);
         EXPECT_GE(s.image.height, 600);
-        EXPECT_GT(s.distinctColours(), 100) << "a gradient, stars and lit boxes have many colours";
+        EXPECT_GT(s.distinctColours(), 100) << "gradients, stars, shaders and lit boxes have many colours";
         EXPECT_LT(s.count({128, 128, 128}), s.image.width * s.image.height / 100) << "not the grey of loading";
     }
     // The title "VANTOR2 PLAYER" in white letters of 9-pixel dots.
@@ -190,8 +191,13 @@ TEST(ExampleDemoEndToEnd, PlaysToItsEndWithEveryPluginDrawing) {
     // The gold cube in the middle.
     const auto gold = shots[1].at(0.5, 0.5);
     EXPECT_TRUE(gold[0] > 120 && gold[0] > gold[1] && gold[1] > gold[2]) << gold[0] << ',' << gold[1] << ',' << gold[2];
+    // The shaders' sky covers the dark star field: bright bands in every corner.
+    for (const auto& [x, y] : {std::pair{0.05, 0.05}, {0.95, 0.05}, {0.05, 0.7}, {0.95, 0.7}}) {
+        const auto sky = shots[2].at(x, y);
+        EXPECT_GT(sky[0] + sky[1] + sky[2], 150) << x << ',' << y << ": " << sky[0] << ',' << sky[1] << ',' << sky[2];
+    }
     // The white centre box of the ring, lit: grey to white, no colour cast.
-    const auto centre = shots[2].at(0.5, 0.5);
+    const auto centre = shots[3].at(0.5, 0.5);
     EXPECT_TRUE(centre[0] > 60 && std::abs(centre[0] - centre[1]) < 30 && std::abs(centre[1] - centre[2]) < 40)
         << centre[0] << ',' << centre[1] << ',' << centre[2];
 }

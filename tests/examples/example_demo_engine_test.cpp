@@ -30,7 +30,7 @@ TEST(ExampleDemoInTheEngine, OpensItsMusicBringsEveryLineAndEndsAt46Seconds) {
     demo.LoadHeader("data/demo.file");
     demo.LoadFromFile("data/demo.file");
     demo.Prepare();
-    EXPECT_EQ(demo.Model.FileSceneCount, 9);
+    EXPECT_EQ(demo.Model.FileSceneCount, 10);
     EXPECT_EQ(demo.Model.LoadingText, "Loading the Vantor2 demo, please wait...");
     const std::string sound = testing::PrintToString(library.calls);
     EXPECT_NE(sound.find("songLoad(data/loading.xm)"), std::string::npos) << sound;

@@ -1,8 +1,9 @@
 // example_demo.cpp: the content of the example demo, examples/demo/data/demo.file.
 //
 // 46 seconds over a 120 BPM tune (a bar every two seconds): a title, a lit cube with two small
-// companions, a ring of boxes, a scrolling message and the closing words, all over a star field,
-// with flashes where the parts change and a fade in and out. Scenes draw in list order, so the
+// companions, a ring of boxes, a scrolling message and the closing words, all over a star field
+// that a sky of two fragment shaders (data/sky.frag, data/rings.frag) covers for a while, with
+// flashes where the parts change and a fade in and out. Scenes draw in list order, so the
 // backdrop comes first, the scrolling message over the boxes, and the fades last; the last scene
 // ends the demo.
 #include "example_demo.h"
@@ -14,6 +15,7 @@ const std::string kStars = "plugins/stars.so";
 const std::string kBox = "plugins/box.so";
 const std::string kText = "plugins/text.so";
 const std::string kFade = "plugins/fade.so";
+const std::string kShader = "plugins/shader.so";
 
 // One layer whose lines all go to one plug-in.
 DemoLayer layer(std::string name, const std::string& plugin, std::vector<std::string> arguments,
@@ -31,6 +33,16 @@ DemoScene backdrop() {
                              {{"night", {"0.01,0.01,0.06"}}, {"dusk", {"0.16,0.03,0.22"}}}),
                        layer("Stars", kStars, {"600,speed[0],2,0.8,0.85,1", "150,speed[1],3,1,0.9,0.7"},
                              {{"speed", {"14", "30"}}})}};
+}
+
+// From 17 s until the ring comes, two shaders of the demo's own cover the star field: drifting
+// bands of colour, and gold rings that spread from the middle and fade with the block.
+DemoScene shaders() {
+    return {.name = "Shaders",
+            .blocks = {{1700, 2600}},
+            .layers = {layer("Sky", kShader, {"data/sky.frag"}),
+                       layer("Rings", kShader, {"data/rings.frag gold[0],rings[0] blend"},
+                             {{"gold", {"1,0.8,0.35"}}, {"rings", {"7"}}})}};
 }
 
 DemoScene title() {
@@ -108,5 +120,5 @@ DemoFile ExampleDemo() {
             // The player's loading font has no 'x', 'y' or 'z', so the text does without them.
             .loadingText = "Loading the Vantor2 demo, please wait...",
             .note = "Made by the Vantor2 project: plug-ins, pictures and music alike.",
-            .scenes = {backdrop(), title(), cube(), ring(), scroller(), credits(), flashes(), fades(), end()}};
+            .scenes = {backdrop(), shaders(), title(), cube(), ring(), scroller(), credits(), flashes(), fades(), end()}};
 }

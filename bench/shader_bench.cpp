@@ -1,0 +1,139 @@
+// Shader plug-in: what one ExecuteDLL costs beside drawing the same shader with the same program
+// and nothing else (depth test off, bind it, cover the viewport, unbind it), at 800x600. The difference is the
+// plug-in's own work: reading the line, the change check, the uniforms, saving and restoring
+// state. Both are timed in wall time up to glFinish, since the renderer shades in threads of
+// its own; they alternate call by call, so both see the same machine. The shader is a cheap one,
+// where the plug-in's share is largest. Needs an X display (scripts/bench.sh provides one).
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+#include <SDL.h>
+#include <dlfcn.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "gl_functions.h"
+#include "shader_draw.h"
+#include "shader_program.h"
+#include "summary.h"
+#include "vantor2_plugin.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr const char* kShaderFile = "data/bench.frag";
+constexpr const char* kLine = "data/bench.frag 0.5,0.25,0,1";
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    Window() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window = SDL_CreateWindow("shader bench", 0, 0, 800, 600, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        context = window ? SDL_GL_CreateContext(window) : nullptr;
+        if (!context) return;
+        // As the player leaves it for plug-ins.
+        glViewport(0, 0, 800, 600);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+    }
+    ~Window() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+double secondsOf(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void BM_ShaderPlugin(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("no X display: run it through scripts/bench.sh or scripts/with-display.sh");
+        return;
+    }
+    Window w;
+    void* module = w.context ? dlopen(SHADER_PLUGIN, RTLD_NOW | RTLD_LOCAL) : nullptr;
+    const auto execute = module ? reinterpret_cast<Vantor2Entry>(dlsym(module, "ExecuteDLL")) : nullptr;
+    const auto setTime = module ? reinterpret_cast<Vantor2Entry>(dlsym(module, "setTimeDLL")) : nullptr;
+    const GlFunctions* gl = w.context ? GlFunctionsLoad() : nullptr;
+    if (!execute || !setTime || !gl) {
+        state.SkipWithError("no OpenGL 2.0 context, or shader.so did not load");
+        return;
+    }
+    WriteWholeFile(kShaderFile,
+                   "void mainImage(out vec4 fragColor, in vec2 fragCoord) {\n"
+                   "    fragColor = vec4(fragCoord / iResolution.xy, iParam[0] + 0.1 * sin(iTime), 1.0);\n"
+                   "}\n");
+    std::vector<std::string> messages;
+    ShaderProgram baseline = BuildShaderProgram(*gl, kShaderFile, messages);
+    if (!baseline.program) {
+        state.SkipWithError("the benchmark's shader does not compile");
+        return;
+    }
+    const std::string line = std::string(kLine) + ",0,0";
+    std::vector<char> text;
+    auto callPlugin = [&] {
+        text.assign(line.begin(), line.end() + 1);  // the player hands over a copy it owns
+        execute(text.data());
+    };
+    // The least that draws the same pixels: the depth test must be off, or after the first
+    // draw every fragment would fail it and nothing would be shaded.
+    auto drawBare = [&] {
+        glDisable(GL_DEPTH_TEST);
+        gl->UseProgram(baseline.program);
+        DrawViewportTriangle();
+        gl->UseProgram(0);
+        glEnable(GL_DEPTH_TEST);
+    };
+    setTime("1000");
+    callPlugin();  // compiles and caches it
+    for (int i = 0; i < 10; ++i) {
+        callPlugin();
+        drawBare();
+    }
+    glFinish();
+
+    double plugin = 0, bare = 0;
+    bool pluginFirst = true;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (pluginFirst) callPlugin();
+        else drawBare();
+        glFinish();
+        const auto t1 = Clock::now();
+        if (pluginFirst) drawBare();
+        else callPlugin();
+        glFinish();
+        const auto t2 = Clock::now();
+        const double first = secondsOf(t1 - t0), second = secondsOf(t2 - t1);
+        plugin += pluginFirst ? first : second;
+        bare += pluginFirst ? second : first;
+        state.SetIterationTime(pluginFirst ? first : second);
+        pluginFirst = !pluginFirst;
+    }
+    DeleteShaderProgram(*gl, baseline);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["plugin_us"] = plugin / n * 1e6;
+    state.counters["bare_us"] = bare / n * 1e6;
+    state.counters["own_us"] = (plugin - bare) / n * 1e6;
+    state.counters["ratio"] = plugin / bare;
+}
+BENCHMARK(BM_ShaderPlugin)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
+
+const bool figures = AddFigures({
+    {"BM_ShaderPlugin/iterations:400/manual_time", "plugin_us", "shader: one ExecuteDLL at 800x600, us"},
+    {"BM_ShaderPlugin/iterations:400/manual_time", "bare_us", "shader: the same program's bare draw, us"},
+    {"BM_ShaderPlugin/iterations:400/manual_time", "own_us", "shader: the plug-in's own cost per call, us"},
+    {"BM_ShaderPlugin/iterations:400/manual_time", "ratio", "shader: ExecuteDLL / bare draw", Goal::AtMost, 1.1},
+});
+}  // namespace

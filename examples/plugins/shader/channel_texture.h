@@ -1,0 +1,26 @@
+// channel_texture.h: an image file as a texture for a shader's iChannel0..3.
+//
+//     ChannelTexture t = LoadChannelTexture(gl, "data/noise.png", &why);
+//     if (!t.texture) print(why);        // the channel samples black
+//
+// Images are read by stb_image (PNG, JPEG, BMP, TGA, GIF, PSD, HDR, PIC, PNM), as RGBA, turned
+// upside down so that texture coordinate (0, 0) is the picture's lower left corner as in the
+// convention, with mipmaps when the driver has glGenerateMipmap, repeating at the edges.
+// The texture binding of the active unit and the pixel unpacking state are left as found.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <string>
+
+#include "gl_functions.h"
+
+struct ChannelTexture {
+    GLuint texture = 0;  // 0 when the image could not be loaded
+    int width = 0, height = 0;
+};
+
+ChannelTexture LoadChannelTexture(const GlFunctions& gl, const std::string& path, std::string* why);
+
+// One black texel (0, 0, 0, 1), for channels without an image; made on first use.
+GLuint BlackTexture();

@@ -1,0 +1,39 @@
+#include "shader_cache.h"
+
+#include <cstdio>
+
+const ShaderProgram* ShaderCache::get(const GlFunctions& gl, const std::string& path) {
+    for (int id : watch_.changes()) {
+        auto owner = watchOwners_.find(id);
+        if (owner == watchOwners_.end()) continue;
+        auto entry = entries_.find(owner->second);
+        if (entry != entries_.end()) entry->second.stale = true;
+    }
+    Entry& e = entries_[path];
+    if (e.stale) build(gl, path, e);
+    return &e.program;
+}
+
+void ShaderCache::build(const GlFunctions& gl, const std::string& path, Entry& e) {
+    DeleteShaderProgram(gl, e.program);
+    for (int id : e.watches) {
+        watch_.remove(id);
+        watchOwners_.erase(id);
+    }
+    e.watches.clear();
+
+    // Watching starts before reading, so a change made while the file is read is not missed.
+    const int own = watch_.add(path);
+    e.watches.push_back(own);
+    watchOwners_[own] = path;
+    std::vector<std::string> messages;
+    e.program = BuildShaderProgram(gl, path, messages);
+    for (const std::string& image : e.program.channelFiles) {
+        const int id = watch_.add(image);
+        e.watches.push_back(id);
+        watchOwners_[id] = path;
+    }
+    e.stale = false;
+    for (const std::string& m : messages) std::fprintf(stderr, "shader.so: %s\n", m.c_str());
+    std::fflush(stderr);
+}

@@ -1,0 +1,80 @@
+#include "shader_draw.h"
+
+#include "channel_texture.h"
+
+namespace {
+constexpr float kSampleRate = 44100;
+
+void setUniforms(const GlFunctions& gl, const ShaderUniforms& u, const ShaderProgram& p, const ShaderInputs& in,
+                 const GLint viewport[4]) {
+    gl.Uniform3f(u.resolution, static_cast<float>(viewport[2]), static_cast<float>(viewport[3]), 1);
+    gl.Uniform2f(u.origin, static_cast<float>(viewport[0]), static_cast<float>(viewport[1]));
+    gl.Uniform1f(u.time, in.time);
+    gl.Uniform1f(u.timeDelta, in.timeDelta);
+    gl.Uniform1i(u.frame, in.frame);
+    gl.Uniform4f(u.mouse, 0, 0, 0, 0);
+    gl.Uniform4f(u.date, in.date[0], in.date[1], in.date[2], in.date[3]);
+    gl.Uniform1f(u.sampleRate, kSampleRate);
+    gl.Uniform3fv(u.channelResolution, kChannels, p.channelSizes);
+    gl.Uniform3f(u.block, in.block[0], in.block[1], in.block[2]);
+    gl.Uniform1fv(u.param, kMaxParams, in.params);
+    gl.Uniform1f(u.opaque, in.blend ? 0.0f : 1.0f);
+}
+}  // namespace
+
+void DrawViewportTriangle() {
+    glBegin(GL_TRIANGLES);
+    glVertex2f(-1, -1);  // attribute 0, which the corner attribute is bound to
+    glVertex2f(3, -1);
+    glVertex2f(-1, 3);
+    glEnd();
+}
+
+void DrawShader(const GlFunctions& gl, const ShaderProgram& p, const ShaderInputs& in) {
+    GLint previousProgram = 0, viewport[4] = {};
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previousProgram);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+
+    // One save for all: nested saves can lose the current colour on Mesa's software renderer.
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    // What would still cut or alter a shaded fragment in a compatibility context.
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_COLOR_LOGIC_OP);
+    if (in.blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+
+    gl.UseProgram(p.program);
+    setUniforms(gl, p.uniforms, p, in, viewport);
+
+    GLint previousUnit = GL_TEXTURE0, previousTextures[kChannels] = {};
+    if (p.usesChannels) {
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &previousUnit);
+        for (int i = 0; i < kChannels; ++i) {
+            gl.ActiveTexture(GL_TEXTURE0 + i);
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTextures[i]);
+            glBindTexture(GL_TEXTURE_2D, p.textures[i] ? p.textures[i] : BlackTexture());
+            gl.Uniform1i(p.uniforms.channel[i], i);
+        }
+    }
+
+    DrawViewportTriangle();
+
+    if (p.usesChannels) {
+        for (int i = 0; i < kChannels; ++i) {
+            gl.ActiveTexture(GL_TEXTURE0 + i);
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTextures[i]));
+        }
+        gl.ActiveTexture(static_cast<GLenum>(previousUnit));
+    }
+    gl.UseProgram(static_cast<GLuint>(previousProgram));
+    glPopAttrib();
+}

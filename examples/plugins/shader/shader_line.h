@@ -1,0 +1,26 @@
+// shader_line.h: what a script line asks the shader plug-in to draw.
+//
+//     ShaderLine line;
+//     if (!ParseShaderLine("data/sky.frag 0.5,1 blend,0,2", line)) return;  // draw nothing
+//     // line.file "data/sky.frag", line.params {0.5, 1, 0, ...}, line.blend true
+//
+// The text is what ExecuteDLL receives: the file name up to the first blank or comma, then the
+// parameters, then ",scene,layer". Parameters are separated by commas or blanks; each is a
+// finite number or the word "blend". The first kMaxParams numbers are kept, later ones are read
+// and ignored; missing ones are 0. Anything else, an empty field between commas included, makes
+// the line unreadable.
+#pragma once
+
+#include <string>
+
+constexpr int kMaxParams = 8;
+
+struct ShaderLine {
+    std::string file;
+    float params[kMaxParams] = {};
+    int paramCount = 0;  // numbers given, at most kMaxParams
+    bool blend = false;
+    long scene = 0, layer = 0;
+};
+
+bool ParseShaderLine(const char* text, ShaderLine& out);
