@@ -8,6 +8,7 @@
 
 #include "platform/drawable_size.h"
 #include "platform/tick.h"
+#include "platform/x11_errors.h"
 #include "platform/virtual_keys.h"
 
 struct GLWindow {
@@ -153,6 +154,7 @@ void translate(const SDL_Event& event) {
 bool RegisterWindowClass(WindowProc procedure) {
     Layer& s = layer();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    IgnoreVanishedWindowErrors();
     s.videoStarted = true;
     s.procedure = procedure;
     return true;

@@ -56,10 +56,8 @@ void expectFrameFillsTheScreen(bool windowManager) {
 
 TEST(FullScreen, AFrameFillsTheScreenWithoutAWindowManager) { expectFrameFillsTheScreen(false); }
 
-// Off until the player's start under openbox is mended: in about one run in ten on a loaded
-// machine the player dies of an X error (BadWindow on X_TranslateCoords for the window manager's
-// frame; exit code 1, or a hang inside SDL's own error handler), or the window stays decorated
-// instead of full screen. Run it with --gtest_also_run_disabled_tests.
-TEST(FullScreen, DISABLED_AFrameFillsTheScreenUnderOpenbox) { expectFrameFillsTheScreen(true); }
+// Under openbox the window sits in a frame that the window manager destroys when the window goes
+// full screen or closes; this once ended the player with an X error (BadWindow) now and then.
+TEST(FullScreen, AFrameFillsTheScreenUnderOpenbox) { expectFrameFillsTheScreen(true); }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // in the order and number the window procedure relies on.
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -14,6 +15,7 @@
 #include "platform/gl_window.h"
 #include "platform/tick.h"
 #include "platform/virtual_keys.h"
+#include "x_errors.h"
 
 namespace {
 
@@ -242,6 +244,21 @@ TEST(WindowLayer, PixelFormatIsRgba8DoubleBufferedWithDepthAndNoStencil) {
     EXPECT_GE(PixelFormatDepthBits(gl.window()), 16);
     EXPECT_EQ(bits[3], 0);
     EXPECT_TRUE(doubleBuffered);
+}
+
+// A window manager's frame that vanishes while SDL asks about it gives BadWindow; such an error
+// must not end the player, and any other X error still goes where it went before. The handler
+// is the process's, so the errors are raised on a connection of the test's own. Each case runs
+// in a child process, since Xlib's default handler exits.
+TEST(WindowLayer, XErrorsAboutVanishedWindowsAreDroppedAndOthersAreNot) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto raise = [](bool vanishedWindow) {
+        if (!RegisterWindowClass(recordingProc) || SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) _exit(2);
+        if (!(vanishedWindow ? RaiseVanishedWindowError() : RaiseBadAtomError())) _exit(3);
+        _exit(0);
+    };
+    EXPECT_EXIT(raise(true), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(raise(false), testing::ExitedWithCode(1), "BadAtom");
 }
 
 }  // namespace
