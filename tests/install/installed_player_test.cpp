@@ -197,7 +197,7 @@ TEST_F(InstalledPlayer, InstallsProgramsSdkDocumentsAndExampleAndHonoursDestdir)
         "include/vantor2/vantor2_plugin.h",
         "lib/cmake/Vantor2/Vantor2Config.cmake", "lib/cmake/Vantor2/Vantor2ConfigVersion.cmake",
         "lib/cmake/Vantor2/Vantor2Targets.cmake", "lib/cmake/Vantor2/vantor2_plugin.cmake",
-        "lib/pkgconfig/vantor2-plugin.pc",
+        "share/pkgconfig/vantor2-plugin.pc",
         "share/doc/vantor2/GUIDE.md", "share/doc/vantor2/LICENSE", "share/doc/vantor2/README.md",
         "share/man/man1/vantor2-player.1.gz", "share/man/man1/vantor2-example.1.gz",
         "share/vantor2/example-demo/data/demo.file"};
@@ -242,7 +242,7 @@ TEST_F(InstalledPlayer, GuidePluginBuiltWithPkgConfigAndMakePlays) {
                                   "' -DEXTRACT_ONLY=ON -P '" + GUIDE_BUILDER + "'",
                               root_ / "pulse-extract.log");
     ASSERT_EQ(extracted.status, 0) << extracted.describe();
-    const std::string pkgConfigPath = "PKG_CONFIG_PATH='" + (prefix_ / "lib/pkgconfig").string() + "' ";
+    const std::string pkgConfigPath = "PKG_CONFIG_PATH='" + (prefix_ / "share/pkgconfig").string() + "' ";
     const Ran flags = run(pkgConfigPath + "pkg-config --cflags vantor2-plugin", root_ / "pkg-config.log");
     ASSERT_EQ(flags.status, 0) << flags.describe();
     EXPECT_NE(flags.output.find("-I" + (prefix_ / "include").string()), std::string::npos) << flags.output;
