@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "model/demo.h"
+#include "playback/demo.h"
 #include "vantor2_plugin.h"
 
 // One frame's plug-in calls, laid out before the frame: per scene, one clock read, then each

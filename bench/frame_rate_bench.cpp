@@ -13,7 +13,7 @@
 #include <string>
 
 #include "bench_support.h"
-#include "model/demo.h"
+#include "playback/demo.h"
 #include "platform/gl_window.h"
 #include "shell/main_program.h"
 #include "shell/opengl_window.h"

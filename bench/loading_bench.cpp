@@ -23,7 +23,7 @@
 #include "bench_support.h"
 #include "counting_allocator.h"
 #include "demo_generator.h"
-#include "model/demo.h"
+#include "playback/demo.h"
 #include "summary.h"
 
 namespace {

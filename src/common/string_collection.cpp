@@ -106,7 +106,7 @@ void TStringCollection::Clear() {
     forgetIndex();
 }
 
-void TStringCollection::LoadFromText(TextFile& file) {
+void TStringCollection::LoadFromText(TextFile& file, std::vector<int32_t>* itemLines) {
     const int32_t n = file.readInteger("expected a line count");
     if (n < 0) return;
     // n + 1 lines: the count is one less than the number of lines that follow it. Counted in
@@ -115,8 +115,10 @@ void TStringCollection::LoadFromText(TextFile& file) {
     // short file ends with the file instead of reading emptiness two billion times.
     const int32_t countBefore = count_;
     for (int64_t i = 0; i <= n && !file.atEnd(); ++i) {
+        const int32_t lineNumber = itemLines ? file.line() : 0;
         const std::string_view line = file.readStringView();
         if (line.empty() || (checkIfExsists && IndexOf(line) != -1)) continue;  // as Add refuses it
+        if (itemLines) itemLines->push_back(lineNumber);
         // At the first line stored, room for the lines still to come (the last of a section is
         // usually the empty one), each guessed as long as this one; no more than 16 lines are
         // guessed at, so an odd count costs little.

@@ -118,7 +118,8 @@ public:
     int32_t IndexOf(std::string_view s) const;  // first equal slot, or -1
     void Clear();                    // back to the empty spare alone; the flag stays
     // Reads a count N, then N + 1 lines, each offered to Add; nothing when N is negative.
-    void LoadFromText(TextFile& file);
+    // `itemLines`, when given, gets the file's line of each string stored, in order.
+    void LoadFromText(TextFile& file, std::vector<int32_t>* itemLines = nullptr);
 
     int32_t Count() const { return count_; }
     TStringItems Items() const;

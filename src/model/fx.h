@@ -9,8 +9,7 @@
 // variable in list order and each of its slots from 0 to LastIndex, every occurrence of
 // "Name[slot]" is replaced by Values[slot], left to right, without rescanning inserted text
 // for the same pattern. A line that comes out empty is dropped. Only the slots 0 to 3 exist:
-// a LastIndex above 3 takes part with those four. (Compile is built with the scheduler, in
-// playback/.)
+// a LastIndex above 3 takes part with those four.
 //
 // Substitution done this way can cost without bound: each variable can multiply a line's length
 // (a chain of a few dozen variables, each value naming the next one twice, asks for more memory
@@ -18,13 +17,14 @@
 // lines and variables take hours). So compiling draws on a CompileBudget: how long substitution
 // may make one line, how much text it may add in all, and how much text it may search. Past any
 // of them, Compile stops with std::length_error and leaves CompiledStack as it was. The limits
-// are fixed numbers, not the machine's memory, so a demo compiles the same everywhere.
-// TDemo::Prepare gives the whole demo one budget and reports the error as an error of the demo
-// file. Real demos use a small fraction of it.
+// are fixed numbers, not the machine's memory, so a demo compiles the same everywhere. A demo
+// gives all its effects one budget and reports the error as an error of the demo file
+// (CompileLayer in model/demo_model.h). Real demos use a small fraction of it.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/compact_string.h"
 #include "common/string_collection.h"
@@ -32,6 +32,12 @@
 
 class PaddingLimit;
 class TextFile;
+
+// Where an effect's parts stand in the demo file (1-based lines), for messages about them.
+struct EffectLines {
+    std::vector<int32_t> script;  // each line of MainStack, as stored
+    std::vector<int32_t> plugins; // each name of Plugins, as stored
+};
 
 // What compiling may cost; one budget is shared by every effect compiled with it. Tests set
 // smaller numbers.
@@ -76,7 +82,8 @@ public:
     void Compile(CompileBudget& budget);  // the same, drawing on a budget several effects share
 
     // The effect record at the file's position, in the file's order of sections.
-    void LoadFromText(TextFile& file, PaddingLimit* limit = nullptr);
+    // `lines`, when given, gets where the effect's parts stand.
+    void LoadFromText(TextFile& file, PaddingLimit* limit = nullptr, EffectLines* lines = nullptr);
 
 private:
     void compileWithOwnBudget();

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -14,12 +15,13 @@ namespace {
 ModuleOpener g_opener = nullptr;
 void* g_openerUser = nullptr;
 
-// Whether the file is a library of this machine's class whose file holds every segment its
-// program headers describe. dlopen maps segments as the headers say, and a library cut short
-// (an interrupted copy) has segments reaching past the end of its file: the first touch of the
-// missing part ends the process with SIGBUS inside dlopen. Such a file is not handed to dlopen;
-// neither is anything else dlopen would refuse anyway (no file, no ELF, another class).
-bool holdsItsSegments(const std::string& path) {
+// Why the file at `path` is not handed to dlopen, or "" when it may be: a library of this
+// machine's class whose file holds every segment its program headers describe. dlopen maps
+// segments as the headers say, and a library cut short (an interrupted copy) has segments
+// reaching past the end of its file: the first touch of the missing part ends the process with
+// SIGBUS inside dlopen. Such a file is not handed to dlopen; neither is anything else dlopen
+// would refuse anyway (no file, no ELF, another class).
+std::string whyNotLoadable(const std::string& path) {
     constexpr unsigned char kNativeClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
     struct File {
         int fd;
@@ -27,8 +29,10 @@ bool holdsItsSegments(const std::string& path) {
             if (fd >= 0) ::close(fd);
         }
     } file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) return std::strerror(errno);
     struct stat info;
-    if (file.fd < 0 || fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (fstat(file.fd, &info) != 0) return std::strerror(errno);
+    if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? "a directory, not a library" : "not a regular file";
     const uint64_t size = static_cast<uint64_t>(info.st_size);
     auto readAt = [&](void* to, uint64_t length, uint64_t offset) {
         return offset <= size && length <= size - offset &&
@@ -36,21 +40,41 @@ bool holdsItsSegments(const std::string& path) {
     };
 
     ElfW(Ehdr) header;
-    if (!readAt(&header, sizeof header, 0) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
-        header.e_ident[EI_CLASS] != kNativeClass || header.e_phentsize != sizeof(ElfW(Phdr)))
-        return false;
+    if (!readAt(&header, sizeof header, 0) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
+        return "not a shared library (no ELF header)";
+    if (header.e_ident[EI_CLASS] != kNativeClass || header.e_phentsize != sizeof(ElfW(Phdr)))
+        return sizeof(void*) == 8 ? "a 32-bit library; the player is 64-bit" : "a 64-bit library; the player is 32-bit";
     std::vector<ElfW(Phdr)> segments(header.e_phnum);
-    if (!readAt(segments.data(), segments.size() * sizeof(ElfW(Phdr)), header.e_phoff)) return false;
+    if (!readAt(segments.data(), segments.size() * sizeof(ElfW(Phdr)), header.e_phoff))
+        return "cut short: its program headers lie past the end of the file";
     for (const ElfW(Phdr)& segment : segments)
-        if (segment.p_offset > size || segment.p_filesz > size - segment.p_offset) return false;
-    return true;
+        if (segment.p_offset > size || segment.p_filesz > size - segment.p_offset)
+            return "cut short: a segment reaches past the end of the file";
+    return {};
 }
 
-void* openPath(const std::string& path) {
-    if (g_opener) return g_opener(path.c_str(), g_openerUser);
-    if (!holdsItsSegments(path)) return nullptr;
+// Opens one path; on failure `whyNot` (when given) gets "path: reason".
+void* openPath(const std::string& path, std::string* whyNot) {
+    auto refuse = [&](std::string_view reason) -> void* {
+        if (whyNot) {
+            if (!whyNot->empty()) *whyNot += "; ";
+            *whyNot += path + ": " + std::string(reason);
+        }
+        return nullptr;
+    };
+    if (g_opener) {
+        void* module = g_opener(path.c_str(), g_openerUser);
+        return module ? module : refuse("not loaded");
+    }
+    const std::string why = whyNotLoadable(path);
+    if (!why.empty()) return refuse(why);
     // Local binding: every plug-in exports the same six names, and none may capture another's.
-    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module) return module;
+    // dlerror names the path first; the path is said once already.
+    std::string_view error = dlerror();
+    if (error.substr(0, path.size() + 2) == path + ": ") error.remove_prefix(path.size() + 2);
+    return refuse(error);
 }
 
 bool endsWithDll(std::string_view name) {
@@ -76,13 +100,18 @@ std::string ModuleRetryPath(std::string_view writtenName) {
     return {};
 }
 
-void* OpenModule(std::string_view writtenName) {
-    if (writtenName.empty()) return nullptr;
-    void* module = openPath(ModuleLoadPath(writtenName));
+void* OpenModule(std::string_view writtenName, std::string* whyNot) {
+    if (whyNot) whyNot->clear();
+    if (writtenName.empty()) {
+        if (whyNot) *whyNot = "an empty name";
+        return nullptr;
+    }
+    void* module = openPath(ModuleLoadPath(writtenName), whyNot);
     if (!module) {
         std::string retry = ModuleRetryPath(writtenName);
-        if (!retry.empty()) module = openPath(retry);
+        if (!retry.empty()) module = openPath(retry, whyNot);
     }
+    if (module && whyNot) whyNot->clear();  // the retry loaded
     return module;
 }
 

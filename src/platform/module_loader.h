@@ -19,7 +19,10 @@ std::string ModuleLoadPath(std::string_view writtenName);
 // The one retry path, or empty when the name gets none ("a.dll" -> "./a.so", "a" -> "./a.so").
 std::string ModuleRetryPath(std::string_view writtenName);
 
-void* OpenModule(std::string_view writtenName);  // null when neither path loads
+// Null when neither path loads; then `whyNot`, when given, says why for each path tried, as
+// "./cube: No such file or directory; ./cube.so: undefined symbol: glBegin" (the loader's own
+// words, or what the check of the file before loading found).
+void* OpenModule(std::string_view writtenName, std::string* whyNot = nullptr);
 // Null when the module itself lacks the export, even when a library it links has one.
 void* ModuleSymbol(void* module, const char* name);
 

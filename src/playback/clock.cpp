@@ -1,5 +1,5 @@
 // The demo clock: milliseconds since Start, shifted by the offset SetTime sets.
-#include "model/demo.h"
+#include "playback/demo.h"
 #include "platform/tick.h"
 #include "playback/playback.h"
 

@@ -1,6 +1,6 @@
 // playback.h: the demo clock and the per-frame scene scheduler.
 //
-// They are methods of TDemo (model/demo.h): Prepare compiles every effect and runs every scene
+// They are methods of TDemo (playback/demo.h): Prepare compiles every effect and runs every scene
 // once; Start starts the clock; each PlayFrame reads the clock for every scene, broadcasts the
 // time, finds the scene's active block and, when there is one, broadcasts the block and runs
 // the scene's compiled lines. This header holds the two time conversions they use.

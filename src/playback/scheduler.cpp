@@ -2,11 +2,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <stdexcept>
 #include <string>
 
-#include "common/demo_file_error.h"
-#include "model/demo.h"
+#include "playback/demo.h"
 #include "playback/playback.h"
 
 namespace {
@@ -46,18 +44,9 @@ void TDemo::Prepare() {
     Prepared = true;
     CompileBudget budget;  // for the whole demo
     for (int32_t i = 0; i < SceneCount(); ++i) {
-        for (int32_t k = 0; k < Scenes[i]->LayerCount(); ++k) {
-            TFX& effect = Scenes[i]->Layers[k]->Effect;
-            try {
-                effect.Compile(budget);
-            } catch (const std::length_error& e) {
-                throw DemoFileError(fileName_, "scene " + std::to_string(i) + ", layer " + std::to_string(k) + ": " +
-                                                   e.what());
-            }
-            effect.MarkCompiled();
-        }
+        for (int32_t k = 0; k < Model.Scenes[i]->LayerCount(); ++k) CompileLayer(Model, i, k, budget, fileName_);
         RunScene(i);  // every line once, whatever the blocks say; an exit changes nothing here
-        DrawLoadingProgress(Scenes[i]->Name);
+        DrawLoadingProgress(Model.Scenes[i]->Name);
     }
 }
 
@@ -81,12 +70,12 @@ bool TDemo::PlayFrame() {
         }
         PluginRegistry.BroadcastTime(time.view());
 
-        const TDemoScene& scene = *Scenes[i];
+        const TDemoScene& scene = *Model.Scenes[i];
         const int32_t block = scene.FindBlock(HundredthsFromMilliseconds(CurrentTime), 1);
         if (block < 0) continue;
 
         // A scene's block rarely changes from frame to frame, so the digits of its bounds are kept.
-        if (blockTexts_.size() < Scenes.size()) blockTexts_.resize(Scenes.size());
+        if (blockTexts_.size() < Model.Scenes.size()) blockTexts_.resize(Model.Scenes.size());
         BlockBoundsText& bounds = blockTexts_[i];
         const RDemoBlock& active = scene.Blocks[block];
         if (bounds.size == 0 || bounds.start != active.BlockStart || bounds.end != active.BlockEnd) {
@@ -112,7 +101,7 @@ int32_t TDemo::RunScene(int32_t index) {
     // One matrix bracket per scene: its layers see each other's changes, the next scene does not.
     if (HasRenderer) Renderer->PushMatrix();
     if (index >= 0 && index < SceneCount()) {
-        const TDemoScene& scene = *Scenes[index];
+        const TDemoScene& scene = *Model.Scenes[index];
         for (int32_t k = 0; k < scene.LayerCount(); ++k) {
             TFX& effect = scene.Layers[k]->Effect;
             effect.Compile();  // nothing once prepared

@@ -2,7 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "model/demo.h"
+#include "playback/demo.h"
 #include "platform/gl_window.h"
 #include "platform/message_box.h"
 #include "platform/virtual_keys.h"

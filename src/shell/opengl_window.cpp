@@ -1,6 +1,6 @@
 #include "shell/opengl_window.h"
 
-#include "model/demo.h"
+#include "playback/demo.h"
 #include "platform/gl_window.h"
 #include "platform/message_box.h"
 #include "shell/frame_rate.h"

@@ -1,6 +1,6 @@
 #include "shell/window_proc.h"
 
-#include "model/demo.h"
+#include "playback/demo.h"
 #include "shell/frame_rate.h"
 #include "shell/gl_setup.h"
 #include "shell/shell_state.h"

@@ -7,7 +7,7 @@
 
 #include "example_demo.h"
 #include "expected_texts.h"
-#include "model/demo.h"
+#include "playback/demo.h"
 #include "platform/tick.h"
 #include "plugin_calls.h"
 #include "recording_sound_library.h"
@@ -30,8 +30,8 @@ TEST(ExampleDemoInTheEngine, OpensItsMusicBringsEveryLineAndEndsAt46Seconds) {
     demo.LoadHeader("data/demo.file");
     demo.LoadFromFile("data/demo.file");
     demo.Prepare();
-    EXPECT_EQ(demo.FileSceneCount, 9);
-    EXPECT_EQ(demo.LoadingText, "Loading the Vantor2 demo, please wait...");
+    EXPECT_EQ(demo.Model.FileSceneCount, 9);
+    EXPECT_EQ(demo.Model.LoadingText, "Loading the Vantor2 demo, please wait...");
     const std::string sound = testing::PrintToString(library.calls);
     EXPECT_NE(sound.find("songLoad(data/loading.xm)"), std::string::npos) << sound;
     EXPECT_NE(sound.find("streamOpen(data/music.ogg"), std::string::npos) << sound;

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "common/demo_file_error.h"
-#include "model/demo.h"
+#include "playback/demo.h"
 #include "platform/module_loader.h"
 #include "platform/tick.h"
 #include "recording_sound_library.h"
@@ -41,7 +41,7 @@ uint32_t g_tick = 0;
 
 std::string checkShape(const TDemo& demo) {
     if (demo.SceneCount() < 1) return "the demo lost its first scene";
-    for (const auto& scene : demo.Scenes) {
+    for (const auto& scene : demo.Model.Scenes) {
         if (scene->LayerCount() < 1) return "a scene without a layer";
         for (const auto& layer : scene->Layers) {
             const TFX& fx = layer->Effect;

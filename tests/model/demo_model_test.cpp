@@ -1,4 +1,4 @@
-#include "model/demo.h"
+#include "playback/demo.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ TEST(DemoModel, ANewDemoStartsWithOneSceneAndOneEmptyLayer) {
     EXPECT_EQ(demo.SceneCount(), 0);
     demo.AddScene("New Scene");
     ASSERT_EQ(demo.SceneCount(), 1);
-    const TDemoScene& scene = *demo.Scenes[0];
+    const TDemoScene& scene = *demo.Model.Scenes[0];
     EXPECT_EQ(scene.Name, "New Scene");
     EXPECT_EQ(scene.BlockCount(), 0);
     ASSERT_EQ(scene.LayerCount(), 1);
@@ -43,16 +43,16 @@ TEST(DemoModel, EveryLayerOwnsItsOwnEffect) {
     demo.AddScene("Two");
     demo.AddScene("Three");
     ASSERT_EQ(demo.SceneCount(), 3);
-    demo.Scenes[2]->AddLayer("Extra");
-    demo.Scenes[1]->Layers[0]->Effect.MainStack.Add("cube 1");
-    demo.Scenes[2]->Layers[1]->Effect.Variables.Append({.Name = "speed"});
+    demo.Model.Scenes[2]->AddLayer("Extra");
+    demo.Model.Scenes[1]->Layers[0]->Effect.MainStack.Add("cube 1");
+    demo.Model.Scenes[2]->Layers[1]->Effect.Variables.Append({.Name = "speed"});
 
-    EXPECT_EQ(demo.Scenes[1]->Layers[0]->Name, "New Layer");
-    EXPECT_EQ(demo.Scenes[1]->Layers[0]->Effect.MainStack.Count(), 1);
-    expectEmptyEffect(demo.Scenes[0]->Layers[0]->Effect);
-    expectEmptyEffect(demo.Scenes[2]->Layers[0]->Effect);
-    EXPECT_EQ(demo.Scenes[2]->Layers[1]->Name, "Extra");
-    EXPECT_EQ(demo.Scenes[2]->Layers[1]->Effect.Variables.Count(), 1);
+    EXPECT_EQ(demo.Model.Scenes[1]->Layers[0]->Name, "New Layer");
+    EXPECT_EQ(demo.Model.Scenes[1]->Layers[0]->Effect.MainStack.Count(), 1);
+    expectEmptyEffect(demo.Model.Scenes[0]->Layers[0]->Effect);
+    expectEmptyEffect(demo.Model.Scenes[2]->Layers[0]->Effect);
+    EXPECT_EQ(demo.Model.Scenes[2]->Layers[1]->Name, "Extra");
+    EXPECT_EQ(demo.Model.Scenes[2]->Layers[1]->Effect.Variables.Count(), 1);
 }
 
 TEST(DemoModel, AnEffectsPluginListRefusesRepeatsItsScriptDoesNot) {

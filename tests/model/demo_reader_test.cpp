@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/demo_file_error.h"
-#include "model/demo.h"
+#include "playback/demo.h"
 #include "plugin_calls.h"
 #include "recording_sound_library.h"
 #include "temp_dir.h"
@@ -72,14 +72,14 @@ protected:
 TEST_F(DemoReader, ReadsTheIntroDemo) {
     installTestPlugin("recorder.so", "cube");
     load(kIntroDemo);
-    EXPECT_EQ(demo.HeaderText1, "Title");
-    EXPECT_EQ(demo.MusicFile, "music.ogg");
-    EXPECT_EQ(demo.LoadingMusicFile, "loading.xm");
-    EXPECT_EQ(demo.LoadingText, "Please wait");
-    EXPECT_EQ(demo.HeaderText5, "");
-    EXPECT_EQ(demo.FileSceneCount, 1);
+    EXPECT_EQ(demo.Model.HeaderText1, "Title");
+    EXPECT_EQ(demo.Model.MusicFile, "music.ogg");
+    EXPECT_EQ(demo.Model.LoadingMusicFile, "loading.xm");
+    EXPECT_EQ(demo.Model.LoadingText, "Please wait");
+    EXPECT_EQ(demo.Model.HeaderText5, "");
+    EXPECT_EQ(demo.Model.FileSceneCount, 1);
     ASSERT_EQ(demo.SceneCount(), 1);
-    const TDemoScene& scene = *demo.Scenes[0];
+    const TDemoScene& scene = *demo.Model.Scenes[0];
     EXPECT_EQ(scene.Name, "Intro");
     EXPECT_EQ(scene.Blocks, (ADemoBlock{{0, 1000}}));
     ASSERT_EQ(scene.LayerCount(), 1);
@@ -115,10 +115,10 @@ TEST_F(DemoReader, ASceneCountOfZeroOrLessKeepsTheFirstScene) {
         d.AddScene("New Scene");
         writeFile("data/demo.file", joinLines(header() + Lines{count, "ignored"}));
         d.LoadFromFile("data/demo.file");
-        EXPECT_EQ(d.FileSceneCount, std::stoi(count));
+        EXPECT_EQ(d.Model.FileSceneCount, std::stoi(count));
         ASSERT_EQ(d.SceneCount(), 1);
-        EXPECT_EQ(d.Scenes[0]->Name, "New Scene");
-        EXPECT_EQ(d.Scenes[0]->Layers[0]->Name, "New Layer");
+        EXPECT_EQ(d.Model.Scenes[0]->Name, "New Scene");
+        EXPECT_EQ(d.Model.Scenes[0]->Layers[0]->Name, "New Layer");
         EXPECT_EQ(d.PluginRegistry.ModuleCount(), 0);
     }
 }
@@ -127,12 +127,12 @@ TEST_F(DemoReader, LayerCountsDecideWhichLayersAreNamedAndAdded) {
     load(header() + Lines{"2", "One", "0", "3"} + layer("A") + layer("B") + layer("C") +
          Lines{"Two", "0", "0"});
     ASSERT_EQ(demo.SceneCount(), 2);
-    const TDemoScene& one = *demo.Scenes[0];
+    const TDemoScene& one = *demo.Model.Scenes[0];
     ASSERT_EQ(one.LayerCount(), 3);
     EXPECT_EQ(one.Layers[0]->Name, "A");
     EXPECT_EQ(one.Layers[1]->Name, "B");
     EXPECT_EQ(one.Layers[2]->Name, "C");
-    const TDemoScene& two = *demo.Scenes[1];
+    const TDemoScene& two = *demo.Model.Scenes[1];
     EXPECT_EQ(two.Name, "Two");
     ASSERT_EQ(two.LayerCount(), 1);
     EXPECT_EQ(two.Layers[0]->Name, "New Layer");
@@ -146,19 +146,19 @@ TEST_F(DemoReader, ADemoWithoutItsFirstSceneGetsOneInsteadOfFailing) {
                                           Lines{"Two", "0", "1"} + layer("C")));
     bare.LoadFromFile("data/demo.file");
     ASSERT_EQ(bare.SceneCount(), 2);
-    EXPECT_EQ(bare.Scenes[0]->Name, "One");
-    ASSERT_EQ(bare.Scenes[0]->LayerCount(), 2);
-    EXPECT_EQ(bare.Scenes[0]->Layers[1]->Name, "B");
-    EXPECT_EQ(bare.Scenes[1]->Layers[0]->Name, "C");
+    EXPECT_EQ(bare.Model.Scenes[0]->Name, "One");
+    ASSERT_EQ(bare.Model.Scenes[0]->LayerCount(), 2);
+    EXPECT_EQ(bare.Model.Scenes[0]->Layers[1]->Name, "B");
+    EXPECT_EQ(bare.Model.Scenes[1]->Layers[0]->Name, "C");
 }
 
 TEST_F(DemoReader, IntegersSkipBlankLinesAndAcceptSignsAndHexadecimal) {
     load(header() + Lines{"", "  1  extra words", "S", "\t4 blocks", "+7", "-3", "$10", "-$10", "0x7fffffff",
                           "x8", "-2147483648", "0", "-1"});
     ASSERT_EQ(demo.SceneCount(), 1);
-    EXPECT_EQ(demo.Scenes[0]->Blocks,
+    EXPECT_EQ(demo.Model.Scenes[0]->Blocks,
               (ADemoBlock{{7, -3}, {16, -16}, {2147483647, 8}, {-2147483647 - 1, 0}}));
-    EXPECT_EQ(demo.Scenes[0]->LayerCount(), 1);
+    EXPECT_EQ(demo.Model.Scenes[0]->LayerCount(), 1);
 }
 
 TEST_F(DemoReader, VariableRecordsHoldFlagsLastIndexAndAlternatingTexts) {
@@ -175,7 +175,7 @@ TEST_F(DemoReader, VariableRecordsHoldFlagsLastIndexAndAlternatingTexts) {
                   joinLines(header() + Lines{"1", "S", "0", "1", "L", "1", c.flag, "0", "260", "v", "a", "b", "c",
                                              "d", "e", "f", "g", "h", "-1", "-1", "-1"}));
         d.LoadFromFile("data/demo.file");
-        const RVariable& v = d.Scenes[0]->Layers[0]->Effect.Variables.Variables[0];
+        const RVariable& v = d.Model.Scenes[0]->Layers[0]->Effect.Variables.Variables[0];
         EXPECT_EQ(v.FlagA, c.value) << c.flag;
         EXPECT_FALSE(v.FlagB);
         EXPECT_EQ(v.LastIndex, 4);  // the low eight bits of 260
@@ -193,7 +193,7 @@ TEST_F(DemoReader, CollectionsStoreTheirLinesAsTheirFlagAllows) {
                           "2", "cube", "cube", "",         // Plugins stores a name once
                           "-1",                            // LoadingStack: no line read
                           "Next"});
-    const TFX& fx = demo.Scenes[0]->Layers[0]->Effect;
+    const TFX& fx = demo.Model.Scenes[0]->Layers[0]->Effect;
     EXPECT_EQ(fx.Variables.Count(), -1);
     EXPECT_TRUE(fx.Variables.Variables.empty());
     EXPECT_EQ(fx.MainStack.Items(), (Lines{"cube 1", "cube 1", ""}));
@@ -205,22 +205,22 @@ TEST_F(DemoReader, AFileThatEndsEarlyPadsWhatItStillOwes) {
     // Cut off inside the second block of three, with two more scenes announced.
     load(header() + Lines{"3", "First", "3", "10", "20", "30"});
     ASSERT_EQ(demo.SceneCount(), 3);
-    EXPECT_EQ(demo.Scenes[0]->Name, "First");
-    EXPECT_EQ(demo.Scenes[0]->Blocks, (ADemoBlock{{10, 20}, {30, 0}, {0, 0}}));
-    for (const auto& scene : demo.Scenes) {
+    EXPECT_EQ(demo.Model.Scenes[0]->Name, "First");
+    EXPECT_EQ(demo.Model.Scenes[0]->Blocks, (ADemoBlock{{10, 20}, {30, 0}, {0, 0}}));
+    for (const auto& scene : demo.Model.Scenes) {
         ASSERT_EQ(scene->LayerCount(), 1);
         EXPECT_EQ(scene->Layers[0]->Name, "New Layer");
     }
     for (int i = 1; i < 3; ++i) {
-        EXPECT_EQ(demo.Scenes[i]->Name, "");
-        EXPECT_EQ(demo.Scenes[i]->BlockCount(), 0);
+        EXPECT_EQ(demo.Model.Scenes[i]->Name, "");
+        EXPECT_EQ(demo.Model.Scenes[i]->BlockCount(), 0);
     }
 }
 
 TEST_F(DemoReader, TheEndOfFileByteEndsTheFileWhereItStands) {
     load(header() + Lines{"1", "Scene", "1", "5", "6\x1A" "7", "1", "Layer"});
-    EXPECT_EQ(demo.Scenes[0]->Blocks, (ADemoBlock{{5, 6}}));
-    EXPECT_EQ(demo.Scenes[0]->Layers[0]->Name, "New Layer");
+    EXPECT_EQ(demo.Model.Scenes[0]->Blocks, (ADemoBlock{{5, 6}}));
+    EXPECT_EQ(demo.Model.Scenes[0]->Layers[0]->Name, "New Layer");
 }
 
 TEST_F(DemoReader, CountsTheFileCannotFillStopTheReadingBeforeAnythingIsPadded) {
@@ -296,7 +296,7 @@ TEST_F(DemoReader, AnErrorStillClosesOpensTheDemoMusicAndLoadsThePluginsReadSoFa
                                         Lines{"Two", "1", "12abc", "0", "1"} + layer("M", {}, {"later"}));
     EXPECT_EQ(error, "data/demo.file:22: expected an integer, found '12abc'");
     EXPECT_EQ(demo.SceneCount(), 2);  // everything read before the error stays
-    EXPECT_EQ(demo.Scenes[1]->Name, "Two");
+    EXPECT_EQ(demo.Model.Scenes[1]->Name, "Two");
     EXPECT_EQ(library.calls, (Calls{"setOutput(2)", "init(44100,32,0)", "streamOpen(music.ogg,8193,0,0)=1",
                                     "streamSetSyncCallback(1)"}));
     EXPECT_EQ(readPluginCalls(), (std::vector<PluginCall>{{"cube", "InitDLL", ""},
@@ -316,7 +316,7 @@ TEST_F(DemoReader, AnErrorInsideAnEffectStillLoadsThePluginsItNamedBeforeIt) {
 
 TEST_F(DemoReader, PluginNamesHeldBeforeTheReadingAreOfferedInTheDemosOrder) {
     demo.AddScene("Built");  // comes before the scenes read after the first
-    demo.Scenes[1]->Layers[0]->Effect.Plugins.Add("built.so");
+    demo.Model.Scenes[1]->Layers[0]->Effect.Plugins.Add("built.so");
     load(header() + Lines{"2", "One", "0", "1"} + layer("L", {}, {"first.so"}) + Lines{"Two", "0", "1"} +
          layer("M", {}, {"second.so", "built.so"}));
     EXPECT_EQ(demo.PluginRegistry.Names.Items(), (Lines{"first.so", "built.so", "second.so", ""}));
@@ -381,7 +381,7 @@ TEST_F(DemoReader, TheHeaderDecidesWhichMusicIsOpenedAndWhen) {
         d.LoadFromFile("data/demo.file");
         EXPECT_EQ(lib.calls, c.calls) << c.music << "|" << c.loading;
         EXPECT_EQ(d.Sound.Playing(), c.playing) << c.music << "|" << c.loading;
-        EXPECT_EQ(d.MusicFile, c.music);
+        EXPECT_EQ(d.Model.MusicFile, c.music);
     }
 }
 

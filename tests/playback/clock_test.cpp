@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/demo.h"
+#include "playback/demo.h"
 #include "platform/tick.h"
 #include "playback/playback.h"
 #include "recording_sound_library.h"

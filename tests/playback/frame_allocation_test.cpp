@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "model/demo.h"
+#include "playback/demo.h"
 #include "platform/tick.h"
 #include "plugin_calls.h"
 #include "recording_sound_library.h"

@@ -9,7 +9,7 @@
 #include <malloc.h>
 #include <new>
 
-#include "model/demo.h"
+#include "playback/demo.h"
 #include "platform/module_loader.h"
 #include "platform/tick.h"
 #include "recording_sound_library.h"

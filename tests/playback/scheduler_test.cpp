@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/demo_file_error.h"
-#include "model/demo.h"
+#include "playback/demo.h"
 #include "platform/tick.h"
 #include "plugin_calls.h"
 #include "recording_sound_library.h"
@@ -236,7 +236,7 @@ TEST_F(Scheduler, PreparationRunsEverySceneOnceWhateverItsBlocks) {
                                         {"fx", "ExecuteDLL", "b,0,0"},
                                         {"fx", "ExecuteDLL", "c,0,1"},
                                         {"fx", "ExecuteDLL", "d,1,0"}}));
-    for (const auto& scene : demo.Scenes)
+    for (const auto& scene : demo.Model.Scenes)
         for (const auto& layer : scene->Layers) EXPECT_TRUE(layer->Effect.Compiled());
 }
 
@@ -298,19 +298,19 @@ TEST_F(Scheduler, WhatChangesAfterPreparationReachesThePlugInsFromTheNextFrameOn
     EXPECT_FALSE(goesOn);
 
     // A line added to the compiled lines themselves is dispatched, and now ends the layer.
-    demo.Scenes[0]->Layers[0]->Effect.CompiledStack.Add("late 3");
+    demo.Model.Scenes[0]->Layers[0]->Effect.CompiledStack.Add("late 3");
     // A block's bound that changes shows in the next block information.
-    demo.Scenes[0]->Blocks[0].BlockEnd = 150;
+    demo.Model.Scenes[0]->Blocks[0].BlockEnd = 150;
     // A layer added after preparation is compiled whenever it runs, since nothing marks it.
-    demo.Scenes[0]->AddLayer("Added");
-    TFX& added = demo.Scenes[0]->Layers[1]->Effect;
+    demo.Model.Scenes[0]->AddLayer("Added");
+    TFX& added = demo.Model.Scenes[0]->Layers[1]->Effect;
     added.Variables.Append({.Name = "v", .Values = {"4"}});
     added.MainStack.Add("fx v[0]");
     added.MainStack.Add("exit v[0]");
     // So is the layer of a scene added after preparation.
     demo.AddScene("T");
-    demo.Scenes[1]->AddBlock(0, 100);
-    demo.Scenes[1]->Layers[0]->Effect.MainStack.Add("late 5");
+    demo.Model.Scenes[1]->AddBlock(0, 100);
+    demo.Model.Scenes[1]->Layers[0]->Effect.MainStack.Add("late 5");
     for (int32_t time : {30, 40}) {
         const std::string t = std::to_string(time);
         EXPECT_EQ(frame(time, &goesOn), (Calls{{"fx", "setTimeDLL", t},

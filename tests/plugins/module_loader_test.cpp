@@ -99,4 +99,31 @@ TEST(ModuleLoader, ALibraryCutShortIsRefusedInsteadOfCrashingTheLoader) {
     EXPECT_NE(OpenModule("whole.so"), nullptr);
 }
 
+TEST(ModuleLoader, SaysWhyAModuleDoesNotLoad) {
+    TempWorkDir dir;
+    const std::string library = readFile(TEST_PLUGIN_DIR "/recorder.so");
+    writeFile("cut.so", library.substr(0, segmentsEnd(library) / 2));
+    writeFile("text.so", "not a library\n");
+    std::filesystem::create_directory("folder.so");
+    std::filesystem::copy_file(TEST_PLUGIN_DIR "/undefined_symbol.so", "needs.so");
+    writeFile("loads.so", library);
+    const struct {
+        const char* name;
+        const char* why;  // "" when it loads
+    } cases[] = {
+        {"missing", "./missing: No such file or directory; ./missing.so: No such file or directory"},
+        {"cut.so", "./cut.so: cut short: a segment reaches past the end of the file"},
+        {"text.so", "./text.so: not a shared library (no ELF header)"},
+        {"folder.so", "./folder.so: a directory, not a library"},
+        {"needs.so", "./needs.so: undefined symbol: vantor_test_function_nobody_defines"},
+        {"loads", ""},  // the retry, "./loads.so", loads: nothing is said of the first path
+    };
+    for (const auto& c : cases) {
+        std::string why = "left over";
+        const bool loaded = OpenModule(c.name, &why) != nullptr;
+        EXPECT_EQ(loaded, *c.why == '\0') << c.name;
+        EXPECT_EQ(why, c.why) << c.name;
+    }
+}
+
 }  // namespace

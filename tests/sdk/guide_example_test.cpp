@@ -43,4 +43,20 @@ TEST(GuideExample, DrawsAPulsingSquareAndRefusesMalformedLines) {
         EXPECT_EQ(draw("0", malformed).countDifferentFrom(PlayerGl::kClearGrey), 0) << "'" << malformed << "'";
 }
 
+// The guide's first trap, in the state the player gives plug-ins: a square drawn after another
+// at the same depth does not cover it, it shows only around it.
+TEST(GuideExample, ALaterSquareAtTheSameDepthStaysBehind) {
+    PlayerGl gl;
+    LoadedPlugin pulse("pulse.so");
+    pulse.init();
+    pulse.time("250");  // full size: half sizes of 1 and 1.5 units, 121 and 181 pixels
+    gl.beginScene();
+    pulse.execute("1,1,0,0,0,0");    // red, layer 0
+    pulse.execute("1.5,0,1,0,0,1");  // green and larger, layer 1, at the same depth
+    gl.endScene();
+    const Picture frame = gl.readFrame();
+    EXPECT_EQ(frame.at(400, 300), (Rgb{255, 0, 0}));
+    EXPECT_EQ(frame.at(400 + 150, 300), (Rgb{0, 255, 0}));
+}
+
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gl_test_window.h"
-#include "model/demo.h"
+#include "playback/demo.h"
 #include "platform/tick.h"
 #include "shell/frame_rate.h"
 #include "shell/shell_state.h"

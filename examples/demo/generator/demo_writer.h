@@ -10,6 +10,7 @@
 //
 // Times of blocks are in hundredths of a second, both ends included. A variable holds one to four
 // values; a script line refers to value k of variable v as "v[k]" and the player substitutes it.
+// docs/demo-file.md describes the format in full.
 #pragma once
 
 #include <string>

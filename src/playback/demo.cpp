@@ -1,4 +1,4 @@
-#include "model/demo.h"
+#include "playback/demo.h"
 
 #include "platform/tick.h"
 
@@ -14,12 +14,7 @@ TDemo::~TDemo() {
     if (HasRenderer) Renderer.reset();
 }
 
-void TDemo::AddScene(std::string_view name) {
-    auto scene = std::make_unique<TDemoScene>();
-    scene->Name = name;
-    scene->AddLayer("New Layer");
-    Scenes.push_back(std::move(scene));
-}
+void TDemo::AddScene(std::string_view name) { Model.AddScene(name); }
 
 void TDemo::SetRenderer(DeviceContext dc) {
     Renderer = std::make_unique<TRendererGL>(dc);

@@ -1,4 +1,4 @@
-#include "model/loading_screen.h"
+#include "renderers/loading_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The loading screen: one complete frame per step, with the demo's loading text, the
 // percentage and a progress bar, white on a black frame over a grey background.
-#include "model/loading_screen.h"
+#include "renderers/loading_screen.h"
 
 #include <GL/gl.h>
 #include <bit>
 #include <cmath>
 #include <string>
 
-#include "model/demo.h"
+#include "renderers/renderer_gl.h"
 
 namespace {
 
@@ -80,32 +80,28 @@ LoadingProgress ComputeLoadingProgress(int32_t steps, int32_t sceneCount) {
     return progress;
 }
 
-void TDemo::DrawLoadingProgress(std::string_view) {
-    if (!HasRenderer || FileSceneCount < 1) return;
-    ++LoadSteps;
-    const LoadingProgress progress = ComputeLoadingProgress(LoadSteps, FileSceneCount);
-
-    Renderer->ClearScreen();
+void DrawLoadingScreen(TRendererGL& renderer, const std::string& loadingText, const LoadingProgress& progress) {
+    renderer.ClearScreen();
     glClearColor(0.5f, 0.5f, 0.5f, 1.0f);  // for the next frame: the first one stays black
-    Renderer->Translate(-2.0f, 0.0f, -5.0f);
-    Renderer->DisableTexturing();
-    Renderer->DisableBlending();
+    renderer.Translate(-2.0f, 0.0f, -5.0f);
+    renderer.DisableTexturing();
+    renderer.DisableBlending();
 
-    Renderer->DrawText(20, 545, LoadingText.c_str());
+    renderer.DrawText(20, 545, loadingText.c_str());
     const std::string line = "Loading Progress: " + std::to_string(progress.percent) + "%";
-    Renderer->DrawText(20, 560, line.c_str());
+    renderer.DrawText(20, 560, line.c_str());
 
-    Renderer->PushMatrix();  // the bar's black frame
-    Renderer->Translate(2.0f, 0.0f, -0.075f);
+    renderer.PushMatrix();  // the bar's black frame
+    renderer.Translate(2.0f, 0.0f, -0.075f);
     glColor3f(0, 0, 0);
-    Renderer->DrawBox(1.03f, 0.23f, 0.0f);
-    Renderer->PopMatrix();
+    renderer.DrawBox(1.03f, 0.23f, 0.0f);
+    renderer.PopMatrix();
 
-    Renderer->PushMatrix();  // the bar, growing from the centre
-    Renderer->Translate(2.0f, 0.0f, 0.0f);
+    renderer.PushMatrix();  // the bar, growing from the centre
+    renderer.Translate(2.0f, 0.0f, 0.0f);
     glColor3f(1, 1, 1);
-    Renderer->DrawBox(progress.barHalfWidth, 0.2f, 0.0f);
-    Renderer->PopMatrix();
+    renderer.DrawBox(progress.barHalfWidth, 0.2f, 0.0f);
+    renderer.PopMatrix();
 
-    Renderer->Present();
+    renderer.Present();
 }

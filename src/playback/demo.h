@@ -1,4 +1,4 @@
-// demo.h: one demo in memory, and everything it owns.
+// demo.h: the player's demo: the demo as data, and the services that load and play it.
 //
 //     TDemo demo(soundLibrary);           // the music player plays through this library
 //     demo.AddScene("New Scene");
@@ -9,14 +9,12 @@
 //     demo.Start();
 //     while (demo.PlayFrame()) { ... }
 //
-// A demo is an ordered list of scenes; a scene has layers and time blocks; a layer owns one
-// effect. The demo owns its music player, plug-in registry and renderer.
-//
-// A demo file that ends early reads as if padded with empty values, so the scenes, blocks,
-// layers and variables it still announces are created empty; at most 1000 such records, past
-// which the file is refused (model/padding_limit.h). The clock and the scheduler (Prepare to
-// ExecuteCommand) are built in playback/; the loading screen's arithmetic is in
-// model/loading_screen.h.
+// What the demo file holds is the Model (model/demo_model.h), read by the demo file reader
+// (model/demo_reader.h), which has no side effects of its own. TDemo drives that reader and hangs
+// the player's start-up on its hooks: the loading music when the header is read, a loading frame
+// before each scene, the demo music and the plug-ins when the reading ends. It owns the music
+// player, the plug-in registry and the renderer, and the clock and the scheduler (Prepare to
+// ExecuteCommand, in clock.cpp and scheduler.cpp) with what they keep between frames.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/scene.h"
+#include "model/demo_model.h"
 #include "platform/device_context.h"
 #include "plugins/plugins.h"
 #include "renderers/renderer_gl.h"
@@ -41,12 +39,12 @@ public:
     TDemo(const TDemo&) = delete;
     TDemo& operator=(const TDemo&) = delete;
 
-    // Building (demo model).
+    // Building.
     void AddScene(std::string_view name);  // the new scene comes with one layer "New Layer"
     void SetRenderer(DeviceContext dc);    // needs a current OpenGL context
 
-    // Reading (demo file reader). Both throw DemoFileError; LoadFromFile still closes the file,
-    // opens the demo music and loads the plug-ins read so far before its error leaves it.
+    // Loading. Both throw DemoFileError; LoadFromFile still closes the file, opens the demo music
+    // and loads the plug-ins read so far before its error leaves it.
     void LoadHeader(const std::string& fileName);   // the header alone; starts the loading music
     void LoadFromFile(const std::string& fileName);  // the whole file, into a demo fresh from AddScene
     void ReadHeader(TextFile& file);
@@ -65,8 +63,8 @@ public:
     int32_t RunScene(int32_t index);
     int32_t ExecuteCommand(std::string_view line);
 
-    std::vector<std::unique_ptr<TDemoScene>> Scenes;
-    int32_t SceneCount() const { return static_cast<int32_t>(Scenes.size()); }
+    DemoModel Model;  // the scenes and the header's texts
+    int32_t SceneCount() const { return Model.SceneCount(); }
 
     int32_t CurrentTime = 0;
     int32_t TimeOffset = 0;
@@ -74,21 +72,16 @@ public:
     uint32_t LastTick = 0;
     bool Running = false;
 
-    std::string MusicFile;
-    std::string LoadingText;
-    std::string LoadingMusicFile;
-    std::string HeaderText1;
-    std::string HeaderText5;
-
     TSound Sound;
     TPlugins PluginRegistry;
     bool Prepared = false;
     std::unique_ptr<TRendererGL> Renderer;
     bool HasRenderer = false;
     int32_t LoadSteps = 0;
-    int32_t FileSceneCount = 0;
 
 private:
+    void startLoadingMusic();
+
     // What RunScene makes of a layer whose compiled lines are frozen: the calls its lines make,
     // each with the ExecuteDLL entry of the plug-in its command word names and the finished
     // argument text, found once instead of in every frame (playback/scheduler.cpp). A plan stays

@@ -1,0 +1,29 @@
+#include "model/demo_model.h"
+
+#include <stdexcept>
+
+#include "common/demo_file_error.h"
+
+void DemoModel::AddScene(std::string_view name) {
+    auto scene = std::make_unique<TDemoScene>();
+    scene->Name = name;
+    scene->AddLayer("New Layer");
+    Scenes.push_back(std::move(scene));
+}
+
+void CompileLayer(DemoModel& model, int32_t scene, int32_t layer, CompileBudget& budget, const std::string& fileName) {
+    TFX& effect = model.Scenes[scene]->Layers[layer]->Effect;
+    try {
+        effect.Compile(budget);
+    } catch (const std::length_error& e) {
+        throw DemoFileError(fileName, "scene " + std::to_string(scene) + ", layer " + std::to_string(layer) + ": " +
+                                          e.what());
+    }
+    effect.MarkCompiled();
+}
+
+void CompileDemo(DemoModel& model, const std::string& fileName) {
+    CompileBudget budget;
+    for (int32_t i = 0; i < model.SceneCount(); ++i)
+        for (int32_t k = 0; k < model.Scenes[i]->LayerCount(); ++k) CompileLayer(model, i, k, budget, fileName);
+}

@@ -1,0 +1,76 @@
+// Loading a demo as the player does: the demo file reader fills the model, and its hooks start
+// the loading music, draw the loading frames, and open the demo music and load the plug-ins at
+// the end.
+#include "common/string_collection.h"
+#include "model/demo_reader.h"
+#include "playback/demo.h"
+#include "renderers/loading_screen.h"
+
+void TDemo::startLoadingMusic() {
+    // The header is read twice (by LoadHeader and LoadFromFile); the loading music starts once.
+    if (!Model.LoadingMusicFile.empty() && Model.LoadingMusicFile != Sound.FileName()) {
+        Sound.Load(Model.LoadingMusicFile);
+        Sound.Play();
+    }
+}
+
+void TDemo::ReadHeader(TextFile& file) {
+    ReadDemoHeader(file, Model);
+    startLoadingMusic();
+}
+
+void TDemo::LoadHeader(const std::string& fileName) {
+    DemoReadHooks hooks;
+    hooks.headerRead = [this] { startLoadingMusic(); };
+    ReadDemoHeader(fileName, Model, hooks);
+}
+
+namespace {
+bool anyPluginNames(const DemoModel& model) {
+    for (const auto& scene : model.Scenes)
+        for (const auto& layer : scene->Layers)
+            if (layer->Effect.Plugins.Count() > 0) return true;
+    return false;
+}
+}  // namespace
+
+void TDemo::LoadFromFile(const std::string& fileName) {
+    fileName_ = fileName;
+
+    // Whatever ends the reading, the file is closed, the demo music opened and the plug-ins
+    // named so far loaded before the error goes on.
+    //
+    // The registry ignores a name offered before, so when no effect held a name before the
+    // reading, offering the names met while reading, each once, loads the same modules in the
+    // same order as LoadPlugins walking the whole demo again, which on a large demo costs a
+    // good part of the loading. An error may stop the reading inside an effect, past names not
+    // yet offered: then the walk is made.
+    TStringCollection namesRead;
+    const bool onlyNamesRead = !anyPluginNames(Model);
+    DemoReadHooks hooks;
+    hooks.headerRead = [this] { startLoadingMusic(); };
+    hooks.sceneStarting = [this] { DrawLoadingProgress(""); };  // before the scene is read
+    hooks.pluginNamed = [&namesRead](std::string_view name) { namesRead.Add(name); };
+    hooks.finished = [&](bool complete) {
+        if (!Model.MusicFile.empty()) Sound.Load(Model.MusicFile);  // opened, started by the first frame
+        if (complete && onlyNamesRead)
+            for (int32_t i = 0; i < namesRead.Count(); ++i) PluginRegistry.Add(namesRead.Items()[i]);
+        else
+            LoadPlugins();
+    };
+    ReadDemoFile(fileName, Model, hooks);
+}
+
+void TDemo::LoadPlugins() {
+    for (const auto& scene : Model.Scenes)
+        for (const auto& layer : scene->Layers) {
+            const TStringCollection& names = layer->Effect.Plugins;
+            for (int32_t i = 0; i < names.Count(); ++i) PluginRegistry.Add(names.Items()[i]);
+        }
+}
+
+void TDemo::DrawLoadingProgress(std::string_view) {
+    if (!HasRenderer || Model.FileSceneCount < 1) return;
+    ++LoadSteps;
+    DrawLoadingScreen(*Renderer, Model.LoadingText, ComputeLoadingProgress(LoadSteps, Model.FileSceneCount));
+}

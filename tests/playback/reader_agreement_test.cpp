@@ -1,0 +1,139 @@
+// The demo file reader alone reads what the player reads: every file of the fuzzer's corpus and
+// of the bad-input table, read by ReadDemoFile into a DemoModel and compiled with CompileDemo,
+// and read by TDemo as the player loads and prepares a demo, gives equal data and equal errors.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "bad_demo_files.h"
+#include "common/demo_file_error.h"
+#include "model/demo_reader.h"
+#include "platform/module_loader.h"
+#include "playback/demo.h"
+#include "recording_sound_library.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kFile = "data/demo.file";
+
+// Everything the model holds, one item a line; texts are quoted so that blanks show, and long
+// ones stand in by their start, size and hash, so that a failure prints a readable difference.
+std::string describe(const DemoModel& model) {
+    std::ostringstream out;
+    auto text = [&](std::string_view s) {
+        if (s.size() <= 64)
+            out << '"' << s << "\" ";
+        else
+            out << '"' << s.substr(0, 32) << "...\" (" << s.size() << " bytes, " << std::hash<std::string_view>{}(s) << ") ";
+    };
+    auto list = [&](const char* name, const TStringCollection& c) {
+        out << "  " << name << " " << c.Count() << ": ";
+        for (const std::string_view item : c.Items()) text(item);
+        out << '\n';
+    };
+    for (const std::string* h : {&model.HeaderText1, &model.MusicFile, &model.LoadingMusicFile, &model.LoadingText,
+                                 &model.HeaderText5})
+        text(*h);
+    out << "\nscenes in the file: " << model.FileSceneCount << '\n';
+    for (const auto& scene : model.Scenes) {
+        out << "scene ";
+        text(scene->Name.view());
+        for (const RDemoBlock& b : scene->Blocks) out << b.BlockStart << ".." << b.BlockEnd << ' ';
+        out << '\n';
+        for (const auto& layer : scene->Layers) {
+            const TFX& fx = layer->Effect;
+            out << " layer ";
+            text(layer->Name.view());
+            out << (fx.Compiled() ? "compiled" : "not compiled") << ", variables " << fx.Variables.Count() << '\n';
+            for (const RVariable& v : fx.Variables.Variables) {
+                out << "  " << v.FlagA << v.FlagB << ' ' << int{v.LastIndex} << ' ';
+                text(v.Name.view());
+                for (const CompactString& value : v.Values) text(value.view());
+                for (const CompactString& aux : v.AuxTexts) text(aux.view());
+                out << '\n';
+            }
+            list("main", fx.MainStack);
+            list("plugins", fx.Plugins);
+            list("loading", fx.LoadingStack);
+            list("compiled", fx.CompiledStack);
+        }
+    }
+    return out.str();
+}
+
+struct Reading {
+    std::string data;
+    std::string error;
+};
+
+Reading readAlone() {
+    DemoModel model;
+    model.AddScene("New Scene");
+    Reading reading;
+    try {
+        ReadDemoHeader(kFile, model);
+        ReadDemoFile(kFile, model);
+        CompileDemo(model, kFile);
+    } catch (const DemoFileError& e) {
+        reading.error = e.what();
+    }
+    reading.data = describe(model);
+    return reading;
+}
+
+Reading readAsThePlayer() {
+    SetModuleOpener([](const char*, void*) -> void* { return nullptr; }, nullptr);
+    RecordingSoundLibrary library;
+    TDemo demo(library);
+    demo.AddScene("New Scene");
+    Reading reading;
+    try {
+        demo.LoadHeader(kFile);
+        demo.LoadFromFile(kFile);
+        demo.Prepare();
+    } catch (const DemoFileError& e) {
+        reading.error = e.what();
+    }
+    SetModuleOpener(nullptr, nullptr);
+    reading.data = describe(demo.Model);
+    return reading;
+}
+
+// Reads data/demo.file both ways and returns the error, if any.
+std::string expectBothWaysAlike(const std::string& what) {
+    const Reading alone = readAlone();
+    const Reading player = readAsThePlayer();
+    EXPECT_EQ(alone.error, player.error) << what;
+    EXPECT_EQ(alone.data, player.data) << what;
+    return alone.error;
+}
+
+TEST(ReaderAlone, ReadsTheBadInputTableAsThePlayerDoes) {
+    int errors = 0;
+    for (const DemoRow& row : BadDemoFileRows()) {
+        TempWorkDir dir;
+        row.make();
+        if (!expectBothWaysAlike(row.name).empty()) ++errors;
+    }
+    EXPECT_GT(errors, 10);  // the table holds errors as well as files that read
+}
+
+TEST(ReaderAlone, ReadsTheFuzzCorpusAsThePlayerDoes) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(DEMO_FILE_CORPUS_DIR)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_GE(files.size(), 10u);
+    for (const fs::path& file : files) {
+        TempWorkDir dir;
+        writeFile(kFile, readFile(file.string()));
+        expectBothWaysAlike(file.filename().string());
+    }
+}
+
+}  // namespace
