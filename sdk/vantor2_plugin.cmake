@@ -1,8 +1,7 @@
 # vantor_add_plugin(<target> SOURCES <files...> [OUTPUT_DIR <dir>] [OUTPUT_NAME <file name>]
 #                   [EXPORTS <names...>])
 # Builds a player plug-in: a shared library that links Vantor2::plugin (the SDK header's include
-# path and a plug-in's compile and link settings) and exports the plug-in functions with C
-# linkage. The file is named exactly <OUTPUT_NAME> (no "lib" prefix), since demo files name
+# path, position-independent code) and exports only the plug-in functions, with C linkage. The file is named exactly <OUTPUT_NAME> (no "lib" prefix), since demo files name
 # plug-ins by file name. EXPORTS matters only to Microsoft's 32-bit compiler, which needs the
 # undecorated names listed (default: all six).
 #
@@ -23,7 +22,11 @@ function(vantor_add_plugin name)
     set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR})
   endif()
 
-  if(WIN32 AND MINGW)
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    # A library the plug-in forgot to link fails here, not silently when the player loads it.
+    # Set on the plug-in itself, so that a later target_link_options() can still override it.
+    target_link_options(${name} PRIVATE LINKER:--no-undefined)
+  elseif(WIN32 AND MINGW)
     # stdcall names are decorated (_ExecuteDLL@4); the player looks them up undecorated.
     target_link_options(${name} PRIVATE LINKER:--kill-at)
   elseif(WIN32 AND MSVC AND CMAKE_SIZEOF_VOID_P EQUAL 4)
