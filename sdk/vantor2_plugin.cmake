@@ -1,16 +1,16 @@
-# Include this file from a CMake project to build player plug-ins with vantor_add_plugin().
-set(VANTOR_SDK_DIR ${CMAKE_CURRENT_LIST_DIR})
-
 # vantor_add_plugin(<target> SOURCES <files...> [OUTPUT_DIR <dir>] [OUTPUT_NAME <file name>]
 #                   [EXPORTS <names...>])
-# Builds a player plug-in: a shared library that includes the SDK header and exports the plug-in
-# functions with C linkage. The file is named exactly <OUTPUT_NAME> (no "lib" prefix), since
-# demo files name plug-ins by file name. EXPORTS matters only to Microsoft's 32-bit compiler,
-# which needs the undecorated names listed (default: all six).
+# Builds a player plug-in: a shared library that links Vantor2::plugin (the SDK header's include
+# path, position-independent code) and exports only the plug-in functions, with C linkage. The file is named exactly <OUTPUT_NAME> (no "lib" prefix), since demo files name
+# plug-ins by file name. EXPORTS matters only to Microsoft's 32-bit compiler, which needs the
+# undecorated names listed (default: all six).
+#
+# Plug-in projects get this function from find_package(Vantor2); the player's own build includes
+# this file directly and defines Vantor2::plugin in sdk/CMakeLists.txt.
 function(vantor_add_plugin name)
   cmake_parse_arguments(ARG "" "OUTPUT_DIR;OUTPUT_NAME" "SOURCES;EXPORTS" ${ARGN})
   add_library(${name} MODULE ${ARG_SOURCES})
-  target_include_directories(${name} PRIVATE ${VANTOR_SDK_DIR})
+  target_link_libraries(${name} PRIVATE Vantor2::plugin)
   # Only the entry points are visible; everything else stays private to the plug-in.
   set_target_properties(${name} PROPERTIES PREFIX "" C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden)
   if(ARG_OUTPUT_NAME)
@@ -24,6 +24,7 @@ function(vantor_add_plugin name)
 
   if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     # A library the plug-in forgot to link fails here, not silently when the player loads it.
+    # Set on the plug-in itself, so that a later target_link_options() can still override it.
     target_link_options(${name} PRIVATE LINKER:--no-undefined)
   elseif(WIN32 AND MINGW)
     # stdcall names are decorated (_ExecuteDLL@4); the player looks them up undecorated.

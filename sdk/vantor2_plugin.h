@@ -1,16 +1,18 @@
+/* SPDX-License-Identifier: MIT */
 /* vantor2_plugin.h: the whole interface between the player and a plug-in.
 
    A plug-in is a shared library that exports up to six functions, each taking one
    NUL-terminated text. The player looks each one up by its exact name and never calls one
    the library lacks. Define them with VANTOR2_EXPORT:
 
-       #include "vantor2_plugin.h"
+       #include <vantor2/vantor2_plugin.h>
        VANTOR2_EXPORT void VANTOR2_CALL ExecuteDLL(const char *text) { ... }
 
    The text belongs to the player and is valid only during the call. A plug-in may write into
    it (tokenising in place is fine); what later calls receive does not change because of that.
    Every call comes from the thread that owns the window, with the player's OpenGL context
-   current. See sdk/GUIDE.md for what each function receives and when. */
+   current. The guide (GUIDE.md, installed under share/doc/vantor2/) says what each function
+   receives and when. */
 #ifndef VANTOR2_PLUGIN_H
 #define VANTOR2_PLUGIN_H
 

@@ -1,7 +1,10 @@
-# Builds the plug-in that sdk/GUIDE.md shows, from the guide's text alone, as its reader would:
+# Builds the plug-in that the SDK's guide shows, from the guide's text alone, as its reader would:
 # every code block after a "<!-- file: NAME -->" line becomes the file NAME, then the folder is
-# configured and built as a project of its own against the SDK.
-#   cmake -DGUIDE=<GUIDE.md> -DSDK=<sdk folder> -DOUT=<folder> -DCC=<C compiler> -P build_guide_example.cmake
+# configured and built as a project of its own that finds the SDK with find_package(Vantor2):
+# installed under PREFIX, or the package folder of a build tree, PACKAGE_DIR. With EXTRACT_ONLY,
+# the files are written and nothing is built.
+#   cmake -DGUIDE=<GUIDE.md> -DOUT=<folder> -DCC=<C compiler> (-DPREFIX=<prefix> | -DPACKAGE_DIR=<dir> | -DEXTRACT_ONLY=ON)
+#         -P build_guide_example.cmake
 cmake_minimum_required(VERSION 3.25)
 file(READ ${GUIDE} text)
 file(REMOVE_RECURSE ${OUT})
@@ -31,10 +34,20 @@ while(TRUE)
   math(EXPR found "${found} + 1")
 endwhile()
 if(found LESS 2)
-  message(FATAL_ERROR "the guide holds ${found} marked files; expected the source and its CMakeLists.txt")
+  message(FATAL_ERROR "the guide holds ${found} marked files; expected the source and its build files")
+endif()
+if(EXTRACT_ONLY)
+  return()
 endif()
 
-execute_process(COMMAND ${CMAKE_COMMAND} -S ${OUT} -B ${OUT}/build -DVANTOR2_SDK=${SDK} -DCMAKE_C_COMPILER=${CC}
+if(DEFINED PREFIX)
+  set(find_sdk -DCMAKE_PREFIX_PATH=${PREFIX})
+elseif(DEFINED PACKAGE_DIR)
+  set(find_sdk -DVantor2_DIR=${PACKAGE_DIR})
+else()
+  message(FATAL_ERROR "give PREFIX or PACKAGE_DIR: where find_package(Vantor2) should look")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${OUT} -B ${OUT}/build ${find_sdk} -DCMAKE_C_COMPILER=${CC}
                 RESULT_VARIABLE configured)
 if(NOT configured EQUAL 0)
   message(FATAL_ERROR "configuring the guide's example failed")

@@ -1,0 +1,49 @@
+# Installs the player's programs and documents by rule, so that tools added later need no edit
+# here: every executable named vantor2-* that src/ or tools/ defines (tests and benchmarks live
+# elsewhere, and helpers such as make-module or grab-window keep generic names and stay out).
+
+# Every target defined in <dir> and the folders below it.
+function(vantor_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    vantor_targets_below(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+set(VANTOR_INSTALLED_PROGRAMS)
+foreach(dir IN ITEMS src tools)
+  vantor_targets_below(${PROJECT_SOURCE_DIR}/${dir} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE" AND target MATCHES "^vantor2-")
+      list(APPEND VANTOR_INSTALLED_PROGRAMS ${target})
+    endif()
+  endforeach()
+endforeach()
+install(TARGETS ${VANTOR_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${VANTOR_INSTALL_BINDIR})
+
+# Everything `cmake --install` copies from the build, for tests that install.
+add_custom_target(vantor_installed_files DEPENDS ${VANTOR_INSTALLED_PROGRAMS} example_demo vantor_manual_pages)
+
+# Documents: the README, the licence, the plug-in guide and every guide in docs/.
+file(GLOB guides CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/sdk/GUIDE.md ${guides}
+        DESTINATION ${VANTOR_INSTALL_DOCDIR})
+
+# Manual pages, one per installed command in docs/man/, compressed as man expects them.
+file(GLOB pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/*.1)
+set(compressed)
+foreach(page IN LISTS pages)
+  get_filename_component(name ${page} NAME)
+  set(to ${CMAKE_BINARY_DIR}/man/${name}.gz)
+  # -n: no name or time stamp inside, so the same page always gives the same bytes.
+  add_custom_command(OUTPUT ${to} COMMAND gzip -9n -c ${page} > ${to} DEPENDS ${page}
+                     COMMENT "Compressing manual page ${name}")
+  list(APPEND compressed ${to})
+endforeach()
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man)
+add_custom_target(vantor_manual_pages ALL DEPENDS ${compressed})
+install(FILES ${compressed} DESTINATION ${VANTOR_INSTALL_MANDIR}/man1)

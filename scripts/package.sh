@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the Debian package into build-deb/: vantor2-player_<version>_<arch>.deb, made by CPack
+# from the install rules with /usr as the prefix, stripped, with its dependencies computed from
+# the binaries by dpkg-shlibdeps. Compiler and linker flags are Debian's (dpkg-buildflags:
+# hardening, optimisation). Prints the package's control fields and files, then lintian's verdict.
+#     scripts/package.sh
+#     apt-get install ./build-deb/vantor2-player_*_amd64.deb
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-deb"
+"$root/scripts/setup.sh"
+
+# Every hardening flag Debian knows (binding at start-up as well), given on each run so that a
+# change reaches an existing build folder; dpkg-buildflags maps the source folder to "." in debug
+# paths when run from there. The preprocessor flags have no CMake variable of their own.
+cd "$root"
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cppflags=$(dpkg-buildflags --get CPPFLAGS)
+ldflags=$(dpkg-buildflags --get LDFLAGS)
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_DEB_PACKAGE=ON \
+      -DVANTOR_BUILD_TESTS=OFF -DVANTOR_BUILD_BENCH=OFF \
+      -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $cppflags" \
+      -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $cppflags" \
+      -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" \
+      -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+rm -f "$build"/vantor2-player_*.deb
+(cd "$build" && cpack -G DEB)
+
+deb=$(ls "$build"/vantor2-player_*.deb)
+echo "package: $deb"
+dpkg-deb -f "$deb"
+dpkg-deb -c "$deb"
+# lintian fails the script on any error it finds; its warnings are printed.
+lintian --info "$deb"

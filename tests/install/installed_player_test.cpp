@@ -1,0 +1,287 @@
+// The player as its users get it: `cmake --install` into a temporary prefix, then only what lies
+// under that prefix. A plug-in project outside the source tree builds the guide's plug-in (read
+// from the installed guide) against the installed SDK, with find_package(Vantor2) and with
+// pkg-config and make, and the installed player plays a small demo with each build; the
+// installed launcher plays the installed example demo. Everything runs under the X display.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "temp_dir.h"
+#include "window_grab.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A shell command's exit status and output (kept in `log`).
+struct Ran {
+    int status = -1;
+    std::string command, output;
+    std::string describe() const { return command + "\n" + output; }
+};
+Ran run(const std::string& command, const fs::path& log) {
+    const int status = std::system((command + " >'" + log.string() + "' 2>&1").c_str());
+    return {status, command, slurp(log)};
+}
+
+// Every file and link under `root`, as paths relative to it.
+std::set<std::string> filesUnder(const fs::path& root) {
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (!entry.is_directory()) files.insert(fs::relative(entry.path(), root).string());
+    return files;
+}
+
+std::vector<std::string> splitList(const std::string& list) {
+    std::vector<std::string> items;
+    std::stringstream in(list);
+    for (std::string item; std::getline(in, item, ',');) items.push_back(item);
+    return items;
+}
+
+// A program started in the current directory with SDL's dummy audio driver, its output in files
+// there, and SIGINT and SIGTERM at their defaults whatever this test inherited.
+class Program {
+public:
+    Program(const std::string& path, std::vector<std::string> arguments,
+            const std::map<std::string, std::string>& environment = {}) {
+        std::map<std::string, std::string> variables;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry(*e);
+            if (const size_t eq = entry.find('='); eq != std::string::npos)
+                variables[entry.substr(0, eq)] = entry.substr(eq + 1);
+        }
+        variables["SDL_AUDIODRIVER"] = "dummy";
+        for (const auto& [name, value] : environment) variables[name] = value;
+        std::vector<std::string> entries;
+        for (const auto& [name, value] : variables) entries.push_back(name + "=" + value);
+        std::vector<char*> envp, argv{const_cast<char*>(path.c_str())};
+        for (std::string& e : entries) envp.push_back(e.data());
+        for (std::string& a : arguments) argv.push_back(a.data());
+        envp.push_back(nullptr);
+        argv.push_back(nullptr);
+
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t none, terminating;
+        sigemptyset(&none);
+        sigemptyset(&terminating);
+        sigaddset(&terminating, SIGINT);
+        sigaddset(&terminating, SIGTERM);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setsigdefault(&attributes, &terminating);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, "program_output.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&files, 1, 2);
+        if (posix_spawn(&pid_, path.c_str(), &files, &attributes, argv.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&files);
+        posix_spawnattr_destroy(&attributes);
+    }
+    ~Program() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    pid_t pid() const { return pid_; }
+    // The exit code, 128 + the signal that ended it, or -1 when it still runs after `seconds`.
+    int endWith(int signal, double seconds = 60) {
+        if (pid_ <= 0) return -1;
+        kill(pid_, signal);
+        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        int status = 0;
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (Clock::now() > deadline) return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    static std::string output() { return slurp("program_output.txt"); }  // from the current directory
+
+private:
+    pid_t pid_ = -1;
+};
+
+// The player's window once its title shows a demo time of at least `ms`, within a minute.
+std::optional<RgbImage> frameAfter(pid_t player, long ms) {
+    WindowGrab grab(player);
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < deadline) {
+        const auto title = grab.playerTitle();
+        if (title && DemoTimeFromTitle(*title) >= ms) return grab.grabPlayer();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::nullopt;
+}
+
+std::array<int, 3> pixel(const RgbImage& image, int x, int y) {
+    const uint8_t* p = &image.rgb[(size_t(y) * image.width + x) * 3];
+    return {p[0], p[1], p[2]};
+}
+
+// One endless scene whose line goes to the guide's plug-in: a red square of half size 1.
+const char* kPulseDemo =
+    "Pulse test\n\n\nPlease wait\n\n1\n"
+    "Pulse\n1\n0\n1000000\n1\nLayer\n0\n1\nplugins/pulse.so 1,1,0,0\n\n1\nplugins/pulse.so\n\n0\n\n";
+
+class InstalledPlayer : public ::testing::Test {
+protected:
+    // One install for the whole suite, into a fresh folder outside the source tree.
+    static void SetUpTestSuite() {
+        std::string pattern = (fs::temp_directory_path() / "vantor2-installed-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        prefix_ = root_ / "prefix";
+        installed_ = run(std::string("'") + CMAKE_COMMAND + "' --install '" + BUILD_DIR + "' --prefix '" +
+                             prefix_.string() + "'",
+                         root_ / "install.log");
+    }
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    void SetUp() override { ASSERT_EQ(installed_.status, 0) << installed_.describe(); }
+
+    // Plays kPulseDemo with `plugin` as plugins/pulse.so and checks that the square is drawn.
+    static void playsThePulseDemo(const fs::path& plugin) {
+        TempWorkDir dir;
+        writeFile("data/demo.file", kPulseDemo);
+        fs::create_directories("plugins");
+        fs::copy_file(plugin, "plugins/pulse.so");
+        Program player((prefix_ / "bin/vantor2-player").string(), {"-w"});
+        ASSERT_GT(player.pid(), 0);
+        const std::optional<RgbImage> frame = frameAfter(player.pid(), 500);
+        ASSERT_TRUE(frame) << "no window showing the demo's time: " << Program::output();
+        EXPECT_EQ(pixel(*frame, frame->width / 2, frame->height / 2), (std::array<int, 3>{255, 0, 0}))
+            << "the red square in the middle";
+        EXPECT_EQ(pixel(*frame, 5, 5), (std::array<int, 3>{128, 128, 128})) << "the clear grey around it";
+        EXPECT_EQ(player.endWith(SIGTERM), 0) << Program::output();
+    }
+
+    static inline fs::path root_, prefix_;
+    static inline Ran installed_;
+};
+
+TEST_F(InstalledPlayer, InstallsProgramsSdkDocumentsAndExampleAndHonoursDestdir) {
+    const std::set<std::string> files = filesUnder(prefix_);
+    std::vector<std::string> expected = {
+        "bin/vantor2-player", "bin/vantor2-example",
+        "include/vantor2/vantor2_plugin.h",
+        "lib/cmake/Vantor2/Vantor2Config.cmake", "lib/cmake/Vantor2/Vantor2ConfigVersion.cmake",
+        "lib/cmake/Vantor2/Vantor2Targets.cmake", "lib/cmake/Vantor2/vantor2_plugin.cmake",
+        "share/pkgconfig/vantor2-plugin.pc",
+        "share/doc/vantor2/GUIDE.md", "share/doc/vantor2/LICENSE", "share/doc/vantor2/README.md",
+        "share/man/man1/vantor2-player.1.gz", "share/man/man1/vantor2-example.1.gz",
+        "share/vantor2/example-demo/data/demo.file"};
+    for (const std::string& plugin : splitList(EXAMPLE_PLUGINS))
+        expected.push_back("lib/vantor2/example-demo/plugins/" + plugin + ".so");
+    for (const std::string& path : expected) EXPECT_TRUE(files.count(path)) << path;
+    // Programs only under names of our own: no test helpers, no make-module or grab-window.
+    for (const std::string& path : files) {
+        if (path.rfind("bin/", 0) == 0) {
+            EXPECT_EQ(path.rfind("bin/vantor2-", 0), 0u) << path;
+        }
+    }
+
+    // The same files again with DESTDIR, all of them below it.
+    const fs::path stage = root_ / "stage", other = root_ / "other-prefix";
+    const Ran staged = run("DESTDIR='" + stage.string() + "' '" + CMAKE_COMMAND + "' --install '" + BUILD_DIR +
+                               "' --prefix '" + other.string() + "'",
+                           root_ / "destdir.log");
+    ASSERT_EQ(staged.status, 0) << staged.describe();
+    EXPECT_FALSE(fs::exists(other)) << "installed outside DESTDIR";
+    EXPECT_EQ(filesUnder(stage / other.relative_path()), files);
+    EXPECT_EQ(filesUnder(stage).size(), files.size()) << "nothing else under DESTDIR";
+}
+
+TEST_F(InstalledPlayer, GuidePluginBuiltWithFindPackagePlays) {
+    const fs::path project = root_ / "pulse-cmake";
+    const Ran built = run(std::string("'") + CMAKE_COMMAND + "' -DGUIDE='" +
+                              (prefix_ / "share/doc/vantor2/GUIDE.md").string() + "' -DOUT='" + project.string() +
+                              "' -DCC='" + C_COMPILER + "' -DPREFIX='" + prefix_.string() + "' -P '" + GUIDE_BUILDER + "'",
+                          root_ / "pulse-cmake.log");
+    ASSERT_EQ(built.status, 0) << built.describe();
+    EXPECT_NE(slurp(project / "build/CMakeCache.txt").find("Vantor2_DIR:PATH=" + (prefix_ / "lib/cmake/Vantor2").string()),
+              std::string::npos)
+        << "the SDK was found elsewhere than under the prefix";
+    playsThePulseDemo(project / "build/pulse.so");
+}
+
+TEST_F(InstalledPlayer, GuidePluginBuiltWithPkgConfigAndMakePlays) {
+    const fs::path project = root_ / "pulse-make";
+    const Ran extracted = run(std::string("'") + CMAKE_COMMAND + "' -DGUIDE='" +
+                                  (prefix_ / "share/doc/vantor2/GUIDE.md").string() + "' -DOUT='" + project.string() +
+                                  "' -DEXTRACT_ONLY=ON -P '" + GUIDE_BUILDER + "'",
+                              root_ / "pulse-extract.log");
+    ASSERT_EQ(extracted.status, 0) << extracted.describe();
+    const std::string pkgConfigPath = "PKG_CONFIG_PATH='" + (prefix_ / "share/pkgconfig").string() + "' ";
+    const Ran flags = run(pkgConfigPath + "pkg-config --cflags vantor2-plugin", root_ / "pkg-config.log");
+    ASSERT_EQ(flags.status, 0) << flags.describe();
+    EXPECT_NE(flags.output.find("-I" + (prefix_ / "include").string()), std::string::npos) << flags.output;
+    const Ran built = run(pkgConfigPath + "make -C '" + project.string() + "' CC='" + C_COMPILER + "'",
+                          root_ / "pulse-make.log");
+    ASSERT_EQ(built.status, 0) << built.describe();
+    playsThePulseDemo(project / "pulse.so");
+}
+
+TEST_F(InstalledPlayer, ExampleLauncherPlaysTheInstalledDemoAndRemovesItsFolder) {
+    TempWorkDir dir;
+    const fs::path temporary = fs::path(dir.path()) / "tmp";
+    fs::create_directories(temporary);
+    // The launcher becomes the player, so the window belongs to the process started here.
+    Program launcher((prefix_ / "bin/vantor2-example").string(), {"-w"}, {{"TMPDIR", temporary.string()}});
+    ASSERT_GT(launcher.pid(), 0);
+    // At 5 s the demo shows its title over the gradient and the stars; without its plug-ins it
+    // would show the grey the loading screen clears with.
+    const std::optional<RgbImage> frame = frameAfter(launcher.pid(), 5000);
+    ASSERT_TRUE(frame) << "no window showing the demo's time: " << Program::output();
+    std::set<uint32_t> colours;
+    int grey = 0;
+    for (size_t i = 0; i + 2 < frame->rgb.size(); i += 3) {
+        colours.insert(uint32_t(frame->rgb[i]) << 16 | uint32_t(frame->rgb[i + 1]) << 8 | frame->rgb[i + 2]);
+        grey += frame->rgb[i] == 128 && frame->rgb[i + 1] == 128 && frame->rgb[i + 2] == 128;
+    }
+    EXPECT_GT(colours.size(), 100u);
+    EXPECT_LT(grey, frame->width * frame->height / 100);
+    // The one folder it plays in, with the installed data and plug-ins.
+    std::vector<fs::path> folders;
+    for (const auto& entry : fs::directory_iterator(temporary)) folders.push_back(entry.path());
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_TRUE(fs::is_regular_file(folders[0] / "data/demo.file"));
+    EXPECT_TRUE(fs::is_directory(folders[0] / "plugins"));
+
+    EXPECT_EQ(launcher.endWith(SIGTERM), 0) << Program::output();
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (!fs::is_empty(temporary) && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(fs::is_empty(temporary)) << "the temporary folder is left behind";
+}
+
+}  // namespace
