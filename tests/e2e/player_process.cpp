@@ -2,8 +2,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,10 +15,9 @@
 #include <sstream>
 #include <thread>
 
+#include "spawn_program.h"
 #include "temp_dir.h"
 #include "x_windows.h"
-
-extern char** environ;
 
 DemoFile& DemoFile::scene(const std::string& name, int blockStart, int blockEnd,
                           const std::vector<std::string>& lines, const std::vector<std::string>& plugins) {
@@ -56,52 +53,13 @@ bool waitUntil(const std::function<bool()>& done, double seconds) {
 
 int runCommand(const std::string& command) { return std::system(command.c_str()); }
 
-PlayerProcess::PlayerProcess(const std::vector<std::string>& arguments,
-                             const std::vector<std::pair<std::string, std::optional<std::string>>>& environment) {
-    std::map<std::string, std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry(*e);
-        const size_t eq = entry.find('=');
-        if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
-    }
-    env["SDL_AUDIODRIVER"] = "dummy";
-    for (const auto& [name, value] : environment) {
-        if (value) env[name] = *value;
-        else env.erase(name);
-    }
-    if (auto display = env.find("DISPLAY"); display != env.end()) display_ = display->second;
-    std::vector<std::string> envText;
-    for (const auto& [name, value] : env) envText.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& e : envText) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    std::vector<std::string> argText{PLAYER_PATH};
-    argText.insert(argText.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : argText) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "player_stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, "player_stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    // The signals' dispositions and mask as a shell starts a program in the foreground, whatever
-    // this test inherited: a test run in the background would otherwise hand on an ignored SIGINT.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none, terminating;
-    sigemptyset(&none);
-    sigemptyset(&terminating);
-    sigaddset(&terminating, SIGINT);
-    sigaddset(&terminating, SIGTERM);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &terminating);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-    if (posix_spawn(&pid_, argv[0], &files, &attributes, argv.data(), envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attributes);
+PlayerProcess::PlayerProcess(const std::vector<std::string>& arguments, const EnvironmentChanges& environment) {
+    if (const char* display = std::getenv("DISPLAY")) display_ = display;
+    for (const auto& [name, value] : environment)
+        if (name == "DISPLAY") display_ = value.value_or("");
+    std::vector<std::string> argv{PLAYER_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    pid_ = SpawnProgram(argv, environment, "player_stdout.txt", "player_stderr.txt");
 }
 
 PlayerProcess::~PlayerProcess() {

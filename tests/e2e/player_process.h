@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "gl_test_window.h"
+#include "spawn_program.h"
 
 // A demo file: header, then scenes of one block and one layer with plug-in lines.
 class DemoFile {
@@ -38,8 +39,7 @@ private:
 class PlayerProcess {
 public:
     // `environment`: variables to set (a value) or to remove (nullopt) for the player.
-    explicit PlayerProcess(const std::vector<std::string>& arguments,
-                           const std::vector<std::pair<std::string, std::optional<std::string>>>& environment = {});
+    explicit PlayerProcess(const std::vector<std::string>& arguments, const EnvironmentChanges& environment = {});
     ~PlayerProcess();  // kills a player still running
     PlayerProcess(const PlayerProcess&) = delete;
     PlayerProcess& operator=(const PlayerProcess&) = delete;

@@ -21,10 +21,9 @@
 #include <sstream>
 #include <thread>
 
+#include "spawn_program.h"
 #include "temp_dir.h"
 #include "window_grab.h"
-
-extern char** environ;
 
 namespace {
 
@@ -68,41 +67,9 @@ std::vector<std::string> splitList(const std::string& list) {
 // there, and SIGINT and SIGTERM at their defaults whatever this test inherited.
 class Program {
 public:
-    Program(const std::string& path, std::vector<std::string> arguments,
-            const std::map<std::string, std::string>& environment = {}) {
-        std::map<std::string, std::string> variables;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry(*e);
-            if (const size_t eq = entry.find('='); eq != std::string::npos)
-                variables[entry.substr(0, eq)] = entry.substr(eq + 1);
-        }
-        variables["SDL_AUDIODRIVER"] = "dummy";
-        for (const auto& [name, value] : environment) variables[name] = value;
-        std::vector<std::string> entries;
-        for (const auto& [name, value] : variables) entries.push_back(name + "=" + value);
-        std::vector<char*> envp, argv{const_cast<char*>(path.c_str())};
-        for (std::string& e : entries) envp.push_back(e.data());
-        for (std::string& a : arguments) argv.push_back(a.data());
-        envp.push_back(nullptr);
-        argv.push_back(nullptr);
-
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t none, terminating;
-        sigemptyset(&none);
-        sigemptyset(&terminating);
-        sigaddset(&terminating, SIGINT);
-        sigaddset(&terminating, SIGTERM);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setsigdefault(&attributes, &terminating);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, "program_output.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&files, 1, 2);
-        if (posix_spawn(&pid_, path.c_str(), &files, &attributes, argv.data(), envp.data()) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&files);
-        posix_spawnattr_destroy(&attributes);
+    Program(const std::string& path, std::vector<std::string> arguments, const EnvironmentChanges& environment = {}) {
+        arguments.insert(arguments.begin(), path);
+        pid_ = SpawnProgram(arguments, environment, "program_output.txt");
     }
     ~Program() {
         if (pid_ > 0) {
