@@ -86,9 +86,10 @@ DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& option
 
     CheckEnd(report);  // before the music, whose length is held against the end
     CheckMusic(report, options);
-    CheckPlugins(report, options);
-    CheckScenes(report);
+    CheckPlugins(report, options);  // the player loads the names read before an error too
+    // A demo cut short by an input error holds half-read scenes: what they lack says nothing.
     CheckLines(report);
+    if (report.read) CheckScenes(report);
 
     // Errors first, then in the order of the file; problems of the whole file last.
     auto line = [&](const Problem& p) {

@@ -82,6 +82,7 @@ bool looksLikeExit(std::string_view line) {
 }
 }  // namespace
 
+// Problems only for a demo that compiled: past an input error the lines say nothing sure.
 void CheckLines(DemoReport& report) {
     std::unordered_map<std::string_view, int32_t> pluginByName;
     for (size_t p = 0; p < report.plugins.size(); ++p) pluginByName.emplace(report.plugins[p].name, static_cast<int32_t>(p));
@@ -100,7 +101,7 @@ void CheckLines(DemoReport& report) {
             auto fileLine = [&](int32_t authored) {
                 return written && static_cast<size_t>(authored) < written->script.size() ? written->script[authored] : 0;
             };
-            for (int32_t a = 0; a < effect.MainStack.Count(); ++a)
+            for (int32_t a = 0; report.compiled && a < effect.MainStack.Count(); ++a)
                 checkReferences(report, effect, effect.MainStack.Items()[static_cast<size_t>(a)], fileLine(a));
 
             const std::vector<int32_t> from = authoredLines(effect);
@@ -131,14 +132,14 @@ void CheckLines(DemoReport& report) {
                                                           "'exit', followed by a blank, does (the player reads the word " + shown(word) + ")"
                             : "the line " + shown(line) + " is never sent: its command word " + shown(word) +
                                   " names no plug-in the demo lists";
-                    report.problems.push_back({Problem::Severity::Warning, report.where(at), message});
+                    if (report.compiled) report.problems.push_back({Problem::Severity::Warning, report.where(at), message});
                 }
                 report.targets.push_back(target);
             }
         }
     }
     for (size_t p = 0; p < report.plugins.size(); ++p)
-        if (linesWithoutExecute[p] > 0)
+        if (report.compiled && linesWithoutExecute[p] > 0)
             report.problems.push_back({Problem::Severity::Warning, report.where(report.plugins[p].line),
                                        "the plug-in '" + report.plugins[p].name + "' has no ExecuteDLL, yet " +
                                            std::to_string(linesWithoutExecute[p]) +
