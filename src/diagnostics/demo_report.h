@@ -67,6 +67,7 @@ struct DemoReport {
     // n-th layer of the demo start at layerFirstTarget[n].
     std::vector<int32_t> targets;
     std::vector<size_t> layerFirstTarget;
+    std::vector<size_t> sceneFirstLayer;  // the n of each scene's first layer
     std::optional<int32_t> endMs;  // when the demo ends by itself; nullopt: never, or not compiled
     std::vector<Problem> problems;
 

@@ -57,9 +57,8 @@ int DemoReport::exitStatus() const {
 }
 
 const int32_t* DemoReport::layerTargets(int32_t scene, int32_t layer) const {
-    size_t n = 0;
-    for (int32_t i = 0; i < scene; ++i) n += static_cast<size_t>(model.Scenes[i]->LayerCount());
-    n += static_cast<size_t>(layer);
+    if (static_cast<size_t>(scene) >= sceneFirstLayer.size()) return nullptr;
+    const size_t n = sceneFirstLayer[static_cast<size_t>(scene)] + static_cast<size_t>(layer);
     return n < layerFirstTarget.size() ? targets.data() + layerFirstTarget[n] : nullptr;
 }
 
@@ -72,7 +71,21 @@ DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& option
     report.demoFile = demoFile;
     report.model.AddScene("New Scene");  // as the player's demo starts
     try {
-        ReadDemoFile(demoFile, report.model, {}, &report.lines);
+        // The reader offers each plug-in name once, in the order the player's registry gets
+        // them, right after the effect that first names it.
+        DemoReadHooks hooks;
+        hooks.pluginNamed = [&report](std::string_view name) {
+            int32_t line = 0;
+            if (!report.lines.scenes.empty() && !report.lines.scenes.back().layers.empty()) {
+                const DemoSourceLines::Layer& layer = report.lines.scenes.back().layers.back();
+                const TDemoScene& scene = *report.model.Scenes[report.lines.scenes.size() - 1];
+                const TFX& effect = scene.Layers[report.lines.scenes.back().layers.size() - 1]->Effect;
+                const int32_t at = effect.Plugins.IndexOf(name);
+                if (at >= 0 && static_cast<size_t>(at) < layer.effect.plugins.size()) line = layer.effect.plugins[static_cast<size_t>(at)];
+            }
+            report.plugins.push_back({std::string(name), line, {}});
+        };
+        ReadDemoFile(demoFile, report.model, hooks, &report.lines);
         report.opened = report.read = true;
     } catch (const DemoFileError& error) {
         report.opened = error.line() > 0;  // an error with no line: the file did not open

@@ -1,6 +1,5 @@
 // Where each compiled line goes, and the lines that do not do what they look like they do.
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "common/demo_file_error.h"
@@ -10,15 +9,13 @@
 namespace {
 std::string shown(std::string_view text) { return "'" + quoteFoundText(text) + (text.size() > 40 ? "...'" : "'"); }
 
-// For each compiled line, the authored line it comes from. Compilation drops the lines that come
-// out empty; only then do the two lists differ, and each authored line is compiled alone to see.
+// For each compiled line, the authored line it comes from; empty when each comes from the line of
+// the same index. Compilation drops the lines that come out empty; only then do the two lists
+// differ, and each authored line is compiled alone to see.
 std::vector<int32_t> authoredLines(const TFX& effect) {
     std::vector<int32_t> from;
     const int32_t compiled = effect.CompiledStack.Count();
-    if (compiled == effect.MainStack.Count()) {
-        for (int32_t n = 0; n < compiled; ++n) from.push_back(n);
-        return from;
-    }
+    if (compiled == effect.MainStack.Count()) return from;
     for (int32_t a = 0; a < effect.MainStack.Count() && static_cast<int32_t>(from.size()) < compiled; ++a) {
         TFX alone;
         alone.Variables = effect.Variables;
@@ -53,7 +50,7 @@ void checkReferences(DemoReport& report, const TFX& effect, std::string_view lin
         const RVariable* sameName = nullptr;
         for (int32_t v = 0; v < count && !filled; ++v) {
             const RVariable& variable = effect.Variables.Variables[static_cast<size_t>(v)];
-            const std::string name = variable.Name.str();
+            const std::string_view name = variable.Name;
             if (name.empty() || before.size() < name.size() || before.substr(before.size() - name.size()) != name) continue;
             if (slot <= std::min<int>(variable.LastIndex, 3)) filled = true;
             else if (name.size() == open - start) sameName = &variable;
@@ -84,14 +81,17 @@ bool looksLikeExit(std::string_view line) {
 
 // Problems only for a demo that compiled: past an input error the lines say nothing sure.
 void CheckLines(DemoReport& report) {
-    std::unordered_map<std::string_view, int32_t> pluginByName;
-    for (size_t p = 0; p < report.plugins.size(); ++p) pluginByName.emplace(report.plugins[p].name, static_cast<int32_t>(p));
+    TStringCollection pluginNames;  // in the order of report.plugins, each once
+    for (const PluginReport& plugin : report.plugins) pluginNames.Add(plugin.name);
     std::vector<int64_t> linesWithoutExecute(report.plugins.size());
+    std::vector<bool> hasExecute;
+    for (const PluginReport& plugin : report.plugins) hasExecute.push_back(plugin.hasExport("ExecuteDLL"));
 
     const DemoModel& model = report.model;
     std::string joined;
     for (int32_t i = 0; i < model.SceneCount(); ++i) {
         const TDemoScene& scene = *model.Scenes[static_cast<size_t>(i)];
+        report.sceneFirstLayer.push_back(report.layerFirstTarget.size());
         for (int32_t k = 0; k < scene.LayerCount(); ++k) {
             report.layerFirstTarget.push_back(report.targets.size());
             const TFX& effect = scene.Layers[static_cast<size_t>(k)]->Effect;
@@ -108,7 +108,7 @@ void CheckLines(DemoReport& report) {
             const std::string tail = "," + std::to_string(i) + "," + std::to_string(k);
             for (int32_t n = 0; n < effect.CompiledStack.Count(); ++n) {
                 const std::string_view line = effect.CompiledStack.Items()[static_cast<size_t>(n)];
-                const int32_t at = static_cast<size_t>(n) < from.size() ? fileLine(from[n]) : 0;
+                const int32_t at = from.empty() ? fileLine(n) : static_cast<size_t>(n) < from.size() ? fileLine(from[n]) : 0;
                 // The command word, as the player cuts it from the line with ",scene,layer" joined.
                 const size_t blank = line.find(' ');
                 std::string_view word = line.substr(0, blank);
@@ -120,10 +120,10 @@ void CheckLines(DemoReport& report) {
                 int32_t target;
                 if (LineExitsDemo(line)) {
                     target = kEndsDemo;
-                } else if (const auto found = pluginByName.find(word); found != pluginByName.end()) {
-                    const PluginReport& plugin = report.plugins[static_cast<size_t>(found->second)];
-                    target = !plugin.loads() ? kPluginNotLoaded : !plugin.hasExport("ExecuteDLL") ? kNoExecuteExport : found->second;
-                    if (target == kNoExecuteExport) ++linesWithoutExecute[static_cast<size_t>(found->second)];
+                } else if (const int32_t found = pluginNames.IndexOf(word); found >= 0) {
+                    const PluginReport& plugin = report.plugins[static_cast<size_t>(found)];
+                    target = !plugin.loads() ? kPluginNotLoaded : !hasExecute[static_cast<size_t>(found)] ? kNoExecuteExport : found;
+                    if (target == kNoExecuteExport) ++linesWithoutExecute[static_cast<size_t>(found)];
                 } else {
                     target = kNoListedPlugin;
                     const std::string message =

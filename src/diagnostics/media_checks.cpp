@@ -1,6 +1,5 @@
 // The demo's music files and plug-in modules: what each is, and what keeps it from working.
 #include <cstdio>
-#include <unordered_map>
 
 #include "diagnostics/checks.h"
 #include "platform/module_loader.h"
@@ -48,6 +47,30 @@ void checkOne(DemoReport& report, MusicReport& music, int32_t line, const char* 
 }
 }  // namespace
 
+namespace {
+// Every name, once, in the order the player's registry is offered them.
+void findPluginNames(DemoReport& report) {
+    report.plugins.clear();
+    TStringCollection seen;  // scans a few names, hashes many
+    seen.checkIfExsists = true;
+    const DemoModel& model = report.model;
+    for (size_t i = 0; i < model.Scenes.size(); ++i)
+        for (size_t k = 0; k < model.Scenes[i]->Layers.size(); ++k) {
+            const TStringCollection& names = model.Scenes[i]->Layers[k]->Effect.Plugins;
+            for (int32_t n = 0; n < names.Count(); ++n) {
+                const std::string_view name = names.Items()[static_cast<size_t>(n)];
+                if (!seen.Add(name)) continue;
+                int32_t line = 0;
+                if (i < report.lines.scenes.size() && k < report.lines.scenes[i].layers.size()) {
+                    const auto& written = report.lines.scenes[i].layers[k].effect.plugins;
+                    if (static_cast<size_t>(n) < written.size()) line = written[static_cast<size_t>(n)];
+                }
+                report.plugins.push_back({std::string(name), line, {}});
+            }
+        }
+}
+}  // namespace
+
 void CheckMusic(DemoReport& report, const InspectOptions& options) {
     report.music.file = report.model.MusicFile;
     report.loadingMusic.file = report.model.LoadingMusicFile;
@@ -68,26 +91,9 @@ void CheckMusic(DemoReport& report, const InspectOptions& options) {
 }
 
 void CheckPlugins(DemoReport& report, const InspectOptions& options) {
-    // Every name, once, in the order the player's registry is offered them.
-    std::unordered_map<std::string_view, size_t> seen;
-    const DemoModel& model = report.model;
-    for (size_t i = 0; i < model.Scenes.size(); ++i)
-        for (size_t k = 0; k < model.Scenes[i]->Layers.size(); ++k) {
-            const TStringCollection& names = model.Scenes[i]->Layers[k]->Effect.Plugins;
-            for (int32_t n = 0; n < names.Count(); ++n) {
-                const std::string_view name = names.Items()[static_cast<size_t>(n)];
-                if (seen.count(name)) continue;
-                int32_t line = 0;
-                if (i < report.lines.scenes.size() && k < report.lines.scenes[i].layers.size()) {
-                    const auto& written = report.lines.scenes[i].layers[k].effect.plugins;
-                    if (static_cast<size_t>(n) < written.size()) line = written[static_cast<size_t>(n)];
-                }
-                report.plugins.push_back({std::string(name), line, {}});
-                seen.emplace(name, report.plugins.size() - 1);  // a view of the model's own text
-            }
-        }
-    seen.clear();
-
+    // A complete reading has listed the names already. Past an input error the player walks
+    // every effect read, the one cut short included, and so does this.
+    if (!report.read) findPluginNames(report);
     for (PluginReport& plugin : report.plugins) {
         plugin.probe = options.probeModule ? options.probeModule(plugin.name)
                                            : ProbeModule(plugin.name, PluginExportNames());

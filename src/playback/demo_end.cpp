@@ -1,7 +1,7 @@
 #include "playback/demo_end.h"
 
 #include <algorithm>
-#include <set>
+#include <queue>
 #include <vector>
 
 #include "playback/playback.h"
@@ -44,6 +44,7 @@ std::optional<int32_t> DemoEndMs(const DemoModel& model) {
         int32_t change;  // +1: a block of the scene becomes active; -1: it stops
     };
     std::vector<Event> events;
+    events.reserve(2 * model.Scenes.size());
     std::vector<bool> ends(model.Scenes.size());
     for (size_t i = 0; i < model.Scenes.size(); ++i) {
         const TDemoScene& scene = *model.Scenes[i];
@@ -56,19 +57,21 @@ std::optional<int32_t> DemoEndMs(const DemoModel& model) {
     }
     std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.at < b.at; });
 
+    // The highest active scene: a heap of scenes that became active, from which those no longer
+    // active are dropped when they come to the top.
     std::vector<int32_t> activeBlocks(model.Scenes.size());
-    std::set<int32_t> activeScenes;
+    std::priority_queue<int32_t> active;
     for (size_t e = 0; e < events.size();) {
         const int64_t at = events[e].at;
         for (; e < events.size() && events[e].at == at; ++e) {
             const Event& ev = events[e];
             int32_t& count = activeBlocks[static_cast<size_t>(ev.scene)];
             count += ev.change;
-            if (count == 0) activeScenes.erase(ev.scene);
-            else activeScenes.insert(ev.scene);
+            if (ev.change > 0 && count == 1) active.push(ev.scene);
         }
         if (at > INT32_MAX) break;
-        if (!activeScenes.empty() && ends[static_cast<size_t>(*activeScenes.rbegin())]) return static_cast<int32_t>(at);
+        while (!active.empty() && activeBlocks[static_cast<size_t>(active.top())] == 0) active.pop();
+        if (!active.empty() && ends[static_cast<size_t>(active.top())]) return static_cast<int32_t>(at);
     }
     return std::nullopt;
 }

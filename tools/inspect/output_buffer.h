@@ -2,6 +2,7 @@
 // report runs to millions of short pieces.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -23,7 +24,10 @@ public:
         text_ += c;
         return *this;
     }
-    OutputBuffer& operator<<(int64_t n) { return *this << std::string_view(std::to_string(n)); }
+    OutputBuffer& operator<<(int64_t n) {
+        char digits[24];
+        return *this << std::string_view(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits));
+    }
     OutputBuffer& operator<<(int32_t n) { return *this << static_cast<int64_t>(n); }
     OutputBuffer& operator<<(size_t n) { return *this << static_cast<int64_t>(n); }
     void flush() {

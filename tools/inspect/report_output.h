@@ -20,7 +20,10 @@ void WriteTimelineSvg(const DemoReport& report, OutputBuffer& out);
 void AppendJsonString(std::string& out, std::string_view bytes);
 // The same text for a terminal: bytes outside printable ASCII as \xNN.
 std::string PrintableText(std::string_view bytes);
+void WritePrintable(OutputBuffer& out, std::string_view bytes);  // the same, with no copy when all is printable
 // Seconds with three decimals: "46.000".
 std::string SecondsText(double seconds);
+// Hundredths of a second as seconds with three decimals, exactly: 4600 -> "46.000".
+std::string HundredthsAsSeconds(int64_t hundredths);
 // Why a line reaches no plug-in, in words; empty for a line that reaches one.
 std::string TargetText(const DemoReport& report, int32_t target);

@@ -18,6 +18,26 @@ std::string PrintableText(std::string_view bytes) {
     return out;
 }
 
+void WritePrintable(OutputBuffer& out, std::string_view bytes) {
+    for (unsigned char c : bytes)
+        if (c < 0x20 || c >= 0x7f) {
+            out << std::string_view(PrintableText(bytes));
+            return;
+        }
+    out << bytes;
+}
+
+std::string HundredthsAsSeconds(int64_t hundredths) {
+    const uint64_t magnitude = hundredths < 0 ? 0 - static_cast<uint64_t>(hundredths) : static_cast<uint64_t>(hundredths);
+    std::string text = hundredths < 0 ? "-" : "";
+    text += std::to_string(magnitude / 100);
+    text += '.';
+    text += static_cast<char>('0' + magnitude / 10 % 10);
+    text += static_cast<char>('0' + magnitude % 10);
+    text += '0';
+    return text;
+}
+
 std::string SecondsText(double seconds) {
     char text[48];
     std::snprintf(text, sizeof text, "%.3f", seconds);
@@ -55,32 +75,40 @@ void writeScenes(const DemoReport& report, OutputBuffer& out) {
     const DemoModel& model = report.model;
     for (int32_t i = 0; i < model.SceneCount(); ++i) {
         const TDemoScene& scene = *model.Scenes[static_cast<size_t>(i)];
-        out << "\nscene " << i << " '" << PrintableText(scene.Name.str()) << "'\n  blocks:";
+        out << "\nscene " << i << " '";
+        WritePrintable(out, scene.Name);
+        out << "'\n  blocks:";
         if (scene.Blocks.empty()) out << " none";
         for (size_t b = 0; b < scene.Blocks.size(); ++b)
-            out << (b ? ", " : " ") << SecondsText(scene.Blocks[b].BlockStart / 100.0) << " s to "
-                << SecondsText(scene.Blocks[b].BlockEnd / 100.0) << " s";
+            out << (b ? ", " : " ") << HundredthsAsSeconds(scene.Blocks[b].BlockStart) << " s to "
+                << HundredthsAsSeconds(scene.Blocks[b].BlockEnd) << " s";
         out << "\n";
         for (int32_t k = 0; k < scene.LayerCount(); ++k) {
             const TFX& effect = scene.Layers[static_cast<size_t>(k)]->Effect;
-            out << "  layer " << k << " '" << PrintableText(scene.Layers[static_cast<size_t>(k)]->Name.str()) << "'";
-            out << ", plug-ins:";
+            out << "  layer " << k << " '";
+            WritePrintable(out, scene.Layers[static_cast<size_t>(k)]->Name);
+            out << "', plug-ins:";
             if (effect.Plugins.Count() == 0) out << " none";
-            for (int32_t p = 0; p < effect.Plugins.Count(); ++p)
-                out << (p ? ", " : " ") << PrintableText(effect.Plugins.Items()[static_cast<size_t>(p)]);
+            for (int32_t p = 0; p < effect.Plugins.Count(); ++p) {
+                out << (p ? ", " : " ");
+                WritePrintable(out, effect.Plugins.Items()[static_cast<size_t>(p)]);
+            }
             out << "\n";
             const int32_t* targets = report.layerTargets(i, k);
-            const std::string tail = "," + std::to_string(i) + "," + std::to_string(k);
             for (int32_t n = 0; n < effect.CompiledStack.Count(); ++n) {
                 const std::string_view line = effect.CompiledStack.Items()[static_cast<size_t>(n)];
-                out << "    " << PrintableText(line) << "\n      -> ";
+                // A line that reaches a plug-in shows what the plug-in receives; any other line as written.
                 const int32_t target = targets ? targets[n] : kNoListedPlugin;
+                out << "    ";
                 if (target >= 0) {
-                    const size_t blank = line.find(' ');
-                    out << PrintableText(report.plugins[static_cast<size_t>(target)].name) << " receives '"
-                        << PrintableText(line.substr(blank + 1)) << tail << "'\n";
+                    WritePrintable(out, report.plugins[static_cast<size_t>(target)].name);
+                    out << " <- '";
+                    WritePrintable(out, line.substr(line.find(' ') + 1));
+                    out << ',' << i << ',' << k << "'\n";
                 } else {
-                    out << TargetText(report, target) << "\n";
+                    out << "'";
+                    WritePrintable(out, line);
+                    out << "' -> " << TargetText(report, target) << "\n";
                 }
             }
         }
