@@ -13,7 +13,7 @@ namespace {
 // `namesRead` holds every plug-in name of the effects read, each once: a name is offered to the
 // hook the first time it is met.
 void readScene(DemoModel& model, int32_t index, TextFile& file, PaddingLimit& limit, TStringCollection& namesRead,
-               const DemoReadHooks& hooks, DemoSourceLines::Scene* lines) {
+               const DemoReadHooks& hooks, DemoSourceLines::Scene* lines, int32_t* paddedLayers) {
     TDemoScene* scene;
     if (lines) lines->name = file.line();
     const std::string_view name = file.readStringView();  // used before the next read
@@ -50,6 +50,7 @@ void readScene(DemoModel& model, int32_t index, TextFile& file, PaddingLimit& li
         limit.beforeRecord();
         DemoSourceLines::Layer* layerLines = nullptr;
         if (lines) {
+            if (file.atEnd()) ++*paddedLayers;
             layerLines = &lines->layers.emplace_back();
             layerLines->name = file.line();
         }
@@ -104,8 +105,14 @@ void ReadDemoFile(const std::string& fileName, DemoModel& model, const DemoReadH
         PaddingLimit::Count open(limit, model.FileSceneCount);
         for (int32_t i = 0; i < model.FileSceneCount; ++i) {
             limit.beforeRecord();
+            if (lines && file.atEnd()) ++lines->paddedScenes;
             if (hooks.sceneStarting) hooks.sceneStarting();
-            readScene(model, i, file, limit, namesRead, hooks, lines ? &lines->scenes.emplace_back() : nullptr);
+            readScene(model, i, file, limit, namesRead, hooks, lines ? &lines->scenes.emplace_back() : nullptr,
+                      lines ? &lines->paddedLayers : nullptr);
+        }
+        if (lines) {
+            lines->paddedRecords = limit.padded();
+            lines->paddedCountLine = limit.firstPaddedCountLine();
         }
     } catch (...) {
         finish(false);

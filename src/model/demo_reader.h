@@ -47,6 +47,13 @@ struct DemoSourceLines {
     };
     int32_t sceneCount = 0;
     std::vector<Scene> scenes;
+
+    // What the file's end cut short: records created empty because the file ended before the
+    // counts that announced them were read out. Records are scenes, blocks, layers and variables.
+    int32_t paddedScenes = 0;
+    int32_t paddedLayers = 0;
+    int64_t paddedRecords = 0;     // all of them, scenes and layers included
+    int32_t paddedCountLine = 0;  // the count that owed the first of them; 0 when none was padded
 };
 
 // Each hook may be empty.

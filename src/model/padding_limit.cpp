@@ -26,6 +26,9 @@ void PaddingLimit::beforeRecord() {
                                     it->text);
         }
         checked_ = true;
+        if (!open_.empty()) firstPaddedCountLine_ = open_.back().line;
     }
+    // Once the end is met, every record still created is padding.
+    if (checked_) ++padded_;
     if (!open_.empty()) --open_.back().remaining;
 }

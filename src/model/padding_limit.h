@@ -44,6 +44,11 @@ public:
     // Called before each record of the innermost open count is created.
     void beforeRecord();
 
+    // The records created past the end of the file so far, and the line of the count whose
+    // record was the first of them (0 when there is none).
+    int64_t padded() const { return padded_; }
+    int firstPaddedCountLine() const { return firstPaddedCountLine_; }
+
 private:
     struct Open {
         int64_t remaining;  // records of this count not yet created
@@ -53,4 +58,6 @@ private:
     TextFile& file_;
     std::vector<Open> open_;
     bool checked_ = false;  // the end was met and the records owed were within the limit
+    int64_t padded_ = 0;
+    int firstPaddedCountLine_ = 0;
 };

@@ -1,7 +1,6 @@
 #include "sound/sound.h"
 
-#include "common/bytes.h"
-#include "common/text_split.h"
+#include "sound/music_kind.h"
 
 namespace {
 constexpr int kMixRate = 44100;
@@ -25,9 +24,9 @@ void TSound::Load(std::string_view fileName) {
     if (playing_) Pause();
     if (loaded_) closeMusic();
 
-    const std::string ext = UpcaseAscii(ExtractExt(fileName));
+    const Kind kind = MusicKindFromName(fileName);
     const std::string path(fileName);
-    if (ext == ".OGG" || ext == ".MP3") {
+    if (kind == kStream) {
         kind_ = kStream;
         library_.setOutput(kSoundOutputDefault);
         library_.init(kMixRate, kChannels, 0);
@@ -36,7 +35,7 @@ void TSound::Load(std::string_view fileName) {
         streamOpen_ = stream_ != 0;
         if (streamOpen_) library_.streamSetSyncCallback(stream_, acknowledgeSync, nullptr);
         loaded_ = true;  // even when the open failed
-    } else if (ext == ".IT" || ext == ".XMZ" || ext == ".MOD" || ext == ".XM" || ext == ".S3M") {
+    } else if (kind == kModule) {
         kind_ = kModule;
         library_.setOutput(kSoundOutputDefault);
         library_.setMixer(kSoundMixerQualityAuto);

@@ -32,3 +32,12 @@ void SongSource::rewind() { openmpt_module_set_position_seconds(module_, 0.0); }
 double SongSource::lengthSeconds() const { return openmpt_module_get_duration_seconds(module_); }
 
 double SongSource::positionSeconds() const { return openmpt_module_get_position_seconds(module_); }
+
+std::string SongSource::formatName() const {
+    const char* type = openmpt_module_get_metadata(module_, "type");
+    std::string name = type ? type : "";
+    openmpt_free_string(type);
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+    return name;
+}

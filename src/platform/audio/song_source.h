@@ -26,6 +26,7 @@ public:
     void rewind();
     double lengthSeconds() const;  // one pass
     double positionSeconds() const;
+    std::string formatName() const;  // the module's format as libopenmpt names it ("XM", "IT", ...)
 
 private:
     SongSource(openmpt_module* module, int mixRate) : module_(module), mixRate_(mixRate) {}

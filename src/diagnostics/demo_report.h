@@ -1,0 +1,92 @@
+// demo_report.h: what a demo holds and every problem in it, found without playing it.
+//
+//     DemoReport report = InspectDemo("data/demo.file");   // paths relative to the working directory
+//     for (const Problem& p : report.problems) std::cerr << p.where << ": " << p.message << "\n";
+//     return report.exitStatus();   // 0: no problem, 1: warnings only, 2: the player would stop
+//
+// The demo is read and compiled by the model exactly as the player reads and prepares it
+// (model/demo_reader.h, CompileLayer), with no plug-in called and no music played. Each plug-in
+// it names is loaded in a child process (platform/module_probe.h) and each music file decoded by
+// the real sound library (SdlSoundLibrary::probe), unless InspectOptions replaces those probes.
+// Problems name their place as "<demo file>:<line>" where the file has one.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/demo_model.h"
+#include "model/demo_reader.h"
+#include "platform/audio/sdl_sound_library.h"
+#include "platform/module_probe.h"
+#include "sound/sound.h"
+
+struct Problem {
+    enum class Severity { Error, Warning };
+    Severity severity = Severity::Warning;
+    std::string where;    // "data/demo.file:12", or the file alone
+    std::string message;
+};
+
+struct MusicReport {
+    std::string file;                       // as the header names it; empty: none
+    TSound::Kind kindByName = TSound::kNone;  // what the music player opens it as
+    MusicFileProbe probe;                   // what the file holds
+};
+
+struct PluginReport {
+    std::string name;  // as written in the demo
+    int32_t line = 0;  // where the demo first names it
+    ModuleProbe probe;
+    bool loads() const { return probe.outcome == ModuleProbe::Outcome::Loaded; }
+    bool hasExport(std::string_view name) const;
+};
+
+// Where a compiled line goes: a plug-in of `plugins` (0 or more), or why none.
+enum LineTarget : int32_t {
+    kEndsDemo = -1,         // its command word is "exit"
+    kNoListedPlugin = -2,   // its command word names no plug-in the demo lists
+    kPluginNotLoaded = -3,  // the plug-in does not load
+    kNoExecuteExport = -4,  // the plug-in has no ExecuteDLL
+};
+
+struct DemoReport {
+    std::string demoFile;  // the path read
+    bool opened = false;   // the file opened; otherwise the model is empty
+    bool read = false;     // read to its end without an input error
+    bool compiled = false; // and every layer compiled
+    DemoModel model;       // as far as it was read, compiled as far as that went
+    DemoSourceLines lines;
+    MusicReport music;
+    MusicReport loadingMusic;
+    std::vector<PluginReport> plugins;  // in the order the demo names them
+    // The target of every compiled line, layer after layer in demo order: the lines of the
+    // n-th layer of the demo start at layerFirstTarget[n].
+    std::vector<int32_t> targets;
+    std::vector<size_t> layerFirstTarget;
+    std::vector<size_t> sceneFirstLayer;  // the n of each scene's first layer
+    std::optional<int32_t> endMs;  // when the demo ends by itself; nullopt: never, or not compiled
+    std::vector<Problem> problems;
+
+    int exitStatus() const;
+    // The targets of one layer's compiled lines.
+    const int32_t* layerTargets(int32_t scene, int32_t layer) const;
+    std::string where(int32_t line) const;  // "<demoFile>:<line>", or the file alone for 0
+};
+
+struct InspectOptions {
+    // Each may be replaced (tests, a preview that must not load modules again); empty: the real one.
+    std::function<MusicFileProbe(const std::string& file)> probeMusic;
+    std::function<ModuleProbe(std::string_view name)> probeModule;
+};
+
+// The six exports a plug-in may have, in the order reports list them.
+const std::vector<std::string>& PluginExportNames();
+
+DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& options = {});
+
+// Music that runs out this long before the demo ends gets a warning.
+constexpr int32_t kSilentEndWarningMs = 60000;

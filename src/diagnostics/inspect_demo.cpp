@@ -1,0 +1,117 @@
+// InspectDemo: reads and compiles the demo as the player does, then runs every check.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "common/demo_file_error.h"
+#include "diagnostics/checks.h"
+
+namespace {
+// The error's own text without the "<path>:<line>: " or "<path>: " that `where` already says.
+std::string withoutPlace(const DemoFileError& error) {
+    std::string text = error.what();
+    std::string prefix = error.path() + (error.line() > 0 ? ":" + std::to_string(error.line()) : "") + ": ";
+    if (text.compare(0, prefix.size(), prefix) == 0) text.erase(0, prefix.size());
+    return text;
+}
+
+void addError(DemoReport& report, int32_t line, const DemoFileError& error) {
+    report.problems.push_back({Problem::Severity::Error, report.where(line), withoutPlace(error)});
+}
+
+// CompileDemo's walk, one budget for the whole demo, noting which layer an error stops at.
+void compile(DemoReport& report) {
+    CompileBudget budget;
+    DemoModel& model = report.model;
+    for (int32_t i = 0; i < model.SceneCount(); ++i)
+        for (int32_t k = 0; k < model.Scenes[i]->LayerCount(); ++k) {
+            try {
+                CompileLayer(model, i, k, budget, report.demoFile);
+            } catch (const DemoFileError& error) {
+                const auto& scenes = report.lines.scenes;
+                int32_t line = 0;
+                if (static_cast<size_t>(i) < scenes.size() && static_cast<size_t>(k) < scenes[i].layers.size())
+                    line = scenes[i].layers[k].name;
+                addError(report, line, error);
+                return;
+            }
+        }
+    report.compiled = true;
+}
+}  // namespace
+
+const std::vector<std::string>& PluginExportNames() {
+    static const std::vector<std::string> names = {"InitDLL",      "AssignController", "setTimeDLL",
+                                                   "getBlockInfo", "ExecuteDLL",       "FreeDLL"};
+    return names;
+}
+
+bool PluginReport::hasExport(std::string_view exportName) const {
+    return std::find(probe.exports.begin(), probe.exports.end(), exportName) != probe.exports.end();
+}
+
+int DemoReport::exitStatus() const {
+    int status = 0;
+    for (const Problem& p : problems) status = std::max(status, p.severity == Problem::Severity::Error ? 2 : 1);
+    return status;
+}
+
+const int32_t* DemoReport::layerTargets(int32_t scene, int32_t layer) const {
+    if (static_cast<size_t>(scene) >= sceneFirstLayer.size()) return nullptr;
+    const size_t n = sceneFirstLayer[static_cast<size_t>(scene)] + static_cast<size_t>(layer);
+    return n < layerFirstTarget.size() ? targets.data() + layerFirstTarget[n] : nullptr;
+}
+
+std::string DemoReport::where(int32_t line) const {
+    return line > 0 ? demoFile + ":" + std::to_string(line) : demoFile;
+}
+
+DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& options) {
+    DemoReport report;
+    report.demoFile = demoFile;
+    report.model.AddScene("New Scene");  // as the player's demo starts
+    try {
+        // The reader offers each plug-in name once, in the order the player's registry gets
+        // them, right after the effect that first names it.
+        DemoReadHooks hooks;
+        hooks.pluginNamed = [&report](std::string_view name) {
+            int32_t line = 0;
+            if (!report.lines.scenes.empty() && !report.lines.scenes.back().layers.empty()) {
+                const DemoSourceLines::Layer& layer = report.lines.scenes.back().layers.back();
+                const TDemoScene& scene = *report.model.Scenes[report.lines.scenes.size() - 1];
+                const TFX& effect = scene.Layers[report.lines.scenes.back().layers.size() - 1]->Effect;
+                const int32_t at = effect.Plugins.IndexOf(name);
+                if (at >= 0 && static_cast<size_t>(at) < layer.effect.plugins.size()) line = layer.effect.plugins[static_cast<size_t>(at)];
+            }
+            report.plugins.push_back({std::string(name), line, {}});
+        };
+        ReadDemoFile(demoFile, report.model, hooks, &report.lines);
+        report.opened = report.read = true;
+    } catch (const DemoFileError& error) {
+        report.opened = error.line() > 0;  // an error with no line: the file did not open
+        addError(report, error.line(), error);
+    }
+    if (!report.opened) {
+        report.model.Scenes.clear();  // nothing was read
+        return report;
+    }
+    if (report.read) compile(report);
+
+    CheckEnd(report);  // before the music, whose length is held against the end
+    CheckMusic(report, options);
+    CheckPlugins(report, options);  // the player loads the names read before an error too
+    // A demo cut short by an input error holds half-read scenes: what they lack says nothing.
+    CheckLines(report);
+    if (report.read) CheckScenes(report);
+
+    // Errors first, then in the order of the file; problems of the whole file last.
+    auto line = [&](const Problem& p) {
+        const size_t colon = p.where.rfind(':');
+        return colon == std::string::npos || colon < demoFile.size() ? INT64_MAX : std::stoll(p.where.substr(colon + 1));
+    };
+    std::stable_sort(report.problems.begin(), report.problems.end(), [&](const Problem& a, const Problem& b) {
+        if (a.severity != b.severity) return a.severity == Problem::Severity::Error;
+        return line(a) < line(b);
+    });
+    return report;
+}

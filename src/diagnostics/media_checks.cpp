@@ -1,0 +1,108 @@
+// The demo's music files and plug-in modules: what each is, and what keeps it from working.
+#include <cstdio>
+
+#include "diagnostics/checks.h"
+#include "platform/module_loader.h"
+#include "sound/music_kind.h"
+
+namespace {
+const char* kindName(TSound::Kind kind) { return kind == TSound::kStream ? "a stream" : kind == TSound::kModule ? "a module" : "nothing"; }
+
+std::string secondsText(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", s);
+    return text;
+}
+
+void checkOne(DemoReport& report, MusicReport& music, int32_t line, const char* role, const InspectOptions& options) {
+    if (music.file.empty()) return;  // no music of this kind
+    music.kindByName = MusicKindFromName(music.file);
+    music.probe = options.probeMusic ? options.probeMusic(music.file) : SdlSoundLibrary::probe(music.file.c_str());
+    const MusicFileProbe& probe = music.probe;
+    auto warn = [&](std::string message) {
+        report.problems.push_back({Problem::Severity::Warning, report.where(line), role + std::string(" '") + music.file + "' " + message});
+    };
+    if (!probe.found) {
+        warn("is not found");
+        return;
+    }
+    const TSound::Kind byContent = probe.kind == MusicFileProbe::Kind::Stream   ? TSound::kStream
+                                   : probe.kind == MusicFileProbe::Kind::Module ? TSound::kModule
+                                                                                : TSound::kNone;
+    if (byContent == TSound::kNone) {
+        warn("does not play: " + probe.error);
+        return;
+    }
+    if (music.kindByName != byContent) {
+        if (music.kindByName == TSound::kNone)
+            warn("is not opened: the music player goes by the extension, everything after the first period of the "
+                 "name, and opens only .ogg and .mp3 as streams and .it, .xmz, .mod, .xm and .s3m as modules (it holds " +
+                 probe.format + ")");
+        else
+            warn("is opened as " + std::string(kindName(music.kindByName)) + " by its name, but holds " + probe.format +
+                 ", " + kindName(byContent) + ": it does not play");
+        return;
+    }
+    if (!probe.decodes) warn("does not decode whole: " + probe.error);
+}
+}  // namespace
+
+namespace {
+// Every name, once, in the order the player's registry is offered them.
+void findPluginNames(DemoReport& report) {
+    report.plugins.clear();
+    TStringCollection seen;  // scans a few names, hashes many
+    seen.checkIfExsists = true;
+    const DemoModel& model = report.model;
+    for (size_t i = 0; i < model.Scenes.size(); ++i)
+        for (size_t k = 0; k < model.Scenes[i]->Layers.size(); ++k) {
+            const TStringCollection& names = model.Scenes[i]->Layers[k]->Effect.Plugins;
+            for (int32_t n = 0; n < names.Count(); ++n) {
+                const std::string_view name = names.Items()[static_cast<size_t>(n)];
+                if (!seen.Add(name)) continue;
+                int32_t line = 0;
+                if (i < report.lines.scenes.size() && k < report.lines.scenes[i].layers.size()) {
+                    const auto& written = report.lines.scenes[i].layers[k].effect.plugins;
+                    if (static_cast<size_t>(n) < written.size()) line = written[static_cast<size_t>(n)];
+                }
+                report.plugins.push_back({std::string(name), line, {}});
+            }
+        }
+}
+}  // namespace
+
+void CheckMusic(DemoReport& report, const InspectOptions& options) {
+    report.music.file = report.model.MusicFile;
+    report.loadingMusic.file = report.model.LoadingMusicFile;
+    checkOne(report, report.music, 2, "the demo music", options);
+    checkOne(report, report.loadingMusic, 3, "the loading music", options);
+
+    // A stream plays once; a module repeats, so only a stream can run out.
+    const MusicReport& music = report.music;
+    if (report.endMs && music.kindByName == TSound::kStream && music.probe.kind == MusicFileProbe::Kind::Stream &&
+        music.probe.seconds > 0) {
+        const double silentMs = *report.endMs - music.probe.seconds * 1000.0;
+        if (silentMs > kSilentEndWarningMs)
+            report.problems.push_back({Problem::Severity::Warning, report.where(2),
+                                       "the demo runs " + secondsText(silentMs / 1000.0) + " past the end of its music '" +
+                                           music.file + "' (" + secondsText(music.probe.seconds) + "; the demo ends at " +
+                                           secondsText(*report.endMs / 1000.0) + ")"});
+    }
+}
+
+void CheckPlugins(DemoReport& report, const InspectOptions& options) {
+    // A complete reading has listed the names already. Past an input error the player walks
+    // every effect read, the one cut short included, and so does this.
+    if (!report.read) findPluginNames(report);
+    for (PluginReport& plugin : report.plugins) {
+        plugin.probe = options.probeModule ? options.probeModule(plugin.name)
+                                           : ProbeModule(plugin.name, PluginExportNames());
+        if (plugin.loads()) continue;
+        const std::string retry = ModuleRetryPath(plugin.name);
+        const std::string message = !plugin.probe.found
+                                        ? "is not found (looked for " + ModuleLoadPath(plugin.name) +
+                                              (retry.empty() ? "" : " and " + retry) + ")"
+                                        : "does not load: " + plugin.probe.error;
+        report.problems.push_back({Problem::Severity::Warning, report.where(plugin.line), "the plug-in '" + plugin.name + "' " + message});
+    }
+}

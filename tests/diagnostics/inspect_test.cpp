@@ -1,0 +1,231 @@
+// The inspector's checks on a table of demos, each broken in one way, and on the example demo.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "demo_text.h"
+#include "diagnostics/demo_report.h"
+#include "module_writer.h"
+#include "temp_dir.h"
+
+namespace {
+using Severity = Problem::Severity;
+
+// A demo with nothing wrong: a scene that sends "2.5" to cube.so through a variable, and a
+// scene that ends the demo at 10 s.
+DemoText cleanDemo() {
+    DemoText demo;
+    demo.scenes = {
+        {.name = "Intro", .blocks = {{0, 1000}},
+         .layers = {{.variables = {{"speed", {"2.5"}}}, .script = {"cube.so speed[0]"}, .plugins = {"cube.so"}}}},
+        {.name = "End", .blocks = {{1000, 1100}}, .layers = {{.script = {"exit "}}}},
+    };
+    return demo;
+}
+
+// The 1-based line of the first line of the text that is exactly `line`.
+int lineOf(const std::string& text, const std::string& line) {
+    int number = 1;
+    for (size_t from = 0; from < text.size(); ++number) {
+        const size_t end = text.find('\n', from);
+        if (text.compare(from, end - from, line) == 0 && end - from == line.size()) return number;
+        from = end + 1;
+    }
+    return 0;
+}
+
+std::string at(int line) { return "data/demo.file:" + std::to_string(line); }
+
+struct Expected {
+    Severity severity;
+    std::string where;
+    std::string messageHas;
+};
+
+struct BrokenDemo {
+    const char* name;
+    std::function<std::vector<Expected>(DemoText& demo)> make;  // changes the clean demo, writes what it needs
+    int status;
+};
+
+void copyClip(const char* clip, const std::string& as) { writeFile(as, readFile(std::string(AUDIO_CLIP_DIR "/") + clip)); }
+
+const BrokenDemo kBroken[] = {
+    {"nothing wrong", [](DemoText&) { return std::vector<Expected>{}; }, 0},
+    {"an input error",
+     [](DemoText& demo) {
+         demo.scenes[0].blocks = {{0, 1000}};
+         demo.title = "x";  // the file is written from text(); line 8 is replaced below
+         return std::vector<Expected>{{Severity::Error, at(8), "expected an integer, found 'ten'"}};
+     },
+     2},
+    {"no demo file", [](DemoText&) { return std::vector<Expected>{{Severity::Error, "data/demo.file", "No such file or directory"}}; }, 2},
+    {"a command word that names no listed plug-in",
+     [](DemoText& demo) {
+         demo.scenes[0].layers[0].script = {"sphere.so speed[0]"};
+         return std::vector<Expected>{{Severity::Warning, at(27), "its command word 'sphere.so' names no plug-in"}};
+     },
+     1},
+    {"a plug-in that is missing",
+     [](DemoText&) {
+         std::filesystem::remove("cube.so");
+         return std::vector<Expected>{{Severity::Warning, at(30), "'cube.so' is not found (looked for ./cube.so)"}};
+     },
+     1},
+    {"a plug-in that does not load",
+     [](DemoText&) {
+         installTestPlugin("not_a_module.so", "cube.so");
+         return std::vector<Expected>{{Severity::Warning, at(30), "does not load: ./cube.so: not a shared library"}};
+     },
+     1},
+    {"a plug-in without ExecuteDLL that receives lines",
+     [](DemoText&) {
+         installTestPlugin("no_exports.so", "cube.so");
+         return std::vector<Expected>{{Severity::Warning, at(30), "has no ExecuteDLL, yet 1 line names it"}};
+     },
+     1},
+    {"music that is missing",
+     [](DemoText& demo) {
+         demo.music = "music.ogg";
+         return std::vector<Expected>{{Severity::Warning, at(2), "'music.ogg' is not found"}};
+     },
+     1},
+    {"music that does not decode",
+     [](DemoText& demo) {
+         demo.loadingMusic = "tune.xm";
+         writeFile("tune.xm", std::string(3000, 'x'));
+         return std::vector<Expected>{{Severity::Warning, at(3), "does not play: not a format"}};
+     },
+     1},
+    {"an Ogg stream named .dat",
+     [](DemoText& demo) {
+         demo.music = "music.dat";
+         copyClip("clip_44100_2.ogg", "music.dat");
+         return std::vector<Expected>{{Severity::Warning, at(2), "is not opened: the music player goes by the extension"}};
+     },
+     1},
+    {"a blank after .ogg",
+     [](DemoText& demo) {
+         demo.music = "music.ogg ";
+         copyClip("clip_44100_2.ogg", "music.ogg ");
+         return std::vector<Expected>{{Severity::Warning, at(2), "is not opened"}};
+     },
+     1},
+    {"a module under a stream's extension",
+     [](DemoText& demo) {
+         demo.music = "music.mp3";
+         writeFile("music.mp3", WriteModule(ComposeTune({.seconds = 2}), ModuleFormat::Xm));
+         return std::vector<Expected>{{Severity::Warning, at(2), "is opened as a stream by its name, but holds XM module"}};
+     },
+     1},
+    {"a scene with no time block",
+     [](DemoText& demo) {
+         demo.scenes[0].blocks = {};
+         return std::vector<Expected>{{Severity::Warning, at(8), "'Intro' has no time block"}};
+     },
+     1},
+    {"a demo that never ends",
+     [](DemoText& demo) {
+         demo.scenes.pop_back();
+         return std::vector<Expected>{{Severity::Warning, "data/demo.file", "never ends by itself"}};
+     },
+     1},
+    {"a demo that runs on long after its stream",
+     [](DemoText& demo) {
+         demo.music = "music.ogg";  // 3 s
+         copyClip("clip_44100_2.ogg", "music.ogg");
+         demo.scenes[1].blocks = {{6400, 6500}};  // ends at 63.995 s
+         return std::vector<Expected>{{Severity::Warning, at(2), "runs 61.0 s past the end of its music"}};
+     },
+     1},
+    {"a scene count one too high",
+     [](DemoText&) {
+         // The file is written with a count of 3 below: the padded scene has no block either.
+         return std::vector<Expected>{{Severity::Warning, at(6), "ends before its counts are read: 1 scene(s), 1 record(s)"},
+                                      {Severity::Warning, at(48), "'' has no time block"}};
+     },
+     1},
+    {"exit without its blank",
+     [](DemoText& demo) {
+         demo.scenes[1].layers[0].script = {"exit"};
+         return std::vector<Expected>{{Severity::Warning, at(42), "does not end the demo: only a line whose command word is exactly 'exit'"},
+                                      {Severity::Warning, "data/demo.file", "never ends by itself"}};
+     },
+     1},
+    {"a reference to no variable",
+     [](DemoText& demo) {
+         demo.scenes[0].layers[0].script = {"cube.so sped[0]"};
+         return std::vector<Expected>{{Severity::Warning, at(27), "'sped[0]' names no variable of its layer"}};
+     },
+     1},
+    {"a reference past the variable's slots",
+     [](DemoText& demo) {
+         demo.scenes[0].layers[0].script = {"cube.so speed[0],speed[2]"};
+         return std::vector<Expected>{{Severity::Warning, at(27), "'speed[2]' is past the last slot its variable fills (0)"}};
+     },
+     1},
+    {"a block bound that saturates",
+     [](DemoText& demo) {
+         demo.scenes[0].blocks = {{0, 300000000}};
+         return std::vector<Expected>{{Severity::Warning, at(10), "end 300000000 (hundredths) leaves the 32-bit range in milliseconds: plug-ins are sent 2147483647"}};
+     },
+     1},
+    {"a block that ends before it starts",
+     [](DemoText& demo) {
+         demo.scenes[0].blocks = {{0, 1000}, {500, 400}};
+         return std::vector<Expected>{{Severity::Warning, at(11), "ends (400) before it starts (500): it is never active"}};
+     },
+     1},
+};
+
+class InspectBroken : public testing::TestWithParam<BrokenDemo> {};
+
+TEST_P(InspectBroken, ReportsEachProblemOnceWithItsPlaceAndStatus) {
+    TempWorkDir dir;
+    installTestPlugin("recorder.so", "cube.so");
+    DemoText demo = cleanDemo();
+    const std::vector<Expected> expected = GetParam().make(demo);
+    std::string text = demo.text();
+    const std::string name = GetParam().name;
+    if (name == "an input error") {
+        EXPECT_EQ(lineOf(text, "1000"), 10);
+        text.replace(text.find("\n1\n0\n1000\n") + 1, 1, "ten");  // the block count, line 8
+    }
+    if (name == "a scene count one too high") text.replace(text.find("\n2\nIntro\n"), 3, "\n3\n");
+    if (name != "no demo file") writeFile("data/demo.file", text);
+
+    const DemoReport report = InspectDemo("data/demo.file");
+    std::string seen;
+    for (const Problem& p : report.problems) seen += "\n  " + p.where + ": " + p.message;
+    EXPECT_EQ(report.problems.size(), expected.size()) << seen;
+    for (const Expected& e : expected) {
+        bool found = false;
+        for (const Problem& p : report.problems)
+            found |= p.severity == e.severity && p.where == e.where && p.message.find(e.messageHas) != std::string::npos;
+        EXPECT_TRUE(found) << e.where << ": " << e.messageHas << "\nreported:" << seen;
+    }
+    EXPECT_EQ(report.exitStatus(), GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demos, InspectBroken, testing::ValuesIn(kBroken), [](const testing::TestParamInfo<BrokenDemo>& param) {
+    std::string name = param.param.name;
+    for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+});
+
+TEST(Inspect, TheCleanDemoReachesItsPlugInAndEndsAtTenSeconds) {
+    TempWorkDir dir;
+    installTestPlugin("recorder.so", "cube.so");
+    writeFile("data/demo.file", cleanDemo().text());
+    const DemoReport report = InspectDemo("data/demo.file");
+    ASSERT_EQ(report.plugins.size(), 1u);
+    EXPECT_TRUE(report.plugins[0].loads());
+    EXPECT_EQ(report.plugins[0].probe.exports.size(), 6u);
+    EXPECT_EQ(report.layerTargets(0, 0)[0], 0);
+    EXPECT_EQ(report.layerTargets(1, 0)[0], kEndsDemo);
+    EXPECT_EQ(report.endMs, 9995);
+}
+
+}  // namespace

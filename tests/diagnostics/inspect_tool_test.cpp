@@ -1,0 +1,119 @@
+// vantor2-inspect as a demo author runs it: its JSON, its exit status, and the lines it says each
+// plug-in receives against what a recording plug-in receives from the player.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "demo_text.h"
+#include "json_value.h"
+#include "playback/demo.h"
+#include "plugin_calls.h"
+#include "recording_sound_library.h"
+#include "temp_dir.h"
+
+namespace {
+struct ToolRun {
+    std::string out;
+    int status = -1;
+};
+
+ToolRun inspect(const std::string& arguments) {
+    ToolRun run;
+    std::FILE* pipe = popen((std::string(INSPECT_BINARY) + " " + arguments + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return run;
+    char buffer[65536];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, got);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(InspectTool, TheExampleDemoHasNoProblemAndEndsWhenItsLastSceneBegins) {
+    TempWorkDir dir;
+    const ToolRun run = inspect("--json --timeline timeline.svg " EXAMPLE_DEMO_BUILT);
+    EXPECT_EQ(run.status, 0) << run.out;
+    const JsonValue doc = ParseJson(run.out);
+    for (const char* key : {"demo", "title", "music", "loading_music", "scenes", "plugins", "end_ms", "problems"})
+        EXPECT_TRUE(doc.has(key)) << key;
+    EXPECT_EQ(doc["demo"].string, EXAMPLE_DEMO_BUILT "/data/demo.file");
+    EXPECT_EQ(doc["title"].string, "Vantor2 example demo");
+    EXPECT_TRUE(doc["music"]["found"].boolean);
+    EXPECT_EQ(doc["music"]["format"].string, "Ogg Vorbis");
+    EXPECT_TRUE(doc["music"]["decodes"].boolean);
+    EXPECT_NEAR(doc["music"]["seconds"].number, 46, 0.5);
+    EXPECT_EQ(doc["loading_music"]["format"].string, "XM module");
+    EXPECT_EQ(doc["scenes"].items.size(), 9u);
+    EXPECT_EQ(doc["plugins"].items.size(), 5u);
+    for (const JsonValue& plugin : doc["plugins"].items) {
+        EXPECT_TRUE(plugin["loads"].boolean) << plugin["name"].string;
+        EXPECT_EQ(plugin["exports"].items.back().string, "ExecuteDLL") << plugin["name"].string;
+    }
+    EXPECT_EQ(doc["end_ms"].number, 45995);  // the block of the last scene starts at 46.00 s
+    EXPECT_TRUE(doc["problems"].items.empty());
+
+    const std::string svg = readFile("timeline.svg");
+    EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
+    EXPECT_NE(svg.find(">8 End</text>"), std::string::npos);
+    EXPECT_NE(svg.find("end 45.995 s"), std::string::npos);
+}
+
+TEST(InspectTool, EveryTargetedLineIsWhatThePlayersPreparationSendsAndTextsAreBytes) {
+    TempWorkDir dir;
+    installTestPlugin("recorder.so", "cube.so");
+    DemoText demo;
+    demo.title = "Caf\xE9 \x01 \"quoted\"";
+    demo.scenes = {
+        {.name = "One", .blocks = {{0, 100}},
+         .layers = {{.variables = {{"v", {"1", "caf\xE9"}}}, .script = {"cube.so v[0],v[1]", "cube.so", "cube.so  two  blanks", "other 1"},
+                     .plugins = {"cube.so"}},
+                    {.script = {"cube.so tab\there"}}}},
+        {.name = "Two", .blocks = {{100, 200}}, .layers = {{.script = {"cube.so last", "exit now"}}}},
+    };
+    writeFile("data/demo.file", demo.text());
+
+    const ToolRun run = inspect("--json");
+    EXPECT_EQ(run.status, 1);  // "other 1" names no plug-in
+    const JsonValue doc = ParseJson(run.out);
+    EXPECT_EQ(Latin1Bytes(doc["title"].string), demo.title);
+
+    std::vector<std::string> expected;
+    const JsonValue& scenes = doc["scenes"];
+    for (size_t i = 0; i < scenes.items.size(); ++i)
+        for (size_t k = 0; k < scenes[i]["layers"].items.size(); ++k) {
+            const JsonValue& layer = scenes[i]["layers"][k];
+            ASSERT_EQ(layer["lines"].items.size(), layer["targets"].items.size());
+            for (size_t n = 0; n < layer["lines"].items.size(); ++n) {
+                if (layer["targets"][n].isNull()) continue;
+                EXPECT_EQ(layer["targets"][n].string, "cube.so");
+                const std::string line = Latin1Bytes(layer["lines"][n].string);
+                expected.push_back(line.substr(line.find(' ') + 1) + "," + std::to_string(i) + "," + std::to_string(k));
+            }
+        }
+    EXPECT_EQ(expected.size(), 4u);  // a bare "cube.so", "other 1" and the exit reach nothing
+
+    clearPluginCalls();
+    RecordingSoundLibrary library;
+    TDemo player(library);
+    player.AddScene("New Scene");
+    player.LoadHeader("data/demo.file");
+    player.LoadFromFile("data/demo.file");
+    player.Prepare();
+    std::vector<std::string> received;
+    for (const PluginCall& call : readPluginCalls())
+        if (call.entry == "ExecuteDLL") received.push_back(call.text);
+    EXPECT_EQ(received, expected);
+}
+
+TEST(InspectTool, AFolderThatIsNotThereIsAnErrorOfTheCommandLine) {
+    TempWorkDir dir;
+    EXPECT_EQ(inspect("no-such-folder").status, 3);
+    EXPECT_EQ(inspect("--frobnicate").status, 3);
+    std::filesystem::create_directories("empty");
+    const ToolRun run = inspect("empty");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find("error: data/demo.file: No such file or directory"), std::string::npos) << run.out;
+}
+}  // namespace
