@@ -54,6 +54,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/sound_library.h"
 
@@ -95,6 +96,11 @@ public:
     int channelOf(uint32_t handle);
     bool deviceOpen();
     void closeDevice();
+
+    // Why the last streamOpen or songLoad opened nothing: "not found", "an empty file", the
+    // decoder's own words ("Ogg Vorbis: ...", "libopenmpt: ..."), ...; empty after one that
+    // opened. For messages to the user; the sound-library interface itself reports nothing.
+    const std::string& lastOpenError() const;
 
 private:
     struct State;  // decoders, mixer and device stay out of this header
