@@ -21,9 +21,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "model/demo_model.h"
+#include "model/demo_reader.h"
+#include "playback/load_report.h"
 #include "platform/device_context.h"
 #include "plugins/plugins.h"
 #include "renderers/renderer_gl.h"
@@ -79,8 +82,36 @@ public:
     bool HasRenderer = false;
     int32_t LoadSteps = 0;
 
+    // What the demo tells its author while it loads and prepares (playback/load_report.h).
+    LoadReport Report;
+
 private:
     void startLoadingMusic();
+
+    // What Report says, and the lines it names (load_findings.cpp).
+    void reportMusic(const std::string& file, int32_t line, const char* which);
+    void reportPlugins(int32_t firstModule);
+    void noteMissedWord(std::string_view word, int32_t scene, int32_t layer, int32_t compiledLine);
+    void reportMissedWords();
+    std::string place(int32_t line) const;  // "data/demo.file:27", or the file alone for line 0
+    // Where the file's parts stand: noted while reading, or read again now. Null when unknown.
+    const DemoSourceLines* sourceLines();
+    // The file line of a compiled script line of a layer, or 0 when unknown.
+    int32_t scriptLine(int32_t scene, int32_t layer, int32_t compiledLine);
+    int32_t pluginLine(std::string_view name);  // where the name first stands, or 0
+
+    std::unique_ptr<DemoSourceLines> sourceLines_;
+    bool sourceLinesRead_ = false;  // noted, or read again: never read a second time
+    std::unordered_set<std::string> musicReported_;  // "line:file", so a header read twice says it once
+    // Command words that reach no plug-in, each with its first line, noted while Prepare plans
+    // the layers and said at its end.
+    struct MissedWord {
+        std::string word;
+        int32_t scene, layer, compiledLine;
+    };
+    bool noteMissedWords_ = false;
+    std::vector<MissedWord> missedWords_;
+    std::unordered_set<std::string> wordsMissed_;
 
     // What RunScene makes of a layer whose compiled lines are frozen: the calls its lines make,
     // each with the ExecuteDLL entry of the plug-in its command word names and the finished

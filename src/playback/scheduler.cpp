@@ -42,12 +42,16 @@ private:
 
 void TDemo::Prepare() {
     Prepared = true;
+    // Planning the layers finds every command word that reaches no plug-in, at no cost to frames.
+    noteMissedWords_ = static_cast<bool>(Report.say);
     CompileBudget budget;  // for the whole demo
     for (int32_t i = 0; i < SceneCount(); ++i) {
         for (int32_t k = 0; k < Model.Scenes[i]->LayerCount(); ++k) CompileLayer(Model, i, k, budget, fileName_);
         RunScene(i);  // every line once, whatever the blocks say; an exit changes nothing here
         DrawLoadingProgress(Model.Scenes[i]->Name);
     }
+    noteMissedWords_ = false;
+    reportMissedWords();
 }
 
 bool TDemo::PlayFrame() {
@@ -167,10 +171,14 @@ const TDemo::LayerPlan& TDemo::makeLayerPlan(int32_t scene, int32_t layer, const
         plan.lastStatus = word == "exit" ? 0 : 1;
         if (plan.lastStatus == 0) continue;  // dispatches nothing
         const int32_t module = PluginRegistry.IndexOf(word);
-        if (module < 0) continue;
+        // (A word found with a module that did not load is the empty one, which those share.)
+        if (module < 0 || !PluginRegistry.Modules()[module]->isloaded()) {
+            if (noteMissedWords_) noteMissedWord(word, scene, layer, n);
+            continue;
+        }
         // What TPlugin::Execute would do: call ExecuteDLL only when the module is loaded and has it.
         const TPlugin& target = *PluginRegistry.Modules()[module];
-        if (!target.ExecuteEntry || !target.isloaded()) continue;
+        if (!target.ExecuteEntry) continue;
         const size_t size = arguments.size() + 1;
         plan.calls.push_back({target.ExecuteEntry, static_cast<uint32_t>(plan.texts.size()), static_cast<uint32_t>(size)});
         plan.texts.append(arguments);

@@ -11,7 +11,7 @@ Vantor2Entry lookUp(void* module, const char* name) {
 }  // namespace
 
 bool TPlugin::LoadModule(std::string_view fileName) {
-    Handle = OpenModule(fileName);
+    Handle = OpenModule(fileName, &loadError_);
     if (!Handle) {
         isloaded_ = false;
         return false;

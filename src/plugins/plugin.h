@@ -38,6 +38,9 @@ public:
     }
 
     bool isloaded() const { return isloaded_; }
+    // Why the module did not load, in the loader's words ("./cube.so: undefined symbol: glBegin");
+    // empty once it has loaded.
+    const std::string& LoadError() const { return loadError_; }
     const std::string& Name() const { return name_; }
 
     void* Handle = nullptr;
@@ -60,5 +63,6 @@ private:
 
     bool isloaded_ = false;
     std::string name_;
+    std::string loadError_;
     std::vector<char> scratch_;  // the writable copy handed to the plug-in
 };

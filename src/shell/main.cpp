@@ -4,11 +4,14 @@
 
 #include "platform/audio/sdl_sound_library.h"
 #include "shell/main_program.h"
+#include "shell/shell_state.h"
 
 int main(int argc, char** argv) {
     int exitCode = 0;
+    SdlSoundLibrary& sound = SystemSoundLibrary();
+    Shell.WhyMusicDidNotOpen = [&sound] { return sound.lastOpenError(); };
     try {
-        exitCode = MainProgram(argc, argv, SystemSoundLibrary());
+        exitCode = MainProgram(argc, argv, sound);
     } catch (const std::exception& error) {
         exitCode = EndOnDemoError(error.what());
     }

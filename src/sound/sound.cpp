@@ -21,13 +21,20 @@ void TSound::closeMusic() {
     libraryOpen_ = streamOpen_ = songOpen_ = false;
 }
 
+TSound::Kind TSound::KindOf(std::string_view fileName) {
+    const std::string ext = UpcaseAscii(ExtractExt(fileName));
+    if (ext == ".OGG" || ext == ".MP3") return kStream;
+    if (ext == ".IT" || ext == ".XMZ" || ext == ".MOD" || ext == ".XM" || ext == ".S3M") return kModule;
+    return kNone;
+}
+
 void TSound::Load(std::string_view fileName) {
     if (playing_) Pause();
     if (loaded_) closeMusic();
 
-    const std::string ext = UpcaseAscii(ExtractExt(fileName));
+    const Kind kind = KindOf(fileName);
     const std::string path(fileName);
-    if (ext == ".OGG" || ext == ".MP3") {
+    if (kind == kStream) {
         kind_ = kStream;
         library_.setOutput(kSoundOutputDefault);
         library_.init(kMixRate, kChannels, 0);
@@ -36,7 +43,7 @@ void TSound::Load(std::string_view fileName) {
         streamOpen_ = stream_ != 0;
         if (streamOpen_) library_.streamSetSyncCallback(stream_, acknowledgeSync, nullptr);
         loaded_ = true;  // even when the open failed
-    } else if (ext == ".IT" || ext == ".XMZ" || ext == ".MOD" || ext == ".XM" || ext == ".S3M") {
+    } else if (kind == kModule) {
         kind_ = kModule;
         library_.setOutput(kSoundOutputDefault);
         library_.setMixer(kSoundMixerQualityAuto);

@@ -1,7 +1,7 @@
 // sdl_sound_library.h: the sound library the player uses: modules and streams decoded, mixed
 // and played on an SDL audio device. The whole interface of platform/audio.
 //
-//     SoundLibrary& sound = SystemSoundLibrary();   // the process's library
+//     SdlSoundLibrary& sound = SystemSoundLibrary();   // the process's library
 //     sound.init(44100, 32, 0);                     // opens the audio device the first time
 //     SoundSong song = sound.songLoad("data\\music.xm");
 //     sound.songPlay(song);
@@ -108,7 +108,7 @@ private:
 };
 
 // The process's library, playing on the system's audio device; made on first use.
-SoundLibrary& SystemSoundLibrary();
+SdlSoundLibrary& SystemSoundLibrary();
 // Stops everything and closes the device, so that no audio thread outlives main. Safe to call
 // when the library was never used, and more than once; it is also registered with atexit.
 void CloseSystemSoundLibrary();
