@@ -28,6 +28,7 @@
 #include "model/demo_reader.h"
 #include "playback/load_report.h"
 #include "platform/device_context.h"
+#include "plugins/plugin_call.h"
 #include "plugins/plugins.h"
 #include "renderers/renderer_gl.h"
 #include "sound/sound.h"
@@ -98,6 +99,14 @@ private:
     const DemoSourceLines* sourceLines();
     // The file line of a compiled script line of a layer, or 0 when unknown.
     int32_t scriptLine(int32_t scene, int32_t layer, int32_t compiledLine);
+    // The file lines of a layer's compiled lines, as far as they are known already (the file is
+    // not read for them): what the plans keep for a crash report.
+    struct LineFinder {
+        const std::vector<int32_t>* script = nullptr;  // the file line of each authored line
+        std::vector<int32_t> sources;                  // the authored line of each compiled one
+        int32_t operator()(int32_t compiledLine) const;  // 0 when unknown
+    };
+    LineFinder scriptLines(int32_t scene, int32_t layer, const TFX& effect) const;
     int32_t pluginLine(std::string_view name);  // where the name first stands, or 0
 
     std::unique_ptr<DemoSourceLines> sourceLines_;
@@ -118,17 +127,14 @@ private:
     // argument text, found once instead of in every frame (playback/scheduler.cpp). A plan stays
     // valid while the lines keep their version and the registry its size: the registry only
     // grows, and a module's name, entries and loaded state are fixed once it has loaded.
-    struct PlannedCall {
-        Vantor2Entry entry;
-        uint32_t offset;  // of the argument text in LayerPlan::texts
-        uint32_t size;    // with its closing NUL
-    };
+    using PlannedCall = PlannedPluginCall;  // plugins/plugin_call.h
     struct LayerPlan {
         uint64_t linesVersion = 0;
         int32_t moduleCount = -1;
         bool hasLines = false;
         int32_t lastStatus = 1;  // what the layer's last line returns: 0 for an exit, else 1
         std::vector<PlannedCall> calls;  // the lines that reach a plug-in, in order
+        std::vector<PlannedCallSource> sources;  // beside calls: read only by a crash report
         std::string texts;               // NUL-terminated, one after another
     };
     const LayerPlan& makeLayerPlan(int32_t scene, int32_t layer, const TFX& effect);

@@ -98,20 +98,29 @@ const DemoSourceLines* TDemo::sourceLines() {
 
 int32_t TDemo::scriptLine(int32_t scene, int32_t layer, int32_t compiledLine) {
     if (scene < 0 || scene >= SceneCount() || layer < 0 || layer >= Model.Scenes[scene]->LayerCount()) return 0;
-    const DemoSourceLines* lines = sourceLines();
-    if (!lines || static_cast<size_t>(scene) >= lines->scenes.size() ||
+    sourceLines();  // read now when not noted
+    return scriptLines(scene, layer, Model.Scenes[scene]->Layers[layer]->Effect)(compiledLine);
+}
+
+TDemo::LineFinder TDemo::scriptLines(int32_t scene, int32_t layer, const TFX& effect) const {
+    LineFinder finder;
+    const DemoSourceLines* lines = sourceLines_.get();
+    if (!lines || scene < 0 || layer < 0 || static_cast<size_t>(scene) >= lines->scenes.size() ||
         static_cast<size_t>(layer) >= lines->scenes[scene].layers.size())
-        return 0;
-    const std::vector<int32_t>& script = lines->scenes[scene].layers[layer].effect.script;
-    std::vector<int32_t> sources;
+        return finder;
     try {
-        sources = Model.Scenes[scene]->Layers[layer]->Effect.CompiledSources();
+        finder.sources = effect.CompiledSources();
     } catch (const std::length_error&) {
-        return 0;
+        return finder;
     }
-    if (compiledLine < 0 || static_cast<size_t>(compiledLine) >= sources.size()) return 0;
+    finder.script = &lines->scenes[scene].layers[layer].effect.script;
+    return finder;
+}
+
+int32_t TDemo::LineFinder::operator()(int32_t compiledLine) const {
+    if (!script || compiledLine < 0 || static_cast<size_t>(compiledLine) >= sources.size()) return 0;
     const auto authored = static_cast<size_t>(sources[compiledLine]);
-    return authored < script.size() ? script[authored] : 0;
+    return authored < script->size() ? (*script)[authored] : 0;
 }
 
 int32_t TDemo::pluginLine(std::string_view name) {
