@@ -3,7 +3,7 @@
 
 #include "diagnostics/checks.h"
 #include "platform/module_loader.h"
-#include "sound/music_kind.h"
+#include "sound/sound.h"
 
 namespace {
 const char* kindName(TSound::Kind kind) { return kind == TSound::kStream ? "a stream" : kind == TSound::kModule ? "a module" : "nothing"; }
@@ -16,7 +16,7 @@ std::string secondsText(double s) {
 
 void checkOne(DemoReport& report, MusicReport& music, int32_t line, const char* role, const InspectOptions& options) {
     if (music.file.empty()) return;  // no music of this kind
-    music.kindByName = MusicKindFromName(music.file);
+    music.kindByName = TSound::KindOf(music.file);
     music.probe = options.probeMusic ? options.probeMusic(music.file) : SdlSoundLibrary::probe(music.file.c_str());
     const MusicFileProbe& probe = music.probe;
     auto warn = [&](std::string message) {

@@ -81,6 +81,12 @@ public:
     }
     void Compile(CompileBudget& budget);  // the same, drawing on a budget several effects share
 
+    // For each line that compiling MainStack gives, the index of the authored line it comes
+    // from: a line that substitution empties is dropped, so the two differ after it. Compiles
+    // again, with a budget of its own, unless no line was dropped from CompiledStack; throws
+    // std::length_error as Compile does. For messages, not for playing.
+    std::vector<int32_t> CompiledSources() const;
+
     // The effect record at the file's position, in the file's order of sections.
     // `lines`, when given, gets where the effect's parts stand.
     void LoadFromText(TextFile& file, PaddingLimit* limit = nullptr, EffectLines* lines = nullptr);

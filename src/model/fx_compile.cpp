@@ -99,9 +99,12 @@ void TFX::compileWithOwnBudget() {
     Compile(budget);
 }
 
-void TFX::Compile(CompileBudget& budget) {
-    if (compiled_) return;
-
+namespace {
+// Every authored line of the effect with its variables filled in, into `compiled`; `sources`,
+// when given, gets the authored index of each line kept.
+void compileLines(const TFX& fx, CompileBudget& budget, TStringCollection& compiled, std::vector<int32_t>* sources) {
+    const TVariables& Variables = fx.Variables;
+    const TStringCollection& MainStack = fx.MainStack;
     // A list read with a count of -1 holds no record at all; never read past what is there.
     const int32_t count = std::min<int64_t>(Variables.Count(), static_cast<int64_t>(Variables.Variables.size()));
     std::vector<Reference> references;
@@ -113,7 +116,6 @@ void TFX::Compile(CompileBudget& budget) {
     }
 
     Substitution substitution(budget);
-    TStringCollection compiled;
     std::string working;
     for (int32_t line = 0; line < MainStack.Count(); ++line) {
         const std::string_view authored = MainStack.Items()[static_cast<size_t>(line)];
@@ -125,7 +127,26 @@ void TFX::Compile(CompileBudget& budget) {
             if (substitution.replaceAll(working, references[r], limit)) named = substitution.slotsNamed(working);
         }
         if (working.size() > authored.size()) budget.addedBytes -= static_cast<int64_t>(working.size() - authored.size());
-        compiled.Add(working);  // refuses a line that came out empty
+        if (compiled.Add(working) && sources) sources->push_back(line);  // Add refuses a line that came out empty
     }
+}
+}  // namespace
+
+void TFX::Compile(CompileBudget& budget) {
+    if (compiled_) return;
+    TStringCollection compiled;
+    compileLines(*this, budget, compiled, nullptr);
     std::swap(CompiledStack, compiled);
+}
+
+std::vector<int32_t> TFX::CompiledSources() const {
+    std::vector<int32_t> sources;
+    if (CompiledStack.Count() == MainStack.Count()) {
+        for (int32_t line = 0; line < MainStack.Count(); ++line) sources.push_back(line);
+        return sources;
+    }
+    CompileBudget budget;
+    TStringCollection compiled;
+    compileLines(*this, budget, compiled, &sources);
+    return sources;
 }

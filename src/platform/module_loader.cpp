@@ -1,5 +1,7 @@
 #include "platform/module_loader.h"
 
+#include "platform/fatal_signal.h"
+
 #include <algorithm>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -70,7 +72,10 @@ void* openPath(const std::string& path, std::string* whyNot) {
     if (!why.empty()) return refuse(why);
     // Local binding: every plug-in exports the same six names, and none may capture another's.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module) return module;
+    if (module) {
+        NoteLoadedObjects();  // so that a crash report can name the module and what it brought in
+        return module;
+    }
     // dlerror names the path first; the path is said once already.
     std::string_view error = dlerror();
     if (error.substr(0, path.size() + 2) == path + ": ") error.remove_prefix(path.size() + 2);

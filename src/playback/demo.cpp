@@ -4,9 +4,12 @@
 
 TDemo::TDemo(SoundLibrary& soundLibrary) : Sound(soundLibrary) {
     BeginTimerPeriod();  // held until the demo is destroyed
+    CurrentPluginCall.time = &CurrentTime;  // the demo that plays is the one made last
 }
 
 TDemo::~TDemo() {
+    if (CurrentPluginCall.time == &CurrentTime) CurrentPluginCall.time = nullptr;
+    if (CurrentPluginCall.demoFile == fileName_.c_str()) CurrentPluginCall.demoFile = nullptr;
     // The music player object goes with the demo without a call into the sound library: the
     // music is neither stopped nor closed. Then the timer resolution is given back, and only
     // then is the renderer destroyed. No plug-in is called or unloaded.

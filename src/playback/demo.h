@@ -21,10 +21,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "model/demo_model.h"
+#include "model/demo_reader.h"
+#include "playback/load_report.h"
 #include "platform/device_context.h"
+#include "plugins/plugin_call.h"
 #include "plugins/plugins.h"
 #include "renderers/renderer_gl.h"
 #include "sound/sound.h"
@@ -79,25 +83,58 @@ public:
     bool HasRenderer = false;
     int32_t LoadSteps = 0;
 
+    // What the demo tells its author while it loads and prepares (playback/load_report.h).
+    LoadReport Report;
+
 private:
     void startLoadingMusic();
+
+    // What Report says, and the lines it names (load_findings.cpp).
+    void reportMusic(const std::string& file, int32_t line, const char* which);
+    void reportPlugins(int32_t firstModule);
+    void noteMissedWord(std::string_view word, int32_t scene, int32_t layer, int32_t compiledLine);
+    void reportMissedWords();
+    std::string place(int32_t line) const;  // "data/demo.file:27", or the file alone for line 0
+    // Where the file's parts stand: noted while reading, or read again now. Null when unknown.
+    const DemoSourceLines* sourceLines();
+    // The file line of a compiled script line of a layer, or 0 when unknown.
+    int32_t scriptLine(int32_t scene, int32_t layer, int32_t compiledLine);
+    // The file lines of a layer's compiled lines, as far as they are known already (the file is
+    // not read for them): what the plans keep for a crash report.
+    struct LineFinder {
+        const std::vector<int32_t>* script = nullptr;  // the file line of each authored line
+        std::vector<int32_t> sources;                  // the authored line of each compiled one
+        int32_t operator()(int32_t compiledLine) const;  // 0 when unknown
+    };
+    LineFinder scriptLines(int32_t scene, int32_t layer, const TFX& effect) const;
+    int32_t pluginLine(std::string_view name);  // where the name first stands, or 0
+
+    std::unique_ptr<DemoSourceLines> sourceLines_;
+    bool sourceLinesRead_ = false;  // noted, or read again: never read a second time
+    std::unordered_set<std::string> musicReported_;  // "line:file", so a header read twice says it once
+    // Command words that reach no plug-in, each with its first line, noted while Prepare plans
+    // the layers and said at its end.
+    struct MissedWord {
+        std::string word;
+        int32_t scene, layer, compiledLine;
+    };
+    bool noteMissedWords_ = false;
+    std::vector<MissedWord> missedWords_;
+    std::unordered_set<std::string> wordsMissed_;
 
     // What RunScene makes of a layer whose compiled lines are frozen: the calls its lines make,
     // each with the ExecuteDLL entry of the plug-in its command word names and the finished
     // argument text, found once instead of in every frame (playback/scheduler.cpp). A plan stays
     // valid while the lines keep their version and the registry its size: the registry only
     // grows, and a module's name, entries and loaded state are fixed once it has loaded.
-    struct PlannedCall {
-        Vantor2Entry entry;
-        uint32_t offset;  // of the argument text in LayerPlan::texts
-        uint32_t size;    // with its closing NUL
-    };
+    using PlannedCall = PlannedPluginCall;  // plugins/plugin_call.h
     struct LayerPlan {
         uint64_t linesVersion = 0;
         int32_t moduleCount = -1;
         bool hasLines = false;
         int32_t lastStatus = 1;  // what the layer's last line returns: 0 for an exit, else 1
         std::vector<PlannedCall> calls;  // the lines that reach a plug-in, in order
+        std::vector<PlannedCallSource> sources;  // beside calls: read only by a crash report
         std::string texts;               // NUL-terminated, one after another
     };
     const LayerPlan& makeLayerPlan(int32_t scene, int32_t layer, const TFX& effect);

@@ -1,15 +1,28 @@
 // Loading a demo as the player does: the demo file reader fills the model, and its hooks start
 // the loading music, draw the loading frames, and open the demo music and load the plug-ins at
 // the end.
+#include <filesystem>
+#include <system_error>
+
 #include "common/string_collection.h"
 #include "model/demo_reader.h"
 #include "playback/demo.h"
 #include "renderers/loading_screen.h"
 
+namespace {
+// The header's lines of the two music files.
+constexpr int32_t kMusicLine = 2;
+constexpr int32_t kLoadingMusicLine = 3;
+// Up to this size a demo file has its lines noted while it is read, when there is a report to
+// make: it costs a few percent of the reading, which only files of tens of megabytes would feel.
+constexpr uintmax_t kNoteLinesUpTo = uintmax_t{4} << 20;
+}  // namespace
+
 void TDemo::startLoadingMusic() {
     // The header is read twice (by LoadHeader and LoadFromFile); the loading music starts once.
     if (!Model.LoadingMusicFile.empty() && Model.LoadingMusicFile != Sound.FileName()) {
         Sound.Load(Model.LoadingMusicFile);
+        reportMusic(Model.LoadingMusicFile, kLoadingMusicLine, "loading music");
         Sound.Play();
     }
 }
@@ -20,6 +33,8 @@ void TDemo::ReadHeader(TextFile& file) {
 }
 
 void TDemo::LoadHeader(const std::string& fileName) {
+    fileName_ = fileName;
+    CurrentPluginCall.demoFile = fileName_.c_str();
     DemoReadHooks hooks;
     hooks.headerRead = [this] { startLoadingMusic(); };
     ReadDemoHeader(fileName, Model, hooks);
@@ -36,6 +51,7 @@ bool anyPluginNames(const DemoModel& model) {
 
 void TDemo::LoadFromFile(const std::string& fileName) {
     fileName_ = fileName;
+    CurrentPluginCall.demoFile = fileName_.c_str();
 
     // Whatever ends the reading, the file is closed, the demo music opened and the plug-ins
     // named so far loaded before the error goes on.
@@ -47,18 +63,30 @@ void TDemo::LoadFromFile(const std::string& fileName) {
     // yet offered: then the walk is made.
     TStringCollection namesRead;
     const bool onlyNamesRead = !anyPluginNames(Model);
+    const int32_t firstModule = PluginRegistry.ModuleCount();
     DemoReadHooks hooks;
     hooks.headerRead = [this] { startLoadingMusic(); };
     hooks.sceneStarting = [this] { DrawLoadingProgress(""); };  // before the scene is read
     hooks.pluginNamed = [&namesRead](std::string_view name) { namesRead.Add(name); };
     hooks.finished = [&](bool complete) {
-        if (!Model.MusicFile.empty()) Sound.Load(Model.MusicFile);  // opened, started by the first frame
+        if (!Model.MusicFile.empty()) {
+            Sound.Load(Model.MusicFile);  // opened, started by the first frame
+            reportMusic(Model.MusicFile, kMusicLine, "music");
+        }
         if (complete && onlyNamesRead)
             for (int32_t i = 0; i < namesRead.Count(); ++i) PluginRegistry.Add(namesRead.Items()[i]);
         else
             LoadPlugins();
+        reportPlugins(firstModule);
     };
-    ReadDemoFile(fileName, Model, hooks);
+    DemoSourceLines* lines = nullptr;
+    std::error_code error;
+    if (Report.say && !sourceLinesRead_ && std::filesystem::file_size(fileName, error) <= kNoteLinesUpTo && !error) {
+        sourceLines_ = std::make_unique<DemoSourceLines>();
+        sourceLinesRead_ = true;
+        lines = sourceLines_.get();
+    }
+    ReadDemoFile(fileName, Model, hooks, lines);
 }
 
 void TDemo::LoadPlugins() {

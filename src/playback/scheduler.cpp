@@ -42,12 +42,16 @@ private:
 
 void TDemo::Prepare() {
     Prepared = true;
+    // Planning the layers finds every command word that reaches no plug-in, at no cost to frames.
+    noteMissedWords_ = static_cast<bool>(Report.say);
     CompileBudget budget;  // for the whole demo
     for (int32_t i = 0; i < SceneCount(); ++i) {
         for (int32_t k = 0; k < Model.Scenes[i]->LayerCount(); ++k) CompileLayer(Model, i, k, budget, fileName_);
         RunScene(i);  // every line once, whatever the blocks say; an exit changes nothing here
         DrawLoadingProgress(Model.Scenes[i]->Name);
     }
+    noteMissedWords_ = false;
+    reportMissedWords();
 }
 
 bool TDemo::PlayFrame() {
@@ -63,6 +67,7 @@ bool TDemo::PlayFrame() {
     FrameText time;
     int32_t timeOfText = 0;
     for (int32_t i = 0; i < SceneCount(); ++i) {
+        CurrentPluginCall.scene = i;  // for a crash report, from the broadcasts on
         UpdateTime();  // read again for every scene
         if (i == 0 || CurrentTime != timeOfText) {
             time = FrameText().number(CurrentTime);
@@ -93,6 +98,7 @@ bool TDemo::PlayFrame() {
         // The last scene that ran in this frame decides.
         result = RunScene(i) == 1;
     }
+    CurrentPluginCall.scene = -1;
     return result;
 }
 
@@ -100,6 +106,7 @@ int32_t TDemo::RunScene(int32_t index) {
     int32_t status = 1;
     // One matrix bracket per scene: its layers see each other's changes, the next scene does not.
     if (HasRenderer) Renderer->PushMatrix();
+    CurrentPluginCall.scene = index;
     if (index >= 0 && index < SceneCount()) {
         const TDemoScene& scene = *Model.Scenes[index];
         for (int32_t k = 0; k < scene.LayerCount(); ++k) {
@@ -111,11 +118,13 @@ int32_t TDemo::RunScene(int32_t index) {
         }
     }
     if (HasRenderer) Renderer->PopMatrix();
+    CurrentPluginCall.scene = CurrentPluginCall.layer = -1;
     return status;
 }
 
 int32_t TDemo::runJoined(int32_t scene, int32_t layer, const TFX& effect, int32_t status) {
     std::string& line = commandLine_;
+    CurrentPluginCall.layer = layer;
     for (int32_t n = 0; n < effect.CompiledStack.Count(); ++n) {
         line = effect.CompiledStack.Items()[static_cast<size_t>(n)];
         line += ',';
@@ -136,10 +145,18 @@ int32_t TDemo::runPlanned(int32_t scene, int32_t layer, const TFX& effect, int32
 
     const char* texts = plan->texts.data();
     char* text = callText_.data();
+    // A crash report finds the call in progress through the plan: one store per call.
+    PluginCallState& now = CurrentPluginCall;
+    now.layer = layer;
+    now.plannedCalls = plan->calls.data();
+    now.plannedSources = plan->sources.data();
+    now.plannedTexts = texts;
     for (const PlannedCall& call : plan->calls) {
         std::memcpy(text, texts + call.offset, call.size);  // a fresh copy for every call
+        now.planned = &call;
         call.entry(text);
     }
+    now.planned = nullptr;
     return plan->hasLines ? plan->lastStatus : status;
 }
 
@@ -155,7 +172,9 @@ const TDemo::LayerPlan& TDemo::makeLayerPlan(int32_t scene, int32_t layer, const
     tail += ',';
     appendNumber(tail, layer);
     plan.calls.clear();
+    plan.sources.clear();
     plan.texts.clear();
+    const LineFinder lineOf = scriptLines(scene, layer, effect);
     plan.hasLines = effect.CompiledStack.Count() > 0;
     std::string joined;
     for (int32_t n = 0; n < effect.CompiledStack.Count(); ++n) {
@@ -167,12 +186,17 @@ const TDemo::LayerPlan& TDemo::makeLayerPlan(int32_t scene, int32_t layer, const
         plan.lastStatus = word == "exit" ? 0 : 1;
         if (plan.lastStatus == 0) continue;  // dispatches nothing
         const int32_t module = PluginRegistry.IndexOf(word);
-        if (module < 0) continue;
+        // (A word found with a module that did not load is the empty one, which those share.)
+        if (module < 0 || !PluginRegistry.Modules()[module]->isloaded()) {
+            if (noteMissedWords_) noteMissedWord(word, scene, layer, n);
+            continue;
+        }
         // What TPlugin::Execute would do: call ExecuteDLL only when the module is loaded and has it.
         const TPlugin& target = *PluginRegistry.Modules()[module];
-        if (!target.ExecuteEntry || !target.isloaded()) continue;
+        if (!target.ExecuteEntry) continue;
         const size_t size = arguments.size() + 1;
         plan.calls.push_back({target.ExecuteEntry, static_cast<uint32_t>(plan.texts.size()), static_cast<uint32_t>(size)});
+        plan.sources.push_back({target.Name().c_str(), lineOf(n)});
         plan.texts.append(arguments);
         plan.texts += '\0';
         if (callText_.size() < size) callText_.resize(size);

@@ -11,7 +11,7 @@ Vantor2Entry lookUp(void* module, const char* name) {
 }  // namespace
 
 bool TPlugin::LoadModule(std::string_view fileName) {
-    Handle = OpenModule(fileName);
+    Handle = OpenModule(fileName, &loadError_);
     if (!Handle) {
         isloaded_ = false;
         return false;
@@ -22,8 +22,8 @@ bool TPlugin::LoadModule(std::string_view fileName) {
     SetTimeEntry = lookUp(Handle, "setTimeDLL");
     BlockInfoEntry = lookUp(Handle, "getBlockInfo");
     ControllerEntry = lookUp(Handle, "AssignController");
+    name_.assign(fileName);  // before InitDLL, so that a crash report can name the module
     Init("");
-    name_.assign(fileName);
     isloaded_ = true;
     SendController("data/controllers.txt");
     return true;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "plugins/plugin_call.h"
 #include "vantor2_plugin.h"
 
 class TPlugin {
@@ -22,22 +23,25 @@ public:
 
     // The calls are inline: the scheduler makes thousands of them per frame.
     void Execute(std::string_view text) {  // ExecuteDLL, when loaded
-        if (ExecuteEntry && isloaded_) call(ExecuteEntry, text);
+        if (ExecuteEntry && isloaded_) call(ExecuteEntry, "ExecuteDLL", text);
     }
     void Init(std::string_view text) {  // InitDLL
-        if (InitEntry) call(InitEntry, text);
+        if (InitEntry) call(InitEntry, "InitDLL", text);
     }
     void SendTime(std::string_view text) {  // setTimeDLL
-        if (SetTimeEntry) call(SetTimeEntry, text);
+        if (SetTimeEntry) call(SetTimeEntry, "setTimeDLL", text);
     }
     void SendBlockInfo(std::string_view text) {  // getBlockInfo
-        if (BlockInfoEntry) call(BlockInfoEntry, text);
+        if (BlockInfoEntry) call(BlockInfoEntry, "getBlockInfo", text);
     }
     void SendController(std::string_view text) {  // AssignController, when loaded
-        if (ControllerEntry && isloaded_) call(ControllerEntry, text);
+        if (ControllerEntry && isloaded_) call(ControllerEntry, "AssignController", text);
     }
 
     bool isloaded() const { return isloaded_; }
+    // Why the module did not load, in the loader's words ("./cube.so: undefined symbol: glBegin");
+    // empty once it has loaded.
+    const std::string& LoadError() const { return loadError_; }
     const std::string& Name() const { return name_; }
 
     void* Handle = nullptr;
@@ -49,16 +53,24 @@ public:
     Vantor2Entry ControllerEntry = nullptr;
 
 private:
-    // A fresh writable copy for every call: whatever the plug-in does to it stays here.
-    void call(Vantor2Entry entry, std::string_view text) {
+    // A fresh writable copy for every call: whatever the plug-in does to it stays here. The
+    // call in progress is noted for a crash report.
+    void call(Vantor2Entry entry, const char* entryName, std::string_view text) {
         if (scratch_.size() <= text.size()) growScratch(text.size() + 1);
         if (!text.empty()) std::memcpy(scratch_.data(), text.data(), text.size());  // (an empty view may hold no address)
         scratch_[text.size()] = '\0';
+        PluginCallState& now = CurrentPluginCall;
+        now.plugin = name_.c_str();
+        now.entry = entryName;
+        now.text = text.data();
+        now.textSize = text.size();
         entry(scratch_.data());
+        now.plugin = nullptr;
     }
     void growScratch(size_t size);
 
     bool isloaded_ = false;
     std::string name_;
+    std::string loadError_;
     std::vector<char> scratch_;  // the writable copy handed to the plug-in
 };

@@ -8,8 +8,14 @@ void TPlugins::Add(std::string_view fileName) {
     modules_.push_back(std::make_unique<TPlugin>());
     TPlugin& module = *modules_.back();
     module.LoadModule(fileName);
-    if (module.SetTimeEntry) timeEntries_.push_back(module.SetTimeEntry);
-    if (module.BlockInfoEntry) blockInfoEntries_.push_back(module.BlockInfoEntry);
+    if (module.SetTimeEntry) {
+        timeEntries_.push_back(module.SetTimeEntry);
+        timeNames_.push_back(module.Name().c_str());  // fixed once loaded, and never unloaded
+    }
+    if (module.BlockInfoEntry) {
+        blockInfoEntries_.push_back(module.BlockInfoEntry);
+        blockInfoNames_.push_back(module.Name().c_str());
+    }
     firstByName_.emplace(module.Name(), ModuleCount() - 1);  // keeps the first
 }
 
@@ -20,18 +26,27 @@ int32_t TPlugins::IndexOf(std::string_view name) const {
 
 // The same as SendTime or SendBlockInfo on every module in turn: those call only modules that
 // have the entry, and every call gets a fresh copy of the text.
-void TPlugins::broadcast(const std::vector<Vantor2Entry>& entries, std::string_view text) {
+void TPlugins::broadcast(const std::vector<Vantor2Entry>& entries, const std::vector<const char*>& names,
+                         const char* entryName, std::string_view text) {
     if (text_.size() <= text.size()) text_.resize(text.size() + 64);  // grows, then fits
     char* copy = text_.data();  // held here: the calls cannot move it, but the compiler cannot tell
     const char* from = text.empty() ? "" : text.data();  // (memcpy must not be given a null address)
     const size_t size = text.size();
-    for (Vantor2Entry entry : entries) {
+    PluginCallState& now = CurrentPluginCall;
+    now.entry = entryName;
+    now.text = from;
+    now.textSize = size;
+    for (size_t i = 0; i < entries.size(); ++i) {
         std::memcpy(copy, from, size);
         copy[size] = '\0';
-        entry(copy);
+        now.plugin = names[i];  // the one store each call costs the crash report
+        entries[i](copy);
     }
+    now.plugin = nullptr;
 }
 
-void TPlugins::BroadcastTime(std::string_view text) { broadcast(timeEntries_, text); }
+void TPlugins::BroadcastTime(std::string_view text) { broadcast(timeEntries_, timeNames_, "setTimeDLL", text); }
 
-void TPlugins::BroadcastBlockInfo(std::string_view text) { broadcast(blockInfoEntries_, text); }
+void TPlugins::BroadcastBlockInfo(std::string_view text) {
+    broadcast(blockInfoEntries_, blockInfoNames_, "getBlockInfo", text);
+}

@@ -37,7 +37,8 @@ public:
     TStringCollection Names;  // every name ever accepted, loaded or not
 
 private:
-    void broadcast(const std::vector<Vantor2Entry>& entries, std::string_view text);
+    void broadcast(const std::vector<Vantor2Entry>& entries, const std::vector<const char*>& names,
+                   const char* entryName, std::string_view text);
 
     std::vector<std::unique_ptr<TPlugin>> modules_;
     // The setTimeDLL and getBlockInfo entries of the modules that have them, in registry order,
@@ -45,6 +46,9 @@ private:
     // every scene's turn of every frame, so it walks these instead of the modules.
     std::vector<Vantor2Entry> timeEntries_;
     std::vector<Vantor2Entry> blockInfoEntries_;
+    // The names of their modules, beside them, for a crash report.
+    std::vector<const char*> timeNames_;
+    std::vector<const char*> blockInfoNames_;
     std::vector<char> text_;  // each call's fresh, writable copy of the broadcast text
 
     struct Hash {

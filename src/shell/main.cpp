@@ -3,12 +3,20 @@
 #include <exception>
 
 #include "platform/audio/sdl_sound_library.h"
+#include "platform/fatal_signal.h"
+#include "plugins/plugin_call.h"
+#include "shell/author_report.h"
 #include "shell/main_program.h"
+#include "shell/shell_state.h"
 
 int main(int argc, char** argv) {
+    // A plug-in that crashes is named, with what it was doing, before the process dies of it.
+    InstallFatalSignalReport(kProgramName, DescribePluginCall);
     int exitCode = 0;
+    SdlSoundLibrary& sound = SystemSoundLibrary();
+    Shell.WhyMusicDidNotOpen = [&sound] { return sound.lastOpenError(); };
     try {
-        exitCode = MainProgram(argc, argv, SystemSoundLibrary());
+        exitCode = MainProgram(argc, argv, sound);
     } catch (const std::exception& error) {
         exitCode = EndOnDemoError(error.what());
     }

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "playback/demo.h"
+#include "platform/fatal_signal.h"
 #include "platform/gl_window.h"
 #include "platform/message_box.h"
 #include "platform/virtual_keys.h"
@@ -37,6 +38,7 @@ int MainProgram(int argc, const char* const* argv, SoundLibrary& sound) {
     const CommandLine options = ParseCommandLine(argc - 1, argv + 1);
     Shell.ShowFps = options.showFps;
     if (!OpenGLWindow(800, 600, options.fullscreen, 32, sound)) return 1;
+    NoteLoadedObjects();  // what the plug-ins loaded for themselves, for a crash report
 
     while (RunLoopPass() != LoopPass::End) {
     }

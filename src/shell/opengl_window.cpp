@@ -3,6 +3,7 @@
 #include "playback/demo.h"
 #include "platform/gl_window.h"
 #include "platform/message_box.h"
+#include "shell/author_report.h"
 #include "shell/frame_rate.h"
 #include "shell/gl_setup.h"
 #include "shell/shell_state.h"
@@ -48,6 +49,8 @@ bool OpenGLWindow(int32_t width, int32_t height, bool fullscreen, int32_t bitsPe
     InitGLState();
 
     Shell.Demo = new TDemo(sound);
+    Shell.Demo->Report.say = SayToAuthor;
+    Shell.Demo->Report.whyMusicDidNotOpen = Shell.WhyMusicDidNotOpen;
     Shell.Demo->AddScene("New Scene");
     Shell.Demo->SetRenderer(Shell.DC);
     Shell.Demo->LoadHeader(kDemoFile);

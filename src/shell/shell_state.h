@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "platform/device_context.h"
 #include "platform/gl_window.h"
@@ -22,6 +24,9 @@ struct ShellState {
     int32_t FrameCounter = 0;  // frames drawn since the last frame-rate tick
     int32_t LastFps = 0;  // the rate computed at the last tick
     bool ShowFps = false;
+    // Why the sound library opened no music at its last try, for the messages to the author;
+    // set by main for the library it plays through, empty otherwise.
+    std::function<std::string()> WhyMusicDidNotOpen;
 };
 
 extern ShellState Shell;

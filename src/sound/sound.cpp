@@ -1,6 +1,7 @@
 #include "sound/sound.h"
 
-#include "sound/music_kind.h"
+#include "common/bytes.h"
+#include "common/text_split.h"
 
 namespace {
 constexpr int kMixRate = 44100;
@@ -20,11 +21,18 @@ void TSound::closeMusic() {
     libraryOpen_ = streamOpen_ = songOpen_ = false;
 }
 
+TSound::Kind TSound::KindOf(std::string_view fileName) {
+    const std::string ext = UpcaseAscii(ExtractExt(fileName));
+    if (ext == ".OGG" || ext == ".MP3") return kStream;
+    if (ext == ".IT" || ext == ".XMZ" || ext == ".MOD" || ext == ".XM" || ext == ".S3M") return kModule;
+    return kNone;
+}
+
 void TSound::Load(std::string_view fileName) {
     if (playing_) Pause();
     if (loaded_) closeMusic();
 
-    const Kind kind = MusicKindFromName(fileName);
+    const Kind kind = KindOf(fileName);
     const std::string path(fileName);
     if (kind == kStream) {
         kind_ = kStream;

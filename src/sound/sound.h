@@ -31,6 +31,9 @@ public:
     TSound(const TSound&) = delete;
     TSound& operator=(const TSound&) = delete;
 
+    // What Load makes of a name: kStream, kModule, or kNone for a name it opens nothing for.
+    static Kind KindOf(std::string_view fileName);
+
     void Load(std::string_view fileName);
     void Play();
     void Pause();

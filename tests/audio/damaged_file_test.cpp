@@ -1,5 +1,6 @@
 // Files that are empty, missing, truncated, scrambled or named for another format: each opens
-// nothing, or plays what it can and ends, and a good file under a wrong name plays.
+// nothing, and then says why (lastOpenError), or plays what it can and ends, and a good file
+// under a wrong name plays.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,6 +25,8 @@ struct DamageCase {
     // For AsIntact: the same music in a correctly named file, to compare with.
     const char* intactName = nullptr;
     std::string (*intactContent)() = nullptr;
+    // For Nothing: what lastOpenError must contain.
+    const char* why = "";
 };
 
 std::string ogg() { return readClip("clip_44100_2.ogg"); }
@@ -46,12 +49,12 @@ std::string scrambled(std::string s) {
 }
 
 const DamageCase kCases[] = {
-    {"empty.ogg", false, [] { return std::string(); }, Expect::Nothing},
-    {"noise.ogg", false, [] { return noise(20000); }, Expect::Nothing},
+    {"empty.ogg", false, [] { return std::string(); }, Expect::Nothing, nullptr, nullptr, "an empty file"},
+    {"noise.ogg", false, [] { return noise(20000); }, Expect::Nothing, nullptr, nullptr, "neither Ogg Vorbis nor MPEG audio"},
     {"noise.mp3", false, [] { return noise(20000); }, Expect::Nothing},
-    {"module.ogg", false, xm, Expect::Nothing},
+    {"module.ogg", false, xm, Expect::Nothing, nullptr, nullptr, "neither Ogg Vorbis nor MPEG audio"},
     {"module.mp3", false, mod, Expect::Nothing},
-    {"headers_only.ogg", false, [] { return ogg().substr(0, 200); }, Expect::Nothing},
+    {"headers_only.ogg", false, [] { return ogg().substr(0, 200); }, Expect::Nothing, nullptr, nullptr, "Ogg Vorbis: "},
     {"cut.ogg", false, [] { return cut(ogg(), 0.8); }, Expect::AtMost},
     {"cut.mp3", false, [] { return cut(mp3(), 0.8); }, Expect::AtMost},
     {"scrambled.ogg", false, [] { return scrambled(ogg()); }, Expect::AtMost},
@@ -59,12 +62,12 @@ const DamageCase kCases[] = {
     {"ogg_named.mp3", false, ogg, Expect::AsIntact, "intact.ogg", ogg},
     {"mp3_named.ogg", false, mp3, Expect::AsIntact, "intact.mp3", mp3},
 
-    {"empty.xm", true, [] { return std::string(); }, Expect::Nothing},
-    {"noise.it", true, [] { return noise(20000); }, Expect::Nothing},
-    {"stream.xm", true, ogg, Expect::Nothing},
+    {"empty.xm", true, [] { return std::string(); }, Expect::Nothing, nullptr, nullptr, "an empty file"},
+    {"noise.it", true, [] { return noise(20000); }, Expect::Nothing, nullptr, nullptr, "libopenmpt: not a module format"},
+    {"stream.xm", true, ogg, Expect::Nothing, nullptr, nullptr, "libopenmpt: not a module format"},
     {"stream.mod", true, mp3, Expect::Nothing},
     {"text_in.xmz", true, [] { return PackXmz("not a module", "tune.xm"); }, Expect::Nothing},
-    {"cut.xmz", true, [] { return cut(PackXmz(xm(), "tune.xm"), 0.5); }, Expect::Nothing},
+    {"cut.xmz", true, [] { return cut(PackXmz(xm(), "tune.xm"), 0.5); }, Expect::Nothing, nullptr, nullptr, "a zip archive without a readable module"},
     {"header_only.xm", true, [] { return xm().substr(0, 80); }, Expect::AtMost},
     {"cut.xm", true, [] { return cut(xm(), 0.5); }, Expect::AtMost},
     {"cut.mod", true, [] { return cut(mod(), 0.5); }, Expect::AtMost},
@@ -103,12 +106,15 @@ TEST_P(DamagedFileTest, OpensNothingOrPlaysWhatItCan) {
     uint32_t handle = open(c.name);
     if (c.expect == Expect::Nothing) {
         EXPECT_EQ(handle, 0u);
+        EXPECT_NE(lib.lastOpenError(), "");
+        EXPECT_NE(lib.lastOpenError().find(c.why), std::string::npos) << lib.lastOpenError();
         return;
     }
     if (c.expect == Expect::AsIntact) {
         ASSERT_NE(handle, 0u);
     }
     if (handle == 0) return;
+    EXPECT_EQ(lib.lastOpenError(), "") << "an open that succeeds leaves no reason";
 
     std::vector<float> mix = play(handle);
     for (float v : mix) ASSERT_TRUE(std::isfinite(v) && std::fabs(v) <= 1.0f);
@@ -130,10 +136,15 @@ TEST(MissingFileTest, MissingFilesAndFoldersOpenNothing) {
     std::filesystem::create_directories("music.xm");
     SdlSoundLibrary lib(SdlSoundLibrary::Output::Pull);
     ASSERT_TRUE(lib.init(44100, 32, 0));
-    for (const char* path : {"missing.ogg", "music.ogg", "", "music\\"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"missing.ogg", "not found"}, {"music.ogg", "a directory, not a file"}, {"", "no file name"},
+        {"music\\", "not found"}};
+    for (const auto& [path, why] : cases) {
         SCOPED_TRACE(path);
         EXPECT_EQ(lib.streamOpen(path, kSoundLoopOff, 0, 0), 0u);
+        EXPECT_EQ(lib.lastOpenError(), why);
         EXPECT_EQ(lib.songLoad(path), 0u);
+        EXPECT_EQ(lib.lastOpenError(), why);
     }
     EXPECT_EQ(lib.songLoad("music.xm"), 0u);
     EXPECT_EQ(lib.streamOpen(nullptr, kSoundLoopOff, 0, 0), 0u);

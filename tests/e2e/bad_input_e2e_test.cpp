@@ -6,7 +6,9 @@
 // text on standard error; without one, the demo plays (the plug-in gets its frames, where the
 // file gives it any) until it is closed or reaches an exit line, and the player exits with 0.
 // Music and plug-in modules never stop the demo. No row may end by a signal, leave a sanitizer
-// report, or take 200 MB of memory or more (normal build). Each row prints one line of the table.
+// report, or take 200 MB of memory or more (normal build). Where a row gives them, the lines the
+// player writes to standard error about the demo ("vantor2-player: ...") are exactly those. Each
+// row prints one line of the table.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -105,6 +107,22 @@ std::function<bool()> playing(const Verdict& verdict) {
     };
 }
 
+// What the player said about the demo on standard error: its lines that start with its name,
+// without the name.
+std::vector<std::string> playerSays(const std::string& standardError) {
+    const std::string prefix = "vantor2-player: ";
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < standardError.size()) {
+        size_t end = standardError.find('\n', at);
+        if (end == std::string::npos) end = standardError.size();
+        const std::string line = standardError.substr(at, end - at);
+        if (line.compare(0, prefix.size(), prefix) == 0) lines.push_back(line.substr(prefix.size()));
+        at = end + 1;
+    }
+    return lines;
+}
+
 // What no run may leave behind, whatever its input.
 void expectNoFault(const std::string& row, const PlayerRun& run) {
     EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << row << ": exit code " << run.exitCode;
@@ -147,6 +165,9 @@ TEST_P(BadDemoFile, EndsAsTheReaderSays) {
         EXPECT_NE(run.standardError.find(verdict.error + "\n"), std::string::npos)
             << row.name << ": expected '" << verdict.error << "', got:\n" << run.standardError;
     }
+    if (!row.says.empty()) {
+        EXPECT_EQ(playerSays(run.standardError), row.says) << row.name;
+    }
     std::printf("| %s | exit %d | %s | %ld MB |\n", row.name.c_str(), run.exitCode,
                 verdict.error.empty() ? (verdict.cubeFrames   ? "plays; 'cube' gets its line every frame"
                                          : verdict.cubeLoaded ? "plays; 'cube' hears of every frame"
@@ -166,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, BadDemoFile, testing::ValuesIn(BadDemoFileRows())
 
 // ---------------------------------------------------------------------------------------------
 // Music files and plug-in modules: the demo plays on to its exit line at 0.3 s.
+
+const char* const kNotThere = "./bad: No such file or directory; ./bad.so: No such file or directory";
 
 // Scene 'Run' hands 'frame' to the plug-in 'cube' (and 'hello' to 'bad'); scene 'End' ends the
 // demo at 0.3 s.
@@ -193,6 +216,11 @@ struct MediaRow {
     std::string name;
     std::function<void()> make;  // puts the music file or the module 'bad' in place
     std::string music = {};      // the music file the demo names, as loading and as demo music
+    // What the player says on standard error about the music, before what it says of 'bad'.
+    std::vector<std::string> says = {};
+    // Why 'bad' does not load, in the loader's words (kNotThere: nothing stands at its name);
+    // empty when it loads.
+    std::string badWhy = kNotThere;
 };
 
 std::function<void()> music(std::string path, std::function<std::string()> content) {
@@ -202,33 +230,67 @@ std::function<void()> music(std::string path, std::function<std::string()> conte
 std::vector<MediaRow> mediaRows() {
     return {
         {"intact music.ogg (for comparison)", music("music.ogg", ogg), "music.ogg"},
+        {"music of no known format", music("music.wav", ogg), "music.wav",
+         {"data/demo.file:3: the loading music 'music.wav' does not open: not a known format: its extension is "
+          "'.wav' (all after the first period); the music player plays .ogg and .mp3 as streams and .it, .xm, "
+          ".xmz, .mod and .s3m as modules",
+          "data/demo.file:2: the music 'music.wav' does not open: not a known format: its extension is '.wav' (all "
+          "after the first period); the music player plays .ogg and .mp3 as streams and .it, .xm, .xmz, .mod and "
+          ".s3m as modules"}},
         {"truncated .ogg", music("music.ogg", [] { return half(ogg()); }), "music.ogg"},
         {"truncated .mp3", music("music.mp3", [] { return half(mp3()); }), "music.mp3"},
         {"truncated .xm", music("music.xm", [] { return half(xm()); }), "music.xm"},
-        {"truncated .xmz", music("music.xmz", [] { return half(xmz()); }), "music.xmz"},
+        {"truncated .xmz", music("music.xmz", [] { return half(xmz()); }), "music.xmz",
+         {"data/demo.file:3: the loading music 'music.xmz' does not open: a zip archive without a readable module in it",
+          "data/demo.file:2: the music 'music.xmz' does not open: a zip archive without a readable module in it"}},
         {"truncated .mod", music("music.mod", [] { return half(mod()); }), "music.mod"},
         {"corrupt .ogg", music("music.ogg", [] { return corrupt(ogg()); }), "music.ogg"},
         {"corrupt .mp3", music("music.mp3", [] { return corrupt(mp3()); }), "music.mp3"},
         {"corrupt .xm", music("music.xm", [] { return corrupt(xm()); }), "music.xm"},
         {"corrupt .mod", music("music.mod", [] { return corrupt(mod()); }), "music.mod"},
-        {"module behind .ogg", music("music.ogg", xm), "music.ogg"},
-        {"stream behind .xm", music("music.xm", ogg), "music.xm"},
-        {"mp3 behind .it", music("music.it", mp3), "music.it"},
-        {"text behind .mp3", music("music.mp3", [] { return std::string("not music\n"); }), "music.mp3"},
-        {"text behind .s3m", music("music.s3m", [] { return std::string("not music\n"); }), "music.s3m"},
-        {"empty .ogg", music("music.ogg", [] { return std::string(); }), "music.ogg"},
-        {"empty .xm", music("music.xm", [] { return std::string(); }), "music.xm"},
-        {"missing .ogg", [] {}, "music.ogg"},
-        {"directory named .xm", [] { fs::create_directories("music.xm"); }, "music.xm"},
+        {"module behind .ogg", music("music.ogg", xm), "music.ogg",
+         {"data/demo.file:3: the loading music 'music.ogg' does not open: neither Ogg Vorbis nor MPEG audio",
+          "data/demo.file:2: the music 'music.ogg' does not open: neither Ogg Vorbis nor MPEG audio"}},
+        {"stream behind .xm", music("music.xm", ogg), "music.xm",
+         {"data/demo.file:3: the loading music 'music.xm' does not open: libopenmpt: not a module format it reads",
+          "data/demo.file:2: the music 'music.xm' does not open: libopenmpt: not a module format it reads"}},
+        {"mp3 behind .it", music("music.it", mp3), "music.it",
+         {"data/demo.file:3: the loading music 'music.it' does not open: libopenmpt: not a module format it reads",
+          "data/demo.file:2: the music 'music.it' does not open: libopenmpt: not a module format it reads"}},
+        {"text behind .mp3", music("music.mp3", [] { return std::string("not music\n"); }), "music.mp3",
+         {"data/demo.file:3: the loading music 'music.mp3' does not open: neither Ogg Vorbis nor MPEG audio",
+          "data/demo.file:2: the music 'music.mp3' does not open: neither Ogg Vorbis nor MPEG audio"}},
+        {"text behind .s3m", music("music.s3m", [] { return std::string("not music\n"); }), "music.s3m",
+         {"data/demo.file:3: the loading music 'music.s3m' does not open: libopenmpt: not a module format it reads",
+          "data/demo.file:2: the music 'music.s3m' does not open: libopenmpt: not a module format it reads"}},
+        {"empty .ogg", music("music.ogg", [] { return std::string(); }), "music.ogg",
+         {"data/demo.file:3: the loading music 'music.ogg' does not open: an empty file",
+          "data/demo.file:2: the music 'music.ogg' does not open: an empty file"}},
+        {"empty .xm", music("music.xm", [] { return std::string(); }), "music.xm",
+         {"data/demo.file:3: the loading music 'music.xm' does not open: an empty file",
+          "data/demo.file:2: the music 'music.xm' does not open: an empty file"}},
+        {"missing .ogg", [] {}, "music.ogg",
+         {"data/demo.file:3: the loading music 'music.ogg' does not open: not found",
+          "data/demo.file:2: the music 'music.ogg' does not open: not found"}},
+        {"directory named .xm", [] { fs::create_directories("music.xm"); }, "music.xm",
+         {"data/demo.file:3: the loading music 'music.xm' does not open: a directory, not a file",
+          "data/demo.file:2: the music 'music.xm' does not open: a directory, not a file"}},
 
-        {"plug-in: a text file", [] { installTestPlugin("not_a_module.so", "bad"); }},
-        {"plug-in: a text file at the .so name", [] { installTestPlugin("not_a_module.so", "bad.so"); }},
-        {"plug-in: an empty file", [] { writeFile("bad", ""); }},
+        {"plug-in: a text file", [] { installTestPlugin("not_a_module.so", "bad"); }, "", {},
+         "./bad: not a shared library (no ELF header); ./bad.so: No such file or directory"},
+        {"plug-in: a text file at the .so name", [] { installTestPlugin("not_a_module.so", "bad.so"); }, "", {},
+         "./bad: No such file or directory; ./bad.so: not a shared library (no ELF header)"},
+        {"plug-in: an empty file", [] { writeFile("bad", ""); }, "", {},
+         "./bad: not a shared library (no ELF header); ./bad.so: No such file or directory"},
         {"plug-in: a library cut in half",
-         [] { writeFile("bad.so", half(readFile(std::string(TEST_PLUGIN_DIR) + "/recorder.so"))); }},
-        {"plug-in: a library without any of the six exports", [] { installTestPlugin("no_exports.so", "bad.so"); }},
-        {"plug-in: a directory with the module's name", [] { fs::create_directories("bad"); }},
-        {"plug-in: a directory at the .so name", [] { fs::create_directories("bad.so"); }},
+         [] { writeFile("bad.so", half(readFile(std::string(TEST_PLUGIN_DIR) + "/recorder.so"))); }, "", {},
+         "./bad: No such file or directory; ./bad.so: cut short: a segment reaches past the end of the file"},
+        {"plug-in: a library without any of the six exports", [] { installTestPlugin("no_exports.so", "bad.so"); }, "", {},
+         ""},
+        {"plug-in: a directory with the module's name", [] { fs::create_directories("bad"); }, "", {},
+         "./bad: a directory, not a library; ./bad.so: No such file or directory"},
+        {"plug-in: a directory at the .so name", [] { fs::create_directories("bad.so"); }, "", {},
+         "./bad: No such file or directory; ./bad.so: a directory, not a library"},
     };
 }
 
@@ -252,6 +314,14 @@ TEST_P(BadMedia, TheDemoPlaysOnToItsEnd) {
     int calls = 0;
     for (const PluginCall& call : readPluginCalls()) calls += call.module != "cube";
     EXPECT_EQ(calls, 0) << row.name << ": only 'cube' is a plug-in here";
+    // A 'bad' that does not load leaves its line reaching no plug-in: said once, however many
+    // frames pass.
+    std::vector<std::string> says = row.says;
+    if (!row.badWhy.empty()) {
+        says.push_back("data/demo.file:19: plug-in 'bad' does not load: " + row.badWhy);
+        says.push_back("data/demo.file:15: 'bad' names no loaded plug-in; lines that begin with it are passed over");
+    }
+    EXPECT_EQ(playerSays(run.standardError), says) << row.name;
     std::printf("| %s | exit %d | plays to its exit line, %d frames | %ld MB |\n", row.name.c_str(), run.exitCode,
                 callsOf("ExecuteDLL", "frame,0,0"), run.peakKiB / 1024);
 }

@@ -88,6 +88,27 @@ TEST(EffectCompilation, ReplacesReferencesInListOrder) {
     }
 }
 
+TEST(EffectCompilation, CompiledSourcesNameTheAuthoredLineOfEachCompiledLine) {
+    const struct {
+        const char* what;
+        Lines script;
+        bool compileFirst;
+        std::vector<int32_t> expected;
+    } cases[] = {
+        {"lines emptied by substitution are skipped", {"first x[0]", "x[0]", "x[0]x[0]", "last"}, true, {0, 3}},
+        {"the same, before compiling", {"x[0]", "keep", "x[0]"}, false, {1}},
+        {"no line dropped", {"a x[0]", "b"}, true, {0, 1}},
+        {"no lines", {}, true, {}},
+    };
+    for (const auto& c : cases) {
+        TFX fx;
+        fx.Variables.Append(variable("x", 0, {""}));
+        for (const std::string& line : c.script) fx.MainStack.Add(line);
+        if (c.compileFirst) fx.Compile();
+        EXPECT_EQ(fx.CompiledSources(), c.expected) << c.what;
+    }
+}
+
 TEST(EffectCompilation, RepeatsUntilMarkedThenFreezes) {
     TFX fx;
     fx.Variables.Append(variable("speed", 0, {"1"}));

@@ -42,6 +42,12 @@ std::function<void()> file(std::function<std::string()> content) {
 }
 }  // namespace
 
+namespace {
+// What the player says of kLayout's music, which no row puts in place.
+const char* const kLoadingMusicMissing = "data/demo.file:3: the loading music 'loading.xm' does not open: not found";
+const char* const kMusicMissing = "data/demo.file:2: the music 'music.ogg' does not open: not found";
+}  // namespace
+
 std::string layoutLines(size_t first, size_t last) {
     return join(Lines(kLayout.begin() + static_cast<long>(first - 1), kLayout.begin() + static_cast<long>(last)));
 }
@@ -66,7 +72,14 @@ std::vector<DemoRow> BadDemoFileRows() {
         {"10 MB scene count line", file([] { return layoutWith(6, std::string(10 << 20, '7')); }),
          "data/demo.file:6: expected an integer, found '" + std::string(32, '7') + "'"},
         // To a command word that names no plug-in: the test plug-in would write it to disk every frame.
-        {"10 MB script line", file([] { return layoutWith(27, "tube " + std::string(10 << 20, 'x')); })},
+        {"10 MB script line", file([] { return layoutWith(27, "tube " + std::string(10 << 20, 'x')); }), "",
+         {kLoadingMusicMissing, kMusicMissing,
+          "data/demo.file:27: 'tube' names no loaded plug-in; lines that begin with it are passed over"}},
+        {"the plug-in's name misspelt", file([] { return layoutWith(30, "cubes"); }), "",
+         {kLoadingMusicMissing, kMusicMissing,
+          "data/demo.file:30: plug-in 'cubes' does not load: ./cubes: No such file or directory; ./cubes.so: No "
+          "such file or directory",
+          "data/demo.file:27: 'cube' names no loaded plug-in; lines that begin with it are passed over"}},
         {"10 MB of empty lines before the scene count",
          file([] { return layoutWith(6, std::string(10 << 20, '\n') + "1"); })},
     };

@@ -32,6 +32,9 @@ struct DemoRow {
     std::string name;
     std::function<void()> make;  // writes data/demo.file (or whatever stands in its place)
     std::string expected = {};   // when given, the reader's error must be exactly this text
+    // When given, what the player run on the row writes to standard error about the demo, each
+    // line after "vantor2-player: ", in order (the kLayout's music files are never there).
+    std::vector<std::string> says = {};
 };
 
 std::vector<DemoRow> BadDemoFileRows();

@@ -3,6 +3,8 @@
 
 #include <mpg123.h>
 
+#include <string>
+
 #include "memory_reader.h"
 #include "stream_decoder.h"
 
@@ -22,9 +24,18 @@ public:
         if (handle_) mpg123_delete(handle_);  // also closes
     }
 
-    bool open() {
-        handle_ = mpg123_new(nullptr, nullptr);
-        if (!handle_) return false;
+    // On failure, `whyNot` gets libmpg123's verdict.
+    bool open(std::string& whyNot) {
+        int error = MPG123_OK;
+        handle_ = mpg123_new(nullptr, &error);
+        if (!handle_) {
+            whyNot = mpg123_plain_strerror(error);
+            return false;
+        }
+        auto fail = [&] {
+            whyNot = mpg123_strerror(handle_);
+            return false;
+        };
         mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
         // Float output at whatever rate and channel count the stream has; the caller converts.
         mpg123_format_none(handle_);
@@ -34,12 +45,15 @@ public:
         for (size_t i = 0; i < rateCount; ++i)
             mpg123_format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
 
-        if (mpg123_replace_reader_handle(handle_, readCallback, seekCallback, nullptr) != MPG123_OK) return false;
-        if (mpg123_open_handle(handle_, &reader_) != MPG123_OK) return false;
+        if (mpg123_replace_reader_handle(handle_, readCallback, seekCallback, nullptr) != MPG123_OK) return fail();
+        if (mpg123_open_handle(handle_, &reader_) != MPG123_OK) return fail();
         long rate = 0;
         int channels = 0, encoding = 0;
-        if (mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK) return false;
-        if (encoding != MPG123_ENC_FLOAT_32 || rate < 1 || channels < 1) return false;
+        if (mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK) return fail();
+        if (encoding != MPG123_ENC_FLOAT_32 || rate < 1 || channels < 1) {
+            whyNot = "no float output at " + std::to_string(rate) + " Hz, " + std::to_string(channels) + " channels";
+            return false;
+        }
         rate_ = static_cast<int>(rate);
         channels_ = channels;
         // The data is in memory, so scanning every frame header is cheap; it makes the length
@@ -94,8 +108,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<StreamDecoder> OpenMp3Decoder(std::string bytes) {
+std::unique_ptr<StreamDecoder> OpenMp3Decoder(std::string bytes, std::string* whyNot) {
     auto decoder = std::make_unique<Mp3Decoder>(std::move(bytes));
-    if (!decoder->open()) return nullptr;
-    return decoder;
+    std::string why;
+    if (decoder->open(why)) return decoder;
+    if (whyNot) *whyNot = "MPEG audio: " + why;
+    return nullptr;
 }

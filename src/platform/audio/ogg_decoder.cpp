@@ -1,6 +1,8 @@
 // Ogg Vorbis through libvorbisfile, reading from memory.
 #include <vorbis/vorbisfile.h>
 
+#include <string>
+
 #include "memory_reader.h"
 #include "stream_decoder.h"
 
@@ -15,6 +17,18 @@ int seekCallback(void* source, ogg_int64_t offset, int whence) {
 }
 long tellCallback(void* source) { return static_cast<long>(static_cast<MemoryReader*>(source)->pos); }
 
+// What ov_open_callbacks's error codes mean, as vorbisfile documents them.
+std::string openError(int error) {
+    switch (error) {
+    case OV_EREAD: return "a read error";
+    case OV_ENOTVORBIS: return "an Ogg stream that holds no Vorbis audio (OV_ENOTVORBIS)";
+    case OV_EVERSION: return "a Vorbis version it does not know (OV_EVERSION)";
+    case OV_EBADHEADER: return "a damaged Vorbis header (OV_EBADHEADER)";
+    case OV_EFAULT: return "an internal fault (OV_EFAULT)";
+    default: return "error " + std::to_string(error);
+    }
+}
+
 // A run of damaged packets this long ends the stream instead of being skipped.
 constexpr int kMaxHoles = 64;
 
@@ -25,12 +39,19 @@ public:
         if (open_) ov_clear(&file_);
     }
 
-    bool open() {
+    // On failure, `whyNot` gets libvorbisfile's verdict.
+    bool open(std::string& whyNot) {
         ov_callbacks callbacks{readCallback, seekCallback, nullptr, tellCallback};
-        if (ov_open_callbacks(&reader_, &file_, nullptr, 0, callbacks) != 0) return false;
+        if (const int error = ov_open_callbacks(&reader_, &file_, nullptr, 0, callbacks); error != 0) {
+            whyNot = openError(error);
+            return false;
+        }
         open_ = true;
         vorbis_info* info = ov_info(&file_, -1);
-        if (!info || info->channels < 1 || info->rate < 1) return false;
+        if (!info || info->channels < 1 || info->rate < 1) {
+            whyNot = "no channel or no sample rate";
+            return false;
+        }
         rate_ = static_cast<int>(info->rate);
         channels_ = info->channels;
         length_ = ov_pcm_total(&file_, -1);
@@ -86,8 +107,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<StreamDecoder> OpenOggDecoder(std::string bytes) {
+std::unique_ptr<StreamDecoder> OpenOggDecoder(std::string bytes, std::string* whyNot) {
     auto decoder = std::make_unique<OggDecoder>(std::move(bytes));
-    if (!decoder->open()) return nullptr;
-    return decoder;
+    std::string why;
+    if (decoder->open(why)) return decoder;
+    if (whyNot) *whyNot = "Ogg Vorbis: " + why;
+    return nullptr;
 }

@@ -15,6 +15,7 @@
 namespace {
 constexpr int kMinRate = 8000;
 constexpr int kMaxRate = 192000;
+constexpr const char* kNotInitialised = "the sound library is not initialised";
 
 void renderDevice(void* library, float* stereo, int frames) {
     static_cast<SdlSoundLibrary*>(library)->render(stereo, frames);
@@ -51,6 +52,8 @@ struct SdlSoundLibrary::State {
     std::map<SoundSong, std::unique_ptr<SongSource>> songs;
     uint32_t nextHandle = 1;  // shared by streams and songs, never reused
     std::vector<MixSource*> ended;
+
+    std::string openError;  // only the controlling thread opens, so it needs no lock
 };
 
 SdlSoundLibrary::SdlSoundLibrary(Output output) : state_(std::make_unique<State>(output)) {}
@@ -98,15 +101,22 @@ void SdlSoundLibrary::close() {
 
 SoundStream SdlSoundLibrary::streamOpen(const char* path, unsigned /*mode*/, int offset, int length) {
     State& s = *state_;
+    s.openError.clear();
     int rate = mixRate();
-    if (rate == 0) return 0;
+    if (rate == 0) {
+        s.openError = kNotInitialised;
+        return 0;
+    }
     // Reading and parsing the file happen without the lock: the audio thread keeps playing.
     std::string bytes;
-    if (!ReadSoundFile(path, offset, length, bytes)) return 0;
-    std::unique_ptr<StreamSource> source = StreamSource::open(std::move(bytes), rate);
+    if (!ReadSoundFile(path, offset, length, bytes, &s.openError)) return 0;
+    std::unique_ptr<StreamSource> source = StreamSource::open(std::move(bytes), rate, &s.openError);
     if (!source) return 0;
     std::lock_guard lock(s.mutex);
-    if (!s.initialised || s.mixRate != rate) return 0;
+    if (!s.initialised || s.mixRate != rate) {
+        s.openError = "the sound library was closed or initialised again meanwhile";
+        return 0;
+    }
     SoundStream handle = s.nextHandle++;
     s.streams[handle].source = std::move(source);
     return handle;
@@ -145,14 +155,21 @@ bool SdlSoundLibrary::setPaused(int channel, bool paused) {
 
 SoundSong SdlSoundLibrary::songLoad(const char* path) {
     State& s = *state_;
+    s.openError.clear();
     int rate = mixRate();
-    if (rate == 0) return 0;
+    if (rate == 0) {
+        s.openError = kNotInitialised;
+        return 0;
+    }
     std::string bytes;
-    if (!ReadSoundFile(path, 0, 0, bytes)) return 0;
-    std::unique_ptr<SongSource> song = SongSource::load(bytes, rate);
+    if (!ReadSoundFile(path, 0, 0, bytes, &s.openError)) return 0;
+    std::unique_ptr<SongSource> song = SongSource::load(bytes, rate, &s.openError);
     if (!song) return 0;
     std::lock_guard lock(s.mutex);
-    if (!s.initialised || s.mixRate != rate) return 0;
+    if (!s.initialised || s.mixRate != rate) {
+        s.openError = "the sound library was closed or initialised again meanwhile";
+        return 0;
+    }
     SoundSong handle = s.nextHandle++;
     s.songs[handle] = std::move(song);
     return handle;
@@ -217,6 +234,8 @@ int SdlSoundLibrary::channelOf(uint32_t handle) {
     if (SongSource* song = state_->song(handle)) return state_->mixer.channelOf(song);
     return -1;
 }
+
+const std::string& SdlSoundLibrary::lastOpenError() const { return state_->openError; }
 
 bool SdlSoundLibrary::deviceOpen() { return state_->device.isOpen(); }
 

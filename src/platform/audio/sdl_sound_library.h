@@ -1,7 +1,7 @@
 // sdl_sound_library.h: the sound library the player uses: modules and streams decoded, mixed
 // and played on an SDL audio device. The whole interface of platform/audio.
 //
-//     SoundLibrary& sound = SystemSoundLibrary();   // the process's library
+//     SdlSoundLibrary& sound = SystemSoundLibrary();   // the process's library
 //     sound.init(44100, 32, 0);                     // opens the audio device the first time
 //     SoundSong song = sound.songLoad("data\\music.xm");
 //     sound.songPlay(song);
@@ -113,6 +113,10 @@ public:
     // Opens the file as streamOpen and songLoad would, and decodes it whole, on no device and
     // touching no library object; the path's rules are theirs (sound_library.h).
     static MusicFileProbe probe(const char* path);
+    // Why the last streamOpen or songLoad opened nothing: "not found", "an empty file", the
+    // decoder's own words ("Ogg Vorbis: ...", "libopenmpt: ..."), ...; empty after one that
+    // opened. For messages to the user; the sound-library interface itself reports nothing.
+    const std::string& lastOpenError() const;
 
 private:
     struct State;  // decoders, mixer and device stay out of this header
@@ -120,7 +124,7 @@ private:
 };
 
 // The process's library, playing on the system's audio device; made on first use.
-SoundLibrary& SystemSoundLibrary();
+SdlSoundLibrary& SystemSoundLibrary();
 // Stops everything and closes the device, so that no audio thread outlives main. Safe to call
 // when the library was never used, and more than once; it is also registered with atexit.
 void CloseSystemSoundLibrary();

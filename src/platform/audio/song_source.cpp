@@ -2,21 +2,53 @@
 
 #include <libopenmpt/libopenmpt.h>
 
+#include <string>
+
 #include "zip_module.h"
 
-std::unique_ptr<SongSource> SongSource::load(const std::string& bytes, int mixRate) {
+namespace {
+// libopenmpt's log while it opens a module, one message after another: when it opens nothing,
+// this is its reason. Only kept when someone asks for the reason.
+void keepLog(const char* message, void* user) {
+    std::string& log = *static_cast<std::string*>(user);
+    if (!message || !*message) return;
+    if (!log.empty()) log += "; ";
+    log += message;
+}
+
+// libopenmpt's log says only that loading failed; its probe of the header tells a format it does
+// not know from a module it knows but cannot load (cut short or damaged).
+std::string whyNotLoaded(const std::string& data, const std::string& log) {
+    const int probe = openmpt_probe_file_header(OPENMPT_PROBE_FILE_HEADER_FLAGS_DEFAULT, data.data(), data.size(),
+                                                data.size(), openmpt_log_func_silent, nullptr,
+                                                openmpt_error_func_ignore, nullptr, nullptr, nullptr);
+    if (probe == OPENMPT_PROBE_FILE_HEADER_RESULT_FAILURE) return "libopenmpt: not a module format it reads";
+    return "libopenmpt: a module it recognises but cannot load" + (log.empty() ? std::string() : " (" + log + ")");
+}
+}  // namespace
+
+std::unique_ptr<SongSource> SongSource::load(const std::string& bytes, int mixRate, std::string* whyNot) {
     std::string unzipped;
     const std::string* data = &bytes;
-    if (IsZipArchive(bytes)) {
+    const bool zipped = IsZipArchive(bytes);
+    if (zipped) {
         unzipped = UnzipModule(bytes);
         data = &unzipped;
     }
-    if (data->empty()) return nullptr;
-    // libopenmpt finds the format from the content; its log and errors stay silent.
+    if (data->empty()) {
+        if (whyNot) *whyNot = zipped ? "a zip archive without a readable module in it" : "an empty file";
+        return nullptr;
+    }
+    // libopenmpt finds the format from the content; its log is kept only for the reason asked
+    // for, and its errors are not stored.
+    std::string log;
     openmpt_module* module = openmpt_module_create_from_memory2(
-        data->data(), data->size(), openmpt_log_func_silent, nullptr, openmpt_error_func_ignore, nullptr,
-        nullptr, nullptr, nullptr);
-    if (!module) return nullptr;
+        data->data(), data->size(), whyNot ? keepLog : openmpt_log_func_silent, whyNot ? &log : nullptr,
+        whyNot ? openmpt_error_func_log : openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+    if (!module) {
+        if (whyNot) *whyNot = whyNotLoaded(*data, log);
+        return nullptr;
+    }
     openmpt_module_set_repeat_count(module, -1);
     return std::unique_ptr<SongSource>(new SongSource(module, mixRate));
 }

@@ -19,7 +19,9 @@ struct openmpt_module;
 
 class SongSource final : public MixSource {
 public:
-    static std::unique_ptr<SongSource> load(const std::string& bytes, int mixRate);
+    // Null when the bytes hold no module; then `whyNot`, when given, says why (libopenmpt's own
+    // words, or what the archive held).
+    static std::unique_ptr<SongSource> load(const std::string& bytes, int mixRate, std::string* whyNot = nullptr);
     ~SongSource() override;
 
     int render(float* stereo, int frames) override;

@@ -8,5 +8,7 @@
 #include <string>
 
 // The bytes [offset, offset + length) of the file; length 0 reads to the end. False when the
-// file cannot be read, the range is negative, or it holds no byte.
-bool ReadSoundFile(const char* path, int64_t offset, int64_t length, std::string& bytes);
+// file cannot be read, the range is negative, or it holds no byte; then `whyNot`, when given,
+// says which ("not found", "a directory, not a file", "an empty file", ...).
+bool ReadSoundFile(const char* path, int64_t offset, int64_t length, std::string& bytes,
+                   std::string* whyNot = nullptr);

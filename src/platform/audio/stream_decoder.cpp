@@ -32,9 +32,10 @@ bool startsLikeMpegAudio(const std::string& bytes) {
 
 }  // namespace
 
-std::unique_ptr<StreamDecoder> OpenStreamDecoder(std::string bytes) {
+std::unique_ptr<StreamDecoder> OpenStreamDecoder(std::string bytes, std::string* whyNot) {
     // Every Ogg stream starts with a page whose capture pattern is "OggS".
-    if (bytes.compare(0, 4, "OggS") == 0) return OpenOggDecoder(std::move(bytes));
-    if (startsLikeMpegAudio(bytes)) return OpenMp3Decoder(std::move(bytes));
+    if (bytes.compare(0, 4, "OggS") == 0) return OpenOggDecoder(std::move(bytes), whyNot);
+    if (startsLikeMpegAudio(bytes)) return OpenMp3Decoder(std::move(bytes), whyNot);
+    if (whyNot) *whyNot = "neither Ogg Vorbis nor MPEG audio";
     return nullptr;
 }

@@ -30,6 +30,8 @@ protected:
     int channels_ = 0;
 };
 
-std::unique_ptr<StreamDecoder> OpenStreamDecoder(std::string bytes);
-std::unique_ptr<StreamDecoder> OpenOggDecoder(std::string bytes);
-std::unique_ptr<StreamDecoder> OpenMp3Decoder(std::string bytes);
+// Null when the bytes hold no stream the decoders open; then `whyNot`, when given, says why in
+// the decoder's own words ("Ogg Vorbis: ...", "MPEG audio: ...").
+std::unique_ptr<StreamDecoder> OpenStreamDecoder(std::string bytes, std::string* whyNot = nullptr);
+std::unique_ptr<StreamDecoder> OpenOggDecoder(std::string bytes, std::string* whyNot = nullptr);
+std::unique_ptr<StreamDecoder> OpenMp3Decoder(std::string bytes, std::string* whyNot = nullptr);

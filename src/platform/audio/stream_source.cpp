@@ -6,8 +6,8 @@ namespace {
 constexpr int kDecodeFrames = 2048;  // decoded per refill of the converter
 }
 
-std::unique_ptr<StreamSource> StreamSource::open(std::string bytes, int mixRate) {
-    std::unique_ptr<StreamDecoder> decoder = OpenStreamDecoder(std::move(bytes));
+std::unique_ptr<StreamSource> StreamSource::open(std::string bytes, int mixRate, std::string* whyNot) {
+    std::unique_ptr<StreamDecoder> decoder = OpenStreamDecoder(std::move(bytes), whyNot);
     if (!decoder) return nullptr;
     std::unique_ptr<StreamSource> source(new StreamSource(std::move(decoder), mixRate));
     const StreamDecoder& d = *source->decoder_;
@@ -15,7 +15,12 @@ std::unique_ptr<StreamSource> StreamSource::open(std::string bytes, int mixRate)
         // SDL's audio stream resamples and maps channels (mono is copied to both sides).
         source->converter_ = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(d.channels()), d.rate(),
                                                 AUDIO_F32SYS, 2, mixRate);
-        if (!source->converter_) return nullptr;  // a channel layout SDL cannot map
+        if (!source->converter_) {  // a channel layout SDL cannot map
+            if (whyNot)
+                *whyNot = std::to_string(d.channels()) + " channels at " + std::to_string(d.rate()) +
+                          " Hz, which SDL cannot convert: " + SDL_GetError();
+            return nullptr;
+        }
     }
     return source;
 }

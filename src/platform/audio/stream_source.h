@@ -18,7 +18,8 @@
 
 class StreamSource final : public MixSource {
 public:
-    static std::unique_ptr<StreamSource> open(std::string bytes, int mixRate);
+    // Null when the bytes hold no stream we decode; then `whyNot`, when given, says why.
+    static std::unique_ptr<StreamSource> open(std::string bytes, int mixRate, std::string* whyNot = nullptr);
     ~StreamSource() override;
 
     int render(float* stereo, int frames) override;

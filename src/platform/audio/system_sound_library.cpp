@@ -7,7 +7,7 @@ namespace {
 SdlSoundLibrary* systemLibrary = nullptr;
 }
 
-SoundLibrary& SystemSoundLibrary() {
+SdlSoundLibrary& SystemSoundLibrary() {
     // Never destroyed: the device is closed by CloseSystemSoundLibrary, not by a static
     // destructor that could run while the audio thread still renders.
     if (!systemLibrary) {

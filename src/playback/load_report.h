@@ -1,0 +1,25 @@
+// load_report.h: what the player tells a demo's author about loading it.
+//
+//     demo.Report.say = [](const std::string& finding) { std::fprintf(stderr, "vantor2-player: %s\n", finding.c_str()); };
+//     demo.Report.whyMusicDidNotOpen = [&library] { return library.lastOpenError(); };
+//
+// TDemo says, once each, while loading and preparing and never in a frame:
+//
+//     data/demo.file:30: plug-in 'bad' does not load: ./bad: No such file or directory; ...
+//     data/demo.file:27: 'tube' names no loaded plug-in; lines that begin with it are passed over
+//     data/demo.file:2: the music 'music.ogg' does not open: not found
+//
+// A place is the demo file and the line the thing stands on. Finding lines costs a reading of
+// the file: a demo file of a few megabytes at most has them noted while it is read; a larger one
+// is read again only when there is something to say. With `say` empty nothing is noted or said,
+// and the demo behaves exactly as without it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+struct LoadReport {
+    std::function<void(const std::string& finding)> say;
+    // Why the sound library opened nothing at its last open; empty when it cannot tell.
+    std::function<std::string()> whyMusicDidNotOpen;
+};

@@ -1,0 +1,38 @@
+#include "plugins/plugin_call.h"
+
+#include <cstring>
+
+#include "platform/fatal_signal.h"
+
+PluginCallState CurrentPluginCall;
+
+namespace {
+constexpr size_t kTextShown = 200;  // bytes of the text the report shows
+}
+
+bool DescribePluginCall(SignalText& out) {
+    const PluginCallState& now = CurrentPluginCall;
+    const char* plugin = now.plugin;
+    const char* entry = now.entry;
+    const char* text = now.text;
+    size_t textSize = now.textSize;
+    int32_t line = 0;
+    if (const PlannedPluginCall* call = now.planned) {
+        const PlannedCallSource& source = now.plannedSources[call - now.plannedCalls];
+        plugin = source.plugin;
+        entry = "ExecuteDLL";
+        text = now.plannedTexts + call->offset;
+        textSize = call->size > 0 ? call->size - 1 : 0;
+        line = source.line;
+    }
+    if (!plugin) return false;
+
+    out.line().add("plug-in ").quoted(plugin, std::strlen(plugin), kTextShown).add(" crashed in ").add(entry);
+    out.line().add(" ");
+    if (now.scene >= 0) out.add(" scene ").number(now.scene).add(",");
+    if (now.layer >= 0) out.add(" layer ").number(now.layer).add(",");
+    out.add(" demo time ").number(now.time ? *now.time : 0).add(" ms");
+    if (line > 0 && now.demoFile) out.add(", script line at ").add(now.demoFile).add(":").number(line);
+    out.line().add("  text ").quoted(text, text ? textSize : 0, kTextShown);
+    return true;
+}
