@@ -28,10 +28,8 @@ void compile(DemoReport& report) {
             try {
                 CompileLayer(model, i, k, budget, report.demoFile);
             } catch (const DemoFileError& error) {
-                const auto& scenes = report.lines.scenes;
-                int32_t line = 0;
-                if (static_cast<size_t>(i) < scenes.size() && static_cast<size_t>(k) < scenes[i].layers.size())
-                    line = scenes[i].layers[k].name;
+                const DemoSourceLines::Layer* layer = report.lines.layer(i, k);
+                const int32_t line = layer ? layer->name : 0;
                 addError(report, line, error);
                 return;
             }
@@ -76,12 +74,13 @@ DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& option
         DemoReadHooks hooks;
         hooks.pluginNamed = [&report](std::string_view name) {
             int32_t line = 0;
-            if (!report.lines.scenes.empty() && !report.lines.scenes.back().layers.empty()) {
-                const DemoSourceLines::Layer& layer = report.lines.scenes.back().layers.back();
-                const TDemoScene& scene = *report.model.Scenes[report.lines.scenes.size() - 1];
-                const TFX& effect = scene.Layers[report.lines.scenes.back().layers.size() - 1]->Effect;
+            const int32_t scene = static_cast<int32_t>(report.lines.scenes.size()) - 1;
+            if (scene >= 0 && report.lines.scenes.back().layers > 0) {
+                const int32_t layer = static_cast<int32_t>(report.lines.scenes.back().layers) - 1;
+                const TFX& effect = report.model.Scenes[static_cast<size_t>(scene)]->Layers[static_cast<size_t>(layer)]->Effect;
                 const int32_t at = effect.Plugins.IndexOf(name);
-                if (at >= 0 && static_cast<size_t>(at) < layer.effect.plugins.size()) line = layer.effect.plugins[static_cast<size_t>(at)];
+                const std::span<const int32_t> written = report.lines.plugins(scene, layer);
+                if (at >= 0 && static_cast<size_t>(at) < written.size()) line = written[static_cast<size_t>(at)];
             }
             report.plugins.push_back({std::string(name), line, {}});
         };

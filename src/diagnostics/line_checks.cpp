@@ -95,17 +95,14 @@ void CheckLines(DemoReport& report) {
         for (int32_t k = 0; k < scene.LayerCount(); ++k) {
             report.layerFirstTarget.push_back(report.targets.size());
             const TFX& effect = scene.Layers[static_cast<size_t>(k)]->Effect;
-            const EffectLines* written = nullptr;
-            if (static_cast<size_t>(i) < report.lines.scenes.size() && static_cast<size_t>(k) < report.lines.scenes[i].layers.size())
-                written = &report.lines.scenes[i].layers[k].effect;
+            const std::span<const int32_t> written = report.lines.script(i, k);
             auto fileLine = [&](int32_t authored) {
-                return written && static_cast<size_t>(authored) < written->script.size() ? written->script[authored] : 0;
+                return static_cast<size_t>(authored) < written.size() ? written[static_cast<size_t>(authored)] : 0;
             };
             for (int32_t a = 0; report.compiled && a < effect.MainStack.Count(); ++a)
                 checkReferences(report, effect, effect.MainStack.Items()[static_cast<size_t>(a)], fileLine(a));
 
             const std::vector<int32_t> from = authoredLines(effect);
-            const std::string tail = "," + std::to_string(i) + "," + std::to_string(k);
             for (int32_t n = 0; n < effect.CompiledStack.Count(); ++n) {
                 const std::string_view line = effect.CompiledStack.Items()[static_cast<size_t>(n)];
                 const int32_t at = from.empty() ? fileLine(n) : static_cast<size_t>(n) < from.size() ? fileLine(from[n]) : 0;
@@ -114,7 +111,7 @@ void CheckLines(DemoReport& report) {
                 std::string_view word = line.substr(0, blank);
                 if (blank == std::string_view::npos) {
                     joined.assign(line);
-                    joined += tail;
+                    joined += "," + std::to_string(i) + "," + std::to_string(k);
                     word = joined;
                 }
                 int32_t target;

@@ -60,11 +60,9 @@ void findPluginNames(DemoReport& report) {
             for (int32_t n = 0; n < names.Count(); ++n) {
                 const std::string_view name = names.Items()[static_cast<size_t>(n)];
                 if (!seen.Add(name)) continue;
-                int32_t line = 0;
-                if (i < report.lines.scenes.size() && k < report.lines.scenes[i].layers.size()) {
-                    const auto& written = report.lines.scenes[i].layers[k].effect.plugins;
-                    if (static_cast<size_t>(n) < written.size()) line = written[static_cast<size_t>(n)];
-                }
+                const std::span<const int32_t> written =
+                    report.lines.plugins(static_cast<int32_t>(i), static_cast<int32_t>(k));
+                const int32_t line = static_cast<size_t>(n) < written.size() ? written[static_cast<size_t>(n)] : 0;
                 report.plugins.push_back({std::string(name), line, {}});
             }
         }

@@ -19,22 +19,23 @@ void CheckScenes(DemoReport& report) {
     };
     for (size_t i = 0; i < model.Scenes.size(); ++i) {
         const TDemoScene& scene = *model.Scenes[i];
-        const DemoSourceLines::Scene* lines = i < report.lines.scenes.size() ? &report.lines.scenes[i] : nullptr;
-        const std::string name = "the scene '" + scene.Name.str() + "'";
-        if (scene.Blocks.empty()) warn(lines ? lines->blockCount : 0, name + " has no time block: it never runs");
+        const DemoSourceLines::Scene* lines = report.lines.scene(static_cast<int32_t>(i));
+        const std::span<const int32_t> blockLines = report.lines.blocks(static_cast<int32_t>(i));
+        auto name = [&] { return "the scene '" + scene.Name.str() + "'"; };  // only for a warning
+        if (scene.Blocks.empty()) warn(lines ? lines->blockCount : 0, name() + " has no time block: it never runs");
         for (size_t b = 0; b < scene.Blocks.size(); ++b) {
             const RDemoBlock& block = scene.Blocks[b];
-            const int32_t startLine = lines && b < lines->blocks.size() ? lines->blocks[b] : 0;
+            const int32_t startLine = b < blockLines.size() ? blockLines[b] : 0;
             const int32_t endLine = startLine > 0 ? startLine + 1 : 0;
             const std::pair<const char*, int32_t> bounds[] = {{"start", block.BlockStart}, {"end", block.BlockEnd}};
             for (const auto& [what, value] : bounds)
                 if (saturates(value))
                     warn(what[0] == 's' ? startLine : endLine,
-                         name + ": the block's " + what + " " + std::to_string(value) +
+                         name() + ": the block's " + what + " " + std::to_string(value) +
                              " (hundredths) leaves the 32-bit range in milliseconds: plug-ins are sent " +
                              std::to_string(BlockBoundToMilliseconds(value)));
             if (block.BlockEnd < block.BlockStart)
-                warn(startLine, name + ": the block ends (" + std::to_string(block.BlockEnd) + ") before it starts (" +
+                warn(startLine, name() + ": the block ends (" + std::to_string(block.BlockEnd) + ") before it starts (" +
                                     std::to_string(block.BlockStart) + "): it is never active");
         }
     }

@@ -13,9 +13,15 @@ namespace {
 // `namesRead` holds every plug-in name of the effects read, each once: a name is offered to the
 // hook the first time it is met.
 void readScene(DemoModel& model, int32_t index, TextFile& file, PaddingLimit& limit, TStringCollection& namesRead,
-               const DemoReadHooks& hooks, DemoSourceLines::Scene* lines, int32_t* paddedLayers) {
+               const DemoReadHooks& hooks, DemoSourceLines* sources) {
     TDemoScene* scene;
-    if (lines) lines->name = file.line();
+    DemoSourceLines::Scene* lines = nullptr;
+    if (sources) {
+        lines = &sources->scenes.emplace_back();
+        lines->name = file.line();
+        lines->firstBlock = static_cast<uint32_t>(sources->blockLines.size());
+        lines->firstLayer = static_cast<uint32_t>(sources->layers.size());
+    }
     const std::string_view name = file.readStringView();  // used before the next read
     if (index == 0 && !model.Scenes.empty()) {
         scene = model.Scenes[0].get();
@@ -36,7 +42,10 @@ void readScene(DemoModel& model, int32_t index, TextFile& file, PaddingLimit& li
         for (int32_t b = 0; b < blocks; ++b) {
             limit.beforeRecord();
             const int32_t start = file.readInteger();
-            if (lines) lines->blocks.push_back(file.lastIntegerLine());
+            if (lines) {
+                sources->blockLines.push_back(file.lastIntegerLine());
+                ++lines->blocks;
+            }
             const int32_t end = file.readInteger();
             scene->AddBlock(start, end);
         }
@@ -50,9 +59,12 @@ void readScene(DemoModel& model, int32_t index, TextFile& file, PaddingLimit& li
         limit.beforeRecord();
         DemoSourceLines::Layer* layerLines = nullptr;
         if (lines) {
-            if (file.atEnd()) ++*paddedLayers;
-            layerLines = &lines->layers.emplace_back();
+            if (file.atEnd()) ++sources->paddedLayers;
+            layerLines = &sources->layers.emplace_back();
+            ++lines->layers;
             layerLines->name = file.line();
+            layerLines->firstScript = static_cast<uint32_t>(sources->scriptLines.size());
+            layerLines->firstPlugin = static_cast<uint32_t>(sources->pluginLines.size());
         }
         const std::string_view layerName = file.readStringView();
         if (k == 0 && !scene->Layers.empty())
@@ -60,7 +72,14 @@ void readScene(DemoModel& model, int32_t index, TextFile& file, PaddingLimit& li
         else
             scene->AddLayer(layerName);
         TFX& effect = (k == 0 ? scene->Layers.front() : scene->Layers.back())->Effect;
-        effect.LoadFromText(file, &limit, layerLines ? &layerLines->effect : nullptr);
+        if (layerLines) {
+            EffectLines effectLines{&sources->scriptLines, &sources->pluginLines};
+            effect.LoadFromText(file, &limit, &effectLines);
+            layerLines->scriptCount = static_cast<uint32_t>(sources->scriptLines.size()) - layerLines->firstScript;
+            layerLines->pluginCount = static_cast<uint32_t>(sources->pluginLines.size()) - layerLines->firstPlugin;
+        } else {
+            effect.LoadFromText(file, &limit);
+        }
         for (int32_t i = 0; i < effect.Plugins.Count(); ++i) {
             const std::string_view plugin = effect.Plugins.Items()[i];
             if (namesRead.Add(plugin) && hooks.pluginNamed) hooks.pluginNamed(plugin);
@@ -107,8 +126,7 @@ void ReadDemoFile(const std::string& fileName, DemoModel& model, const DemoReadH
             limit.beforeRecord();
             if (lines && file.atEnd()) ++lines->paddedScenes;
             if (hooks.sceneStarting) hooks.sceneStarting();
-            readScene(model, i, file, limit, namesRead, hooks, lines ? &lines->scenes.emplace_back() : nullptr,
-                      lines ? &lines->paddedLayers : nullptr);
+            readScene(model, i, file, limit, namesRead, hooks, lines);
         }
         if (lines) {
             lines->paddedRecords = limit.padded();
@@ -119,4 +137,29 @@ void ReadDemoFile(const std::string& fileName, DemoModel& model, const DemoReadH
         throw;
     }
     finish(true);
+}
+
+const DemoSourceLines::Scene* DemoSourceLines::scene(int32_t index) const {
+    return index >= 0 && static_cast<size_t>(index) < scenes.size() ? &scenes[static_cast<size_t>(index)] : nullptr;
+}
+
+const DemoSourceLines::Layer* DemoSourceLines::layer(int32_t sceneIndex, int32_t layerIndex) const {
+    const Scene* s = scene(sceneIndex);
+    if (!s || layerIndex < 0 || static_cast<uint32_t>(layerIndex) >= s->layers) return nullptr;
+    return &layers[s->firstLayer + static_cast<uint32_t>(layerIndex)];
+}
+
+std::span<const int32_t> DemoSourceLines::blocks(int32_t sceneIndex) const {
+    const Scene* s = scene(sceneIndex);
+    return s ? std::span<const int32_t>(blockLines).subspan(s->firstBlock, s->blocks) : std::span<const int32_t>();
+}
+
+std::span<const int32_t> DemoSourceLines::script(int32_t sceneIndex, int32_t layerIndex) const {
+    const Layer* l = layer(sceneIndex, layerIndex);
+    return l ? std::span<const int32_t>(scriptLines).subspan(l->firstScript, l->scriptCount) : std::span<const int32_t>();
+}
+
+std::span<const int32_t> DemoSourceLines::plugins(int32_t sceneIndex, int32_t layerIndex) const {
+    const Layer* l = layer(sceneIndex, layerIndex);
+    return l ? std::span<const int32_t>(pluginLines).subspan(l->firstPlugin, l->pluginCount) : std::span<const int32_t>();
 }

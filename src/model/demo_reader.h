@@ -22,6 +22,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,21 +33,27 @@ class TextFile;
 
 // Where the scenes' parts stand in the demo file (1-based lines), for messages about them; the
 // header's five texts are lines 1 to 5. Indexes are those of the file's scenes and layers, which
-// are the model's too. Parts that the file's end cut short stand on the line past its end.
+// are the model's too. Parts that the file's end cut short stand on the line past its end. The
+// lines are kept in a few flat lists, so that recording them costs no allocation per layer.
 struct DemoSourceLines {
-    struct Layer {
-        int32_t name = 0;
-        EffectLines effect;
-    };
     struct Scene {
         int32_t name = 0;
         int32_t blockCount = 0;
-        std::vector<int32_t> blocks;  // each block's start; its end is on the next line
         int32_t layerCount = 0;
-        std::vector<Layer> layers;
+        uint32_t firstBlock = 0, blocks = 0;  // in blockLines
+        uint32_t firstLayer = 0, layers = 0;  // in layers
+    };
+    struct Layer {
+        int32_t name = 0;
+        uint32_t firstScript = 0, scriptCount = 0;  // in scriptLines
+        uint32_t firstPlugin = 0, pluginCount = 0;  // in pluginLines
     };
     int32_t sceneCount = 0;
-    std::vector<Scene> scenes;
+    std::vector<Scene> scenes;          // each scene of the file read
+    std::vector<Layer> layers;          // every scene's layers, scene after scene
+    std::vector<int32_t> blockLines;    // each block's start (its end is on the next line)
+    std::vector<int32_t> scriptLines;   // each script line stored, layer after layer
+    std::vector<int32_t> pluginLines;   // each plug-in name stored, layer after layer
 
     // What the file's end cut short: records created empty because the file ended before the
     // counts that announced them were read out. Records are scenes, blocks, layers and variables.
@@ -54,6 +61,13 @@ struct DemoSourceLines {
     int32_t paddedLayers = 0;
     int64_t paddedRecords = 0;     // all of them, scenes and layers included
     int32_t paddedCountLine = 0;  // the count that owed the first of them; 0 when none was padded
+
+    // Null, or empty, for what the file did not reach.
+    const Scene* scene(int32_t index) const;
+    const Layer* layer(int32_t scene, int32_t layer) const;
+    std::span<const int32_t> blocks(int32_t scene) const;
+    std::span<const int32_t> script(int32_t scene, int32_t layer) const;   // by the MainStack's index
+    std::span<const int32_t> plugins(int32_t scene, int32_t layer) const;  // by the Plugins' index
 };
 
 // Each hook may be empty.

@@ -5,7 +5,7 @@
 
 void TFX::LoadFromText(TextFile& file, PaddingLimit* limit, EffectLines* lines) {
     Variables.LoadFromText(file, limit);
-    MainStack.LoadFromText(file, lines ? &lines->script : nullptr);
-    Plugins.LoadFromText(file, lines ? &lines->plugins : nullptr);
+    MainStack.LoadFromText(file, lines ? lines->script : nullptr);
+    Plugins.LoadFromText(file, lines ? lines->plugins : nullptr);
     LoadingStack.LoadFromText(file);
 }

@@ -34,9 +34,10 @@ class PaddingLimit;
 class TextFile;
 
 // Where an effect's parts stand in the demo file (1-based lines), for messages about them.
+// Each list, when given, gets the line of each string stored, appended to what it holds.
 struct EffectLines {
-    std::vector<int32_t> script;  // each line of MainStack, as stored
-    std::vector<int32_t> plugins; // each name of Plugins, as stored
+    std::vector<int32_t>* script = nullptr;   // each line of MainStack
+    std::vector<int32_t>* plugins = nullptr;  // each name of Plugins
 };
 
 // What compiling may cost; one budget is shared by every effect compiled with it. Tests set

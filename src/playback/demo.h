@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -102,7 +103,7 @@ private:
     // The file lines of a layer's compiled lines, as far as they are known already (the file is
     // not read for them): what the plans keep for a crash report.
     struct LineFinder {
-        const std::vector<int32_t>* script = nullptr;  // the file line of each authored line
+        std::span<const int32_t> script;  // the file line of each authored line
         std::vector<int32_t> sources;                  // the authored line of each compiled one
         int32_t operator()(int32_t compiledLine) const;  // 0 when unknown
     };

@@ -105,32 +105,30 @@ int32_t TDemo::scriptLine(int32_t scene, int32_t layer, int32_t compiledLine) {
 TDemo::LineFinder TDemo::scriptLines(int32_t scene, int32_t layer, const TFX& effect) const {
     LineFinder finder;
     const DemoSourceLines* lines = sourceLines_.get();
-    if (!lines || scene < 0 || layer < 0 || static_cast<size_t>(scene) >= lines->scenes.size() ||
-        static_cast<size_t>(layer) >= lines->scenes[scene].layers.size())
-        return finder;
+    if (!lines || !lines->layer(scene, layer)) return finder;
     try {
         finder.sources = effect.CompiledSources();
     } catch (const std::length_error&) {
         return finder;
     }
-    finder.script = &lines->scenes[scene].layers[layer].effect.script;
+    finder.script = lines->script(scene, layer);
     return finder;
 }
 
 int32_t TDemo::LineFinder::operator()(int32_t compiledLine) const {
-    if (!script || compiledLine < 0 || static_cast<size_t>(compiledLine) >= sources.size()) return 0;
+    if (compiledLine < 0 || static_cast<size_t>(compiledLine) >= sources.size()) return 0;
     const auto authored = static_cast<size_t>(sources[compiledLine]);
-    return authored < script->size() ? (*script)[authored] : 0;
+    return authored < script.size() ? script[authored] : 0;
 }
 
 int32_t TDemo::pluginLine(std::string_view name) {
     const DemoSourceLines* lines = sourceLines();
     if (!lines) return 0;
-    for (size_t s = 0; s < lines->scenes.size() && s < Model.Scenes.size(); ++s) {
+    for (int32_t s = 0; static_cast<size_t>(s) < lines->scenes.size() && s < SceneCount(); ++s) {
         const auto& layers = Model.Scenes[s]->Layers;
-        for (size_t k = 0; k < lines->scenes[s].layers.size() && k < layers.size(); ++k) {
+        for (int32_t k = 0; static_cast<uint32_t>(k) < lines->scenes[s].layers && static_cast<size_t>(k) < layers.size(); ++k) {
             const TStringCollection& names = layers[k]->Effect.Plugins;
-            const std::vector<int32_t>& at = lines->scenes[s].layers[k].effect.plugins;
+            const std::span<const int32_t> at = lines->plugins(s, k);
             for (int32_t i = 0; i < names.Count() && static_cast<size_t>(i) < at.size(); ++i)
                 if (names.Items()[i] == name) return at[i];
         }

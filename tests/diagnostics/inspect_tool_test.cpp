@@ -45,8 +45,8 @@ TEST(InspectTool, TheExampleDemoHasNoProblemAndEndsWhenItsLastSceneBegins) {
     EXPECT_TRUE(doc["music"]["decodes"].boolean);
     EXPECT_NEAR(doc["music"]["seconds"].number, 46, 0.5);
     EXPECT_EQ(doc["loading_music"]["format"].string, "XM module");
-    EXPECT_EQ(doc["scenes"].items.size(), 9u);
-    EXPECT_EQ(doc["plugins"].items.size(), 5u);
+    EXPECT_EQ(doc["scenes"].items.size(), 10u);
+    EXPECT_EQ(doc["plugins"].items.size(), 6u);  // the shader plug-in among them
     for (const JsonValue& plugin : doc["plugins"].items) {
         EXPECT_TRUE(plugin["loads"].boolean) << plugin["name"].string;
         EXPECT_EQ(plugin["exports"].items.back().string, "ExecuteDLL") << plugin["name"].string;
@@ -56,7 +56,7 @@ TEST(InspectTool, TheExampleDemoHasNoProblemAndEndsWhenItsLastSceneBegins) {
 
     const std::string svg = readFile("timeline.svg");
     EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
-    EXPECT_NE(svg.find(">8 End</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">9 End</text>"), std::string::npos);
     EXPECT_NE(svg.find("end 45.995 s"), std::string::npos);
 }
 

@@ -89,12 +89,14 @@ TEST(DemoReaderLines, SayWhereEachPartStands) {
     const DemoSourceLines::Scene& scene = lines.scenes[0];
     EXPECT_EQ(scene.name, 7);
     EXPECT_EQ(scene.blockCount, 8);
-    EXPECT_EQ(scene.blocks, std::vector<int32_t>{9});
+    EXPECT_EQ(std::vector<int32_t>(lines.blocks(0).begin(), lines.blocks(0).end()), std::vector<int32_t>{9});
     EXPECT_EQ(scene.layerCount, 11);
-    ASSERT_EQ(scene.layers.size(), 1u);
-    EXPECT_EQ(scene.layers[0].name, 12);
-    EXPECT_EQ(scene.layers[0].effect.script, std::vector<int32_t>{27});
-    EXPECT_EQ(scene.layers[0].effect.plugins, std::vector<int32_t>{30});
+    ASSERT_EQ(scene.layers, 1u);
+    EXPECT_EQ(lines.layer(0, 0)->name, 12);
+    EXPECT_EQ(std::vector<int32_t>(lines.script(0, 0).begin(), lines.script(0, 0).end()), std::vector<int32_t>{27});
+    EXPECT_EQ(std::vector<int32_t>(lines.plugins(0, 0).begin(), lines.plugins(0, 0).end()), std::vector<int32_t>{30});
+    EXPECT_EQ(lines.layer(0, 1), nullptr);
+    EXPECT_TRUE(lines.script(1, 0).empty());
 
     // Script lines that the collection drops (empty) or that stand after empty lines: each
     // stored line keeps its own line, here the second scene's.
@@ -106,7 +108,7 @@ TEST(DemoReaderLines, SayWhereEachPartStands) {
     ReadDemoFile("data/demo.file", model, {}, &lines);
     ASSERT_EQ(lines.scenes.size(), 2u);
     EXPECT_EQ(lines.scenes[1].name, 18);
-    EXPECT_EQ(lines.scenes[1].layers[0].effect.script, (std::vector<int32_t>{24, 26}));
+    EXPECT_EQ(std::vector<int32_t>(lines.script(1, 0).begin(), lines.script(1, 0).end()), (std::vector<int32_t>{24, 26}));
     EXPECT_EQ(model.Scenes[1]->Layers[0]->Effect.MainStack.Count(), 2);
 }
 
