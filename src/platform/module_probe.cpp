@@ -37,6 +37,9 @@ void writeAll(int fd, const std::string& text) {
         dup2(devNull, STDOUT_FILENO);
         dup2(devNull, STDERR_FILENO);
     }
+    // A module that faults while loading must end the child by its signal, whatever handler the
+    // caller had installed (a crash report, a sanitizer's), so that the crash is seen as one.
+    for (int fatal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP}) signal(fatal, SIG_DFL);
     std::string why;
     void* module = OpenModule(writtenName, &why);
     std::string report = module ? "loaded\n\n" : "refused\n";

@@ -51,6 +51,10 @@ struct Outcome {
     std::string standardError;
 };
 
+// A real fault: the undefined-behaviour check of the sanitizer build would stop the null store
+// before it faults.
+__attribute__((no_sanitize("undefined"))) void writeThroughNull() { *g_nowhere = 1; }
+
 // Forks a child that installs the report (after a handler of its own, when asked) and writes
 // through a null pointer.
 Outcome crashInChild(Before before, Where where, bool say) {
@@ -68,9 +72,9 @@ Outcome crashInChild(Before before, Where where, bool say) {
         g_say = say;
         InstallFatalSignalReport("test", describe);
         if (where == Where::OtherThread)
-            std::thread([] { *g_nowhere = 1; }).join();
+            std::thread(writeThroughNull).join();
         else
-            *g_nowhere = 1;
+            writeThroughNull();
         _exit(0);
     }
     close(pipeEnds[1]);
@@ -118,7 +122,8 @@ TEST(FatalSignalReport, ReportsThenHandsTheSignalOn) {
 
 TEST(FatalSignalReport, NamesTheObjectsLoaded) {
     InstallFatalSignalReport("test", describe);  // (in this process: nothing here faults)
-    const char* libc = LoadedObjectAt(reinterpret_cast<uintptr_t>(&strerror));
+    // (getpid: a function of the C library that no sanitizer puts its own in place of)
+    const char* libc = LoadedObjectAt(reinterpret_cast<uintptr_t>(&getpid));
     ASSERT_NE(libc, nullptr);
     EXPECT_NE(std::string(libc).find("libc.so"), std::string::npos) << libc;
     const char* program = LoadedObjectAt(reinterpret_cast<uintptr_t>(&describe));
