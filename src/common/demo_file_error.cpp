@@ -4,8 +4,13 @@
 
 std::string quoteFoundText(std::string_view found) {
     constexpr size_t kMaxShown = 40;
+    return EscapedBytes(found.substr(0, kMaxShown));
+}
+
+std::string EscapedBytes(std::string_view bytes) {
     std::string out;
-    for (unsigned char c : found.substr(0, kMaxShown)) {
+    out.reserve(bytes.size());
+    for (unsigned char c : bytes) {
         if (c >= 0x20 && c < 0x7f) {
             out += static_cast<char>(c);
         } else {

@@ -26,3 +26,5 @@ private:
 
 // The found text as the message shows it: at most 40 bytes, non-printable bytes as \xNN.
 std::string quoteFoundText(std::string_view found);
+// The bytes as printable ASCII: every byte outside 0x20-0x7E written as \xNN.
+std::string EscapedBytes(std::string_view bytes);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/demo_file_error.h"
 #include "diagnostics/demo_report.h"
 #include "output_buffer.h"
 
@@ -18,9 +19,8 @@ void WriteTimelineSvg(const DemoReport& report, OutputBuffer& out);
 // A demo's text (bytes, in no particular encoding) as a JSON string: bytes 0x80 to 0xFF stand
 // for U+0080 to U+00FF, control bytes are escaped.
 void AppendJsonString(std::string& out, std::string_view bytes);
-// The same text for a terminal: bytes outside printable ASCII as \xNN.
-std::string PrintableText(std::string_view bytes);
-void WritePrintable(OutputBuffer& out, std::string_view bytes);  // the same, with no copy when all is printable
+// EscapedBytes (common/demo_file_error.h) written out, with no copy when all is printable.
+void WritePrintable(OutputBuffer& out, std::string_view bytes);
 // Seconds with three decimals: "46.000".
 std::string SecondsText(double seconds);
 // Hundredths of a second as seconds with three decimals, exactly: 4600 -> "46.000".

@@ -3,25 +3,10 @@
 
 #include "report_output.h"
 
-std::string PrintableText(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7f) {
-            out += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
-
 void WritePrintable(OutputBuffer& out, std::string_view bytes) {
     for (unsigned char c : bytes)
         if (c < 0x20 || c >= 0x7f) {
-            out << std::string_view(PrintableText(bytes));
+            out << std::string_view(EscapedBytes(bytes));
             return;
         }
     out << bytes;
@@ -62,7 +47,7 @@ void writeMusic(OutputBuffer& out, const char* label, const MusicReport& music) 
         return;
     }
     const MusicFileProbe& p = music.probe;
-    out << "'" << PrintableText(music.file) << "': " << (p.found ? "found" : "not found");
+    out << "'" << EscapedBytes(music.file) << "': " << (p.found ? "found" : "not found");
     if (p.found) {
         out << ", " << (p.format.empty() ? std::string("format not recognised") : p.format);
         if (p.seconds > 0) out << ", " << SecondsText(p.seconds) << " s";
@@ -117,12 +102,12 @@ void writeScenes(const DemoReport& report, OutputBuffer& out) {
 }  // namespace
 
 void WriteReportText(const DemoReport& report, OutputBuffer& out) {
-    out << "demo " << PrintableText(report.demoFile) << "\n";
+    out << "demo " << EscapedBytes(report.demoFile) << "\n";
     if (report.opened) {
         const DemoModel& model = report.model;
-        out << "  title:         '" << PrintableText(model.HeaderText1) << "'\n";
-        out << "  loading text:  '" << PrintableText(model.LoadingText) << "'\n";
-        out << "  fifth text:    '" << PrintableText(model.HeaderText5) << "'\n";
+        out << "  title:         '" << EscapedBytes(model.HeaderText1) << "'\n";
+        out << "  loading text:  '" << EscapedBytes(model.LoadingText) << "'\n";
+        out << "  fifth text:    '" << EscapedBytes(model.HeaderText5) << "'\n";
         writeMusic(out, "  music:         ", report.music);
         writeMusic(out, "  loading music: ", report.loadingMusic);
         out << "  scenes:        " << model.SceneCount() << "\n";
@@ -130,7 +115,7 @@ void WriteReportText(const DemoReport& report, OutputBuffer& out) {
 
         out << "\nplug-ins:" << (report.plugins.empty() ? " none\n" : "\n");
         for (const PluginReport& plugin : report.plugins) {
-            out << "  '" << PrintableText(plugin.name) << "': " << PrintableText(plugin.probe.path) << ", "
+            out << "  '" << EscapedBytes(plugin.name) << "': " << EscapedBytes(plugin.probe.path) << ", "
                 << (plugin.probe.found ? "found" : "not found");
             if (plugin.probe.found) {
                 if (plugin.loads()) {
@@ -138,7 +123,7 @@ void WriteReportText(const DemoReport& report, OutputBuffer& out) {
                     if (plugin.probe.exports.empty()) out << " none";
                     for (size_t e = 0; e < plugin.probe.exports.size(); ++e) out << (e ? ", " : " ") << plugin.probe.exports[e];
                 } else {
-                    out << ", does not load: " << PrintableText(plugin.probe.error);
+                    out << ", does not load: " << EscapedBytes(plugin.probe.error);
                 }
             }
             out << "\n";
@@ -153,6 +138,6 @@ void WriteReportText(const DemoReport& report, OutputBuffer& out) {
 
     out << "\nproblems:" << (report.problems.empty() ? " none\n" : "\n");
     for (const Problem& p : report.problems)
-        out << "  " << (p.severity == Problem::Severity::Error ? "error" : "warning") << ": " << PrintableText(p.where)
-            << ": " << PrintableText(p.message) << "\n";
+        out << "  " << (p.severity == Problem::Severity::Error ? "error" : "warning") << ": " << EscapedBytes(p.where)
+            << ": " << EscapedBytes(p.message) << "\n";
 }
