@@ -1,4 +1,5 @@
 // Where each compiled line goes, and the lines that do not do what they look like they do.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -8,26 +9,6 @@
 
 namespace {
 std::string shown(std::string_view text) { return "'" + quoteFoundText(text) + (text.size() > 40 ? "...'" : "'"); }
-
-// For each compiled line, the authored line it comes from; empty when each comes from the line of
-// the same index. Compilation drops the lines that come out empty; only then do the two lists
-// differ, and each authored line is compiled alone to see.
-std::vector<int32_t> authoredLines(const TFX& effect) {
-    std::vector<int32_t> from;
-    const int32_t compiled = effect.CompiledStack.Count();
-    if (compiled == effect.MainStack.Count()) return from;
-    for (int32_t a = 0; a < effect.MainStack.Count() && static_cast<int32_t>(from.size()) < compiled; ++a) {
-        TFX alone;
-        alone.Variables = effect.Variables;
-        alone.MainStack.Add(effect.MainStack.Items()[static_cast<size_t>(a)]);
-        try {
-            alone.Compile();
-        } catch (const std::length_error&) {
-        }
-        if (alone.CompiledStack.Count() > 0) from.push_back(a);
-    }
-    return from;
-}
 
 bool isNameByte(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -102,7 +83,15 @@ void CheckLines(DemoReport& report) {
             for (int32_t a = 0; report.compiled && a < effect.MainStack.Count(); ++a)
                 checkReferences(report, effect, effect.MainStack.Items()[static_cast<size_t>(a)], fileLine(a));
 
-            const std::vector<int32_t> from = authoredLines(effect);
+            // Compilation drops the lines that come out empty; only then do the compiled lines
+            // stand at other indexes than the authored ones they come from.
+            std::vector<int32_t> from;
+            if (effect.CompiledStack.Count() != effect.MainStack.Count()) {
+                try {
+                    from = effect.CompiledSources();
+                } catch (const std::length_error&) {
+                }
+            }
             for (int32_t n = 0; n < effect.CompiledStack.Count(); ++n) {
                 const std::string_view line = effect.CompiledStack.Items()[static_cast<size_t>(n)];
                 const int32_t at = from.empty() ? fileLine(n) : static_cast<size_t>(n) < from.size() ? fileLine(from[n]) : 0;
