@@ -8,14 +8,13 @@
 #include "platform/message_box.h"
 #include "platform/virtual_keys.h"
 #include "shell/command_line.h"
+#include "shell/demo_run.h"
 #include "shell/frame_rate.h"
 #include "shell/opengl_window.h"
 #include "shell/shell_state.h"
 
 void RenderFrame() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glLoadIdentity();
-    if (!Shell.Demo->PlayFrame()) PostQuitMessage(0);
+    if (!DrawDemoFrame(*Shell.Demo)) PostQuitMessage(0);
     if (Shell.ShowFps && Shell.Demo->Renderer)
         Shell.Demo->Renderer->DrawText(10, 50, FrameRateLine(Shell.LastFps).c_str());
 }

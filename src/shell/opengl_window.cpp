@@ -4,14 +4,13 @@
 #include "platform/gl_window.h"
 #include "platform/message_box.h"
 #include "shell/author_report.h"
+#include "shell/demo_run.h"
 #include "shell/frame_rate.h"
 #include "shell/gl_setup.h"
 #include "shell/shell_state.h"
 #include "shell/window_proc.h"
 
 namespace {
-
-constexpr const char* kDemoFile = "data/demo.file";
 
 bool fail(const char* message, bool fullscreen) {
     CloseGLWindow(fullscreen);  // first, so the desktop's mode and cursor are back for the box
@@ -51,11 +50,7 @@ bool OpenGLWindow(int32_t width, int32_t height, bool fullscreen, int32_t bitsPe
     Shell.Demo = new TDemo(sound);
     Shell.Demo->Report.say = SayToAuthor;
     Shell.Demo->Report.whyMusicDidNotOpen = Shell.WhyMusicDidNotOpen;
-    Shell.Demo->AddScene("New Scene");
-    Shell.Demo->SetRenderer(Shell.DC);
-    Shell.Demo->LoadHeader(kDemoFile);
-    Shell.Demo->LoadFromFile(kDemoFile);
-    Shell.Demo->Prepare();
+    LoadDemo(*Shell.Demo, Shell.DC);
     Shell.Demo->Start();
 
     SetSwapInterval();
