@@ -267,5 +267,6 @@ private:
 }  // namespace
 
 std::unique_ptr<CaptureOutput> OpenVideoFile(const CaptureOptions& options) {
+    av_log_set_level(AV_LOG_ERROR);  // the encoders' statistics are not for our users
     return std::make_unique<VideoFile>(options);
 }
