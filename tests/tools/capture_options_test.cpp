@@ -28,6 +28,7 @@ TEST(CaptureOptions, ReadsWhatIsGivenAndTellsTheOutputsApart) {
         {{"frames"}, CaptureOptions::Kind::Frames, 60, 800, 600, 0, {}},
         {{"odd.mp4/"}, CaptureOptions::Kind::Frames, 60, 800, 600, 0, {}},
         {{"--size", "33x17", "frames/"}, CaptureOptions::Kind::Frames, 60, 33, 17, 0, {}},
+        {{"--to", "9", "--render-only"}, CaptureOptions::Kind::Nothing, 60, 800, 600, 0, 9},
     };
     for (const auto& row : rows) {
         std::string error;
@@ -57,6 +58,7 @@ TEST(CaptureOptions, RefusesWhatItCannotDo) {
         {{"--size", "801x600", "a.mp4"}, "a video's --size must be even in both directions"},
         {{"a/", "--to"}, "--to needs a value"},
         {{"--loop", "a/"}, "unknown option '--loop'"},
+        {{"--render-only", "a/"}, "--render-only writes nothing, so it takes no OUTPUT"},
     };
     for (const auto& row : rows) {
         std::string error;

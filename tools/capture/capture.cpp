@@ -105,7 +105,7 @@ int RunCapture(const CaptureOptions& options) {
     std::string writeError;
     std::thread writer([&] {
         try {
-            while (auto frame = queue.pop()) output->write(*frame);
+            while (auto frame = queue.pop()) output->write(std::move(*frame));  // nothing comes without an output
         } catch (const std::exception& error) {
             writeError = error.what();
             queue.close();
@@ -127,7 +127,7 @@ int RunCapture(const CaptureOptions& options) {
         mix.resize(static_cast<size_t>(samples) * 2);
         sound.render(mix.data(), static_cast<int>(samples));
 
-        if (n >= first) {
+        if (n >= first && output) {
             CapturedFrame frame;
             frame.number = n;
             frame.rgb.resize(frameBytes);
@@ -149,7 +149,7 @@ int RunCapture(const CaptureOptions& options) {
         return 1;
     }
     try {
-        output->finish();
+        if (output) output->finish();
     } catch (const std::exception& error) {
         say(error.what());
         return 1;

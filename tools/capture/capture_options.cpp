@@ -46,6 +46,8 @@ std::string ParseCaptureOptions(int argc, const char* const* argv, CaptureOption
                 return "--size takes WIDTHxHEIGHT (1 to 8192 each), not '" + std::string(value) + "'";
             options.width = w;
             options.height = h;
+        } else if (arg == "--render-only") {
+            options.kind = CaptureOptions::Kind::Nothing;
         } else if (arg.starts_with("-") && arg.size() > 1) {
             return "unknown option '" + std::string(arg) + "'";
         } else if (options.output.empty()) {
@@ -54,8 +56,10 @@ std::string ParseCaptureOptions(int argc, const char* const* argv, CaptureOption
             return "one OUTPUT only, but '" + std::string(arg) + "' follows '" + options.output + "'";
         }
     }
+    if (options.to && options.to <= options.from) return "--to must come after --from";
+    if (options.kind == CaptureOptions::Kind::Nothing)
+        return options.output.empty() ? "" : "--render-only writes nothing, so it takes no OUTPUT";
     if (options.output.empty()) return "OUTPUT is missing";
-    if (options.to && *options.to <= options.from) return "--to must come after --from";
     const std::string_view out = options.output;
     const bool video = !endsWith(out, "/") && (endsWith(out, ".mp4") || endsWith(out, ".mkv") || endsWith(out, ".webm"));
     options.kind = video ? CaptureOptions::Kind::Video : CaptureOptions::Kind::Frames;

@@ -1,7 +1,7 @@
 // capture_output.h: where captured frames and their sound go.
 //
 //     std::unique_ptr<CaptureOutput> out = OpenCaptureOutput(options);  // throws std::runtime_error
-//     out->write(frame);     // in frame order, from one thread
+//     out->write(std::move(frame));  // in frame order, from one thread
 //     out->finish();         // every file complete under its name
 //     // destroyed unfinished: nothing is left under a final name
 //
@@ -26,12 +26,18 @@ struct CapturedFrame {
 class CaptureOutput {
 public:
     virtual ~CaptureOutput() = default;
-    virtual void write(const CapturedFrame& frame) = 0;
+    virtual void write(CapturedFrame frame) = 0;
     virtual void finish() = 0;
 };
 
 std::unique_ptr<CaptureOutput> OpenFrameFolder(const CaptureOptions& options);
 std::unique_ptr<CaptureOutput> OpenVideoFile(const CaptureOptions& options);
+// Null for Kind::Nothing.
 inline std::unique_ptr<CaptureOutput> OpenCaptureOutput(const CaptureOptions& options) {
-    return options.kind == CaptureOptions::Kind::Video ? OpenVideoFile(options) : OpenFrameFolder(options);
+    switch (options.kind) {
+    case CaptureOptions::Kind::Video: return OpenVideoFile(options);
+    case CaptureOptions::Kind::Frames: return OpenFrameFolder(options);
+    case CaptureOptions::Kind::Nothing: break;
+    }
+    return nullptr;
 }

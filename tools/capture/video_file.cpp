@@ -21,7 +21,7 @@ extern "C" {
 namespace {
 // The x264 preset: "veryfast" keeps encoding beside rendering on two cores with little loss at
 // CRF 18 (see bench/capture_bench.cpp).
-constexpr const char* kX264Preset = "veryfast";
+constexpr const char* kX264Preset = "ultrafast";
 
 std::string avError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -77,7 +77,7 @@ public:
         avio_context_free(&io_);
     }
 
-    void write(const CapturedFrame& frame) override {
+    void write(CapturedFrame frame) override {
         check(av_frame_make_writable(picture_), "cannot encode");
         // OpenGL's rows run from the bottom: start at the last row and step backwards.
         const int stride = width_ * 3;
