@@ -114,7 +114,7 @@ int RunCapture(const CaptureOptions& options) {
 
     ProgressBar progress(*limit - first, isatty(STDOUT_FILENO) == 1);
     const DeviceContext dc = gl.deviceContext();
-    const size_t frameBytes = static_cast<size_t>(options.width) * options.height * 3;
+    const size_t frameBytes = static_cast<size_t>(options.width) * options.height * 4;
     std::vector<float> mix;
     SteppedClock clock;
     demo.Start();
@@ -130,8 +130,8 @@ int RunCapture(const CaptureOptions& options) {
         if (n >= first && output) {
             CapturedFrame frame;
             frame.number = n;
-            frame.rgb.resize(frameBytes);
-            gl.readFrame(frame.rgb.data());
+            frame.bgra.resize(frameBytes);
+            gl.readFrame(frame.bgra.data());
             frame.audio.resize(mix.size());
             std::transform(mix.begin(), mix.end(), frame.audio.begin(), toSample);
             if (!queue.push(std::move(frame))) break;  // the writer failed

@@ -19,7 +19,9 @@ inline constexpr int kCaptureSampleRate = 44100;  // the music player's mix rate
 
 struct CapturedFrame {
     int64_t number = 0;
-    std::vector<uint8_t> rgb;      // width * height * 3, rows from the bottom, as OpenGL reads them
+    // width * height * 4 bytes, B G R A (alpha means nothing), rows from the bottom: what OpenGL
+    // reads back fastest, leaving any conversion to the threads that write.
+    std::vector<uint8_t> bgra;
     std::vector<int16_t> audio;    // the frame's samples, stereo interleaved
 };
 

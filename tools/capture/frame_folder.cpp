@@ -50,11 +50,19 @@ public:
 
 private:
     void encode() {
+        std::vector<uint8_t> rgb;
         while (auto frame = pictures_.pop()) {
             try {
                 char name[32];
                 std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(frame->number));
-                const std::string png = EncodePng(width_, height_, frame->rgb.data(), RowOrder::BottomUp);
+                const size_t pixels = frame->bgra.size() / 4;
+                rgb.resize(pixels * 3);
+                for (size_t i = 0; i < pixels; ++i) {
+                    rgb[3 * i] = frame->bgra[4 * i + 2];
+                    rgb[3 * i + 1] = frame->bgra[4 * i + 1];
+                    rgb[3 * i + 2] = frame->bgra[4 * i];
+                }
+                const std::string png = EncodePng(width_, height_, rgb.data(), RowOrder::BottomUp);
                 OutputFile file((folder_ / name).string());
                 file.write(png.data(), png.size());
                 file.commit();

@@ -6,7 +6,7 @@
 //     HeadlessGL gl;
 //     if (std::string error = gl.open(800, 600); !error.empty()) ...  // current on this thread
 //     ... draw ...
-//     gl.readFrame(rgb.data());   // width * height * 3 bytes, rows from the bottom
+//     gl.readFrame(bgra.data());  // width * height * 4 bytes, B G R A, rows from the bottom
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,7 @@ public:
 
     // The frame as drawn, read from the default framebuffer's back buffer whatever framebuffer,
     // read buffer or pixel-store state the plug-ins left; that state is restored afterwards.
-    void readFrame(uint8_t* rgb) const;
+    void readFrame(uint8_t* bgra) const;
 
 private:
     WindowHandle window_ = nullptr;

@@ -52,7 +52,7 @@ public:
         if (!io_) throw std::runtime_error("out of memory");
         format_->pb = io_;
         check(avformat_write_header(format_, nullptr), "cannot write");
-        scale_ = sws_getContext(width_, height_, AV_PIX_FMT_RGB24, width_, height_, AV_PIX_FMT_YUV420P, SWS_BICUBIC,
+        scale_ = sws_getContext(width_, height_, AV_PIX_FMT_BGRA, width_, height_, AV_PIX_FMT_YUV420P, SWS_BICUBIC,
                                 nullptr, nullptr, nullptr);
         picture_ = av_frame_alloc();
         sound_ = av_frame_alloc();
@@ -80,8 +80,8 @@ public:
     void write(CapturedFrame frame) override {
         check(av_frame_make_writable(picture_), "cannot encode");
         // OpenGL's rows run from the bottom: start at the last row and step backwards.
-        const int stride = width_ * 3;
-        const uint8_t* source[1] = {frame.rgb.data() + static_cast<size_t>(height_ - 1) * stride};
+        const int stride = width_ * 4;
+        const uint8_t* source[1] = {frame.bgra.data() + static_cast<size_t>(height_ - 1) * stride};
         const int strides[1] = {-stride};
         sws_scale(scale_, source, strides, 0, height_, picture_->data, picture_->linesize);
         picture_->pts = pictures_++;
