@@ -80,7 +80,9 @@ int RunCapture(const CaptureOptions& options) {
 
     SdlSoundLibrary sound(SdlSoundLibrary::Output::Pull);
     // Left alive at the end, as the player leaves it: plug-ins may still hold what it gave them.
-    TDemo& demo = *new TDemo(sound);
+    static TDemo* kept = nullptr;
+    kept = new TDemo(sound);
+    TDemo& demo = *kept;
     demo.Report.say = say;
     demo.Report.whyMusicDidNotOpen = [&sound] { return sound.lastOpenError(); };
     try {
@@ -105,7 +107,7 @@ int RunCapture(const CaptureOptions& options) {
     std::string writeError;
     std::thread writer([&] {
         try {
-            while (auto frame = queue.pop()) output->write(std::move(*frame));  // nothing comes without an output
+            while (auto frame = queue.pop()) output->write(std::move(*frame));  // none come without an output
         } catch (const std::exception& error) {
             writeError = error.what();
             queue.close();
@@ -144,6 +146,7 @@ int RunCapture(const CaptureOptions& options) {
     }
     queue.close();
     writer.join();
+    progress.finish();  // ends the bar's line before any message
     if (!writeError.empty()) {
         say(writeError);
         return 1;
@@ -154,6 +157,5 @@ int RunCapture(const CaptureOptions& options) {
         say(error.what());
         return 1;
     }
-    progress.finish();
     return 0;
 }
