@@ -129,6 +129,7 @@ TEST(Capture, PlugInsSeeTheSteppedTimeAndFramesShowIt) {
     const CaptureRun run = capture({"--fps", "30", "--size", "160x120", "out"});
     ASSERT_EQ(run.status, 0) << run.error;
     EXPECT_EQ(run.error, "");
+    EXPECT_EQ(readFile("capture_stdout.txt"), "") << "no progress bar when standard output is no terminal";
 
     std::vector<PluginCall> expected;
     for (int n = 0; n <= 15; ++n)

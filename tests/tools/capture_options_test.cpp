@@ -5,6 +5,7 @@
 
 #include "capture_options.h"
 #include "capture_timing.h"
+#include "progress_bar.h"
 
 namespace {
 
@@ -96,6 +97,13 @@ TEST(CaptureTiming, FromToAndTheDemoEndChooseFrames) {
     EXPECT_EQ(EndingFrame(46000, 60), 2760);
     // Frames that show a time before 3000 ms: 0 to 89 at 30 fps.
     EXPECT_EQ(FramesBefore(3000, 30), 90);
+}
+
+TEST(CaptureProgress, ShowsFramesSpeedAndTimeLeft) {
+    EXPECT_EQ(ProgressBar::Line(0, 2761, 0), "[..............................] 0/2761 frames  0.0 fps");
+    EXPECT_EQ(ProgressBar::Line(280, 2761, 4), "[###...........................] 280/2761 frames  70.0 fps  0:35 left");
+    EXPECT_EQ(ProgressBar::Line(2761, 2761, 40), "[##############################] 2761/2761 frames  69.0 fps  0:00 left");
+    EXPECT_EQ(ProgressBar::Line(100, 50000, 10), "[..............................] 100/50000 frames  10.0 fps  83:10 left");
 }
 
 }  // namespace
