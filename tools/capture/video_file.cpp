@@ -19,8 +19,9 @@ extern "C" {
 #include "output_file.h"
 
 namespace {
-// The x264 preset: "veryfast" keeps encoding beside rendering on two cores with little loss at
-// CRF 18 (see bench/capture_bench.cpp).
+// The x264 preset: on two cores Mesa's renderer already keeps both busy, so encoding time adds
+// to rendering time; "ultrafast" costs the least (the example: about 27 MB for 46 s at CRF 18,
+// against 11 MB at "veryfast", which takes half as long again; bench/capture_bench.cpp).
 constexpr const char* kX264Preset = "ultrafast";
 
 std::string avError(int code) {
