@@ -21,7 +21,7 @@ extern "C" {
 namespace {
 // The x264 preset: on two cores Mesa's renderer already keeps both busy, so encoding time adds
 // to rendering time; "ultrafast" costs the least (the example: about 27 MB for 46 s at CRF 18,
-// against 11 MB at "veryfast", which takes half as long again; bench/capture_bench.cpp).
+// against 11 MB at "veryfast", whose whole capture took 40% longer here; bench/capture_bench.cpp).
 constexpr const char* kX264Preset = "ultrafast";
 
 std::string avError(int code) {
