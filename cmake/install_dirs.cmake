@@ -8,5 +8,6 @@ set(VANTOR_INSTALL_CMAKEDIR lib/cmake/Vantor2)             # find_package(Vantor
 set(VANTOR_INSTALL_PKGCONFIGDIR share/pkgconfig)           # vantor2-plugin.pc: only an include path, so not per architecture
 set(VANTOR_INSTALL_EXAMPLE_PLUGINDIR lib/vantor2/example-demo/plugins)
 set(VANTOR_INSTALL_EXAMPLE_DATADIR share/vantor2/example-demo/data)
+set(VANTOR_INSTALL_EXAMPLE_SOURCEDIR share/vantor2/example-demo)  # demo.toml, the source of data/demo.file
 set(VANTOR_INSTALL_DOCDIR share/doc/vantor2)
 set(VANTOR_INSTALL_MANDIR share/man)

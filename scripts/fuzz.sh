@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the demo file reader for the given number of seconds (default 60).
+# Fuzzes the demo file reader for the given number of seconds (default 60): every input is played
+# as the player plays it, and taken through vantor2-demo's unbuild and build (tests/fuzz/).
 #
 #     scripts/fuzz.sh 600
 #

@@ -58,3 +58,8 @@ void TVariables::Append(RVariable variable) {
     Variables.emplace_back();
     ++count_;
 }
+
+void TVariables::ClearToMinusOne() {
+    Variables.clear();
+    count_ = -1;
+}

@@ -107,6 +107,62 @@ TEST(InspectTool, EveryTargetedLineIsWhatThePlayersPreparationSendsAndTextsAreBy
     EXPECT_EQ(received, expected);
 }
 
+// The JSON report without its first key, the name of what was read.
+std::string withoutDemoName(const std::string& json) { return json.substr(json.find(",\"title\"")); }
+
+TEST(InspectTool, TakesTheDemoFileOrTheSourceInPlaceOfTheFolder) {
+    TempWorkDir dir;
+    const ToolRun folder = inspect("--json " EXAMPLE_DEMO_BUILT);
+    const ToolRun file = inspect("--json " EXAMPLE_DEMO_BUILT "/data/demo.file");
+    const ToolRun source = inspect("--json " EXAMPLE_DEMO_BUILT "/demo.toml");
+    EXPECT_EQ(file.status, 0) << file.out;
+    EXPECT_EQ(source.status, 0) << source.out;
+    EXPECT_EQ(ParseJson(file.out)["demo"].string, EXAMPLE_DEMO_BUILT "/data/demo.file");
+    EXPECT_EQ(ParseJson(source.out)["demo"].string, EXAMPLE_DEMO_BUILT "/demo.toml");
+    EXPECT_EQ(ParseJson(source.out)["end_ms"].number, 45995);
+    EXPECT_EQ(withoutDemoName(file.out), withoutDemoName(folder.out));
+    EXPECT_EQ(withoutDemoName(source.out), withoutDemoName(folder.out)) << "the source is the demo file's";
+}
+
+TEST(InspectTool, ASourcesProblemsStandWhereTheSourceSaysThem) {
+    TempWorkDir dir;
+    installTestPlugin("recorder.so", "plugins/cube.so");
+    writeFile("my demo/demo.toml", R"(title = "T"
+music = "data/music.ogg"
+
+[[scenes]]
+name = "A"
+blocks = [{from = "0s", to = "5s"}, {from = "9s", to = "8s"}]
+
+[[scenes.layers]]
+lines = [
+  "plugins/cube.so 1,2",
+  "plugins/cuber.so 3",
+]
+)");
+    std::filesystem::rename("plugins", "my demo/plugins");
+    const ToolRun run = inspect("'my demo/demo.toml'");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("demo my demo/demo.toml\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("warning: demo.toml:2:9: the demo music 'data/music.ogg' is not found"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("warning: demo.toml:6:45: the scene 'A': the block ends"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("warning: demo.toml:11:3: the plug-in 'plugins/cuber.so' is not found"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("plugins/cube.so' is not found"), std::string::npos) << run.out;
+}
+
+TEST(InspectTool, ASourceThatDoesNotBuildIsAnErrorAtItsPlace) {
+    TempWorkDir dir;
+    writeFile("demo.toml", "[[scenes]]\nblocks = [{from = \"14\", to = \"20s\"}]\n");
+    ToolRun run = inspect("demo.toml");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find("  error: demo.toml:2:19: expected a time with its unit, such as \"14s\""), std::string::npos)
+        << run.out;
+    run = inspect("--json missing.toml");
+    EXPECT_EQ(run.status, 3) << "a file that is not there is an error of the command line";
+}
+
 TEST(InspectTool, AFolderThatIsNotThereIsAnErrorOfTheCommandLine) {
     TempWorkDir dir;
     EXPECT_EQ(inspect("no-such-folder").status, 3);

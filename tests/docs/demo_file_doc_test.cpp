@@ -7,12 +7,12 @@
 
 #include <filesystem>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/demo_file_error.h"
 #include "common/text_file.h"
+#include "doc_blocks.h"
 #include "model/demo_reader.h"
 #include "platform/tick.h"
 #include "playback/demo.h"
@@ -25,63 +25,21 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kFile = "data/demo.file";
-const std::string kColumn = "\xe2\x94\x82";  // the "│" between the annotated example's columns
 
 std::string documentText() {
-    static const std::string text = readFile(DEMO_FILE_DOC);
+    static const std::string text = ReadDocument(DEMO_FILE_DOC);
     return text;
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// The body of the fenced block that follows "<!-- marker -->", with its line ends.
-std::string markedBlock(const std::string& marker) {
-    const std::string doc = documentText();
-    const std::string tag = "<!-- " + marker + " -->\n```";
-    const size_t at = doc.find(tag);
-    if (at == std::string::npos) {
-        ADD_FAILURE() << "no block marked '" << marker << "' in the document";
-        return {};
-    }
-    const size_t from = doc.find('\n', at + tag.size()) + 1;
-    const size_t to = doc.find("\n```", from - 1);
-    return doc.substr(from, to + 1 - from);
-}
-
+std::vector<std::string> splitLines(const std::string& text) { return SplitLines(text); }
 std::string trimRight(std::string s) {
     s.erase(s.find_last_not_of(' ') + 1);
     return s;
 }
-
-// The annotated example as the demo file it shows: the middle column of each line, without the
-// blank after the first column mark and the padding before the second. The line numbers of the
-// first column must count from 1.
-std::vector<std::string> exampleLines() {
-    std::vector<std::string> file;
-    for (const std::string& row : splitLines(markedBlock("demo-file: annotated"))) {
-        const size_t first = row.find(kColumn);
-        const size_t second = row.find(kColumn, first + kColumn.size());
-        if (first == std::string::npos || second == std::string::npos) {
-            ADD_FAILURE() << "not three columns: '" << row << "'";
-            continue;
-        }
-        EXPECT_EQ(std::stoi(row.substr(0, first)), static_cast<int>(file.size()) + 1) << row;
-        const size_t content = first + kColumn.size() + 1;
-        file.push_back(trimRight(row.substr(content, second - content)));
-    }
-    return file;
-}
-
-std::string joinLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
+std::string joinLines(const std::vector<std::string>& lines) { return JoinLines(lines); }
+std::string markedBlock(const std::string& marker) { return MarkedBlock(documentText(), marker); }
+// The annotated example as the demo file it shows.
+std::vector<std::string> exampleLines() { return AnnotatedDemoFile(markedBlock("demo-file: annotated")); }
 
 void writeExample(int line = 0, const std::string& replacement = {}) {
     std::vector<std::string> lines = exampleLines();

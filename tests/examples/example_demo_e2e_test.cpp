@@ -20,8 +20,6 @@
 #include <sstream>
 #include <thread>
 
-#include "demo_writer.h"
-#include "example_demo.h"
 #include "expected_texts.h"
 #include "temp_dir.h"
 #include "window_grab.h"
@@ -158,7 +156,7 @@ TEST(ExampleDemoEndToEnd, PlaysToItsEndWithEveryPluginDrawing) {
 
     // Every example plug-in loaded (through its forwarder) and received its lines while playing.
     const std::vector<Note> notes = readNotes(calls);
-    const auto expected = ExpectedExecuteTexts(ExampleDemo());
+    const auto expected = ExpectedExecuteTexts(ReadExampleDemo());
     ASSERT_EQ(expected.size(), 6u);
     for (const auto& [plugin, texts] : expected) {
         SCOPED_TRACE(plugin);

@@ -5,7 +5,6 @@
 #include <map>
 #include <set>
 
-#include "example_demo.h"
 #include "expected_texts.h"
 #include "playback/demo.h"
 #include "platform/tick.h"
@@ -19,8 +18,8 @@ uint32_t now = 0;
 
 TEST(ExampleDemoInTheEngine, OpensItsMusicBringsEveryLineAndEndsAt46Seconds) {
     TempWorkDir dir;
-    writeFile("data/demo.file", readFile(EXAMPLE_DEMO_SOURCE "/data/demo.file"));
-    const auto expected = ExpectedExecuteTexts(ExampleDemo());
+    writeFile("data/demo.file", readFile(EXAMPLE_DEMO_BUILT "/data/demo.file"));
+    const auto expected = ExpectedExecuteTexts(ReadExampleDemo());
     for (const auto& [plugin, texts] : expected) installTestPlugin("recorder.so", "plugins/" + plugin);
     SetTickSource([](void*) { return now; }, nullptr);
 

@@ -160,14 +160,15 @@ protected:
 TEST_F(InstalledPlayer, InstallsProgramsSdkDocumentsAndExampleAndHonoursDestdir) {
     const std::set<std::string> files = filesUnder(prefix_);
     std::vector<std::string> expected = {
-        "bin/vantor2-player", "bin/vantor2-example",
+        "bin/vantor2-player", "bin/vantor2-example", "bin/vantor2-demo", "bin/vantor2-inspect",
         "include/vantor2/vantor2_plugin.h",
         "lib/cmake/Vantor2/Vantor2Config.cmake", "lib/cmake/Vantor2/Vantor2ConfigVersion.cmake",
         "lib/cmake/Vantor2/Vantor2Targets.cmake", "lib/cmake/Vantor2/vantor2_plugin.cmake",
         "share/pkgconfig/vantor2-plugin.pc",
         "share/doc/vantor2/GUIDE.md", "share/doc/vantor2/LICENSE", "share/doc/vantor2/README.md",
-        "share/man/man1/vantor2-player.1.gz", "share/man/man1/vantor2-example.1.gz",
-        "share/vantor2/example-demo/data/demo.file"};
+        "share/doc/vantor2/demo-file.md", "share/doc/vantor2/demo-source.md",
+        "share/man/man1/vantor2-player.1.gz", "share/man/man1/vantor2-example.1.gz", "share/man/man1/vantor2-demo.1.gz",
+        "share/vantor2/example-demo/data/demo.file", "share/vantor2/example-demo/demo.toml"};
     for (const std::string& plugin : splitList(EXAMPLE_PLUGINS))
         expected.push_back("lib/vantor2/example-demo/plugins/" + plugin + ".so");
     for (const std::string& path : expected) EXPECT_TRUE(files.count(path)) << path;
@@ -187,6 +188,17 @@ TEST_F(InstalledPlayer, InstallsProgramsSdkDocumentsAndExampleAndHonoursDestdir)
     EXPECT_FALSE(fs::exists(other)) << "installed outside DESTDIR";
     EXPECT_EQ(filesUnder(stage / other.relative_path()), files);
     EXPECT_EQ(filesUnder(stage).size(), files.size()) << "nothing else under DESTDIR";
+}
+
+// The example as installed is its source built: the installed vantor2-demo makes the same bytes
+// from the installed source, as the man page of vantor2-example tells a user to do.
+TEST_F(InstalledPlayer, InstalledDemoToolBuildsTheInstalledSourceIntoTheInstalledDemoFile) {
+    const fs::path out = root_ / "rebuilt.file";
+    const Ran built = run("'" + (prefix_ / "bin/vantor2-demo").string() + "' build '" +
+                              (prefix_ / "share/vantor2/example-demo/demo.toml").string() + "' -o '" + out.string() + "'",
+                          root_ / "demo-build.log");
+    ASSERT_EQ(built.status, 0) << built.describe();
+    EXPECT_EQ(slurp(out), slurp(prefix_ / "share/vantor2/example-demo/data/demo.file"));
 }
 
 TEST_F(InstalledPlayer, GuidePluginBuiltWithFindPackagePlays) {

@@ -5,12 +5,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
-#include <sstream>
 
 #include "bad_demo_files.h"
 #include "common/demo_file_error.h"
 #include "model/demo_reader.h"
+#include "model_text.h"
 #include "platform/module_loader.h"
 #include "playback/demo.h"
 #include "recording_sound_library.h"
@@ -21,51 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kFile = "data/demo.file";
-
-// Everything the model holds, one item a line; texts are quoted so that blanks show, and long
-// ones stand in by their start, size and hash, so that a failure prints a readable difference.
-std::string describe(const DemoModel& model) {
-    std::ostringstream out;
-    auto text = [&](std::string_view s) {
-        if (s.size() <= 64)
-            out << '"' << s << "\" ";
-        else
-            out << '"' << s.substr(0, 32) << "...\" (" << s.size() << " bytes, " << std::hash<std::string_view>{}(s) << ") ";
-    };
-    auto list = [&](const char* name, const TStringCollection& c) {
-        out << "  " << name << " " << c.Count() << ": ";
-        for (const std::string_view item : c.Items()) text(item);
-        out << '\n';
-    };
-    for (const std::string* h : {&model.HeaderText1, &model.MusicFile, &model.LoadingMusicFile, &model.LoadingText,
-                                 &model.HeaderText5})
-        text(*h);
-    out << "\nscenes in the file: " << model.FileSceneCount << '\n';
-    for (const auto& scene : model.Scenes) {
-        out << "scene ";
-        text(scene->Name.view());
-        for (const RDemoBlock& b : scene->Blocks) out << b.BlockStart << ".." << b.BlockEnd << ' ';
-        out << '\n';
-        for (const auto& layer : scene->Layers) {
-            const TFX& fx = layer->Effect;
-            out << " layer ";
-            text(layer->Name.view());
-            out << (fx.Compiled() ? "compiled" : "not compiled") << ", variables " << fx.Variables.Count() << '\n';
-            for (const RVariable& v : fx.Variables.Variables) {
-                out << "  " << v.FlagA << v.FlagB << ' ' << int{v.LastIndex} << ' ';
-                text(v.Name.view());
-                for (const CompactString& value : v.Values) text(value.view());
-                for (const CompactString& aux : v.AuxTexts) text(aux.view());
-                out << '\n';
-            }
-            list("main", fx.MainStack);
-            list("plugins", fx.Plugins);
-            list("loading", fx.LoadingStack);
-            list("compiled", fx.CompiledStack);
-        }
-    }
-    return out.str();
-}
 
 struct Reading {
     std::string data;
@@ -83,7 +37,7 @@ Reading readAlone() {
     } catch (const DemoFileError& e) {
         reading.error = e.what();
     }
-    reading.data = describe(model);
+    reading.data = DescribeModel(model);
     return reading;
 }
 
@@ -101,7 +55,7 @@ Reading readAsThePlayer() {
         reading.error = e.what();
     }
     SetModuleOpener(nullptr, nullptr);
-    reading.data = describe(demo.Model);
+    reading.data = DescribeModel(demo.Model);
     return reading;
 }
 

@@ -1,10 +1,15 @@
 // vantor2-inspect: what a demo holds and every problem in it, without playing it.
 //
-//     vantor2-inspect [--json] [--timeline FILE.svg] [DIR]
+//     vantor2-inspect [--json] [--timeline FILE.svg] [DIR | FILE]
 //
-// Reads data/demo.file in the working directory, or in DIR with every path of the demo relative
-// to DIR, as the player would run there. Exit status: 0 no problem, 1 warnings only, 2 the player
-// would stop with an error; 3 for a wrong command line or an output that cannot be written.
+// Reads data/demo.file in the working directory, or in DIR, with every path of the demo relative
+// to that folder, as the player would run there. A FILE is a demo source (a name ending in .toml,
+// built as vantor2-demo builds it) or a demo file (any other name); its demo's folder is the
+// folder it stands in, or the one above when that is a folder named data (as data/demo.file
+// stands in its demo's folder). Places name the file relative to the demo's folder, as the
+// player's messages do; for a source, its line and column ("demo.toml:14:3").
+// Exit status: 0 no problem, 1 warnings only, 2 the player would stop with an error (or the
+// source does not build); 3 for a wrong command line or an output that cannot be written.
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,13 +18,14 @@
 #include <filesystem>
 #include <string>
 
+#include "demo_source/demo_input.h"
 #include "report_output.h"
 
 namespace {
 constexpr int kUsageError = 3;
 
 int usage(const char* problem) {
-    std::fprintf(stderr, "vantor2-inspect: %s\nusage: vantor2-inspect [--json] [--timeline FILE.svg] [DIR]\n", problem);
+    std::fprintf(stderr, "vantor2-inspect: %s\nusage: vantor2-inspect [--json] [--timeline FILE.svg] [DIR | FILE]\n", problem);
     return kUsageError;
 }
 }  // namespace
@@ -36,27 +42,49 @@ int main(int argc, char** argv) {
             if (++i == argc) return usage("--timeline needs a file name");
             timeline = argv[i];
         } else if (arg == "-h" || arg == "--help") {
-            std::printf("usage: vantor2-inspect [--json] [--timeline FILE.svg] [DIR]\n");
+            std::printf("usage: vantor2-inspect [--json] [--timeline FILE.svg] [DIR | FILE]\n");
             return 0;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return usage(("unknown option " + arg).c_str());
         } else if (dir.empty()) {
             dir = arg;
         } else {
-            return usage("only one folder may be given");
+            return usage("only one folder or file may be given");
         }
     }
     // The picture's name is the caller's, relative to where the tool was started.
     if (!timeline.empty()) timeline = std::filesystem::absolute(timeline).string();
-    if (!dir.empty() && chdir(dir.c_str()) != 0) {
+    // The demo's folder, and the file in it.
+    std::string shown, demoFile = "data/demo.file", folder = dir;
+    if (!dir.empty()) {
+        shown = (std::filesystem::path(dir) / demoFile).string();
+        std::error_code error;
+        if (std::filesystem::is_regular_file(dir, error)) {
+            shown = dir;
+            const std::filesystem::path path(dir), parent = path.parent_path();
+            const bool inData = parent.filename() == "data";
+            folder = (inData ? parent.parent_path() : parent).string();
+            demoFile = ((inData ? std::filesystem::path("data") : std::filesystem::path()) / path.filename()).string();
+        }
+    }
+    if (!folder.empty() && chdir(folder.c_str()) != 0) {
         std::fprintf(stderr, "vantor2-inspect: %s: %s\n", dir.c_str(), std::strerror(errno));
         return kUsageError;
     }
 
-    const std::string demoFile = "data/demo.file";
-    DemoReport report = InspectDemo(demoFile);
-    if (!dir.empty()) report.demoFile = (std::filesystem::path(dir) / demoFile).string();
     // Places name the file as the player's messages do, relative to the demo's folder.
+    DemoReport report;
+    try {
+        const DemoInput input = OpenDemoInput(demoFile);
+        report = InspectDemo(input.path());
+        for (Problem& problem : report.problems) problem.where = input.translate(problem.where);
+    } catch (const DemoSourceError& error) {  // the source's one error, at its place
+        const SourcePlace at = error.place();
+        report.problems.push_back({Problem::Severity::Error,
+                                   at.line > 0 ? demoFile + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) : demoFile,
+                                   error.message()});
+    }
+    report.demoFile = shown.empty() ? demoFile : shown;
     {
         OutputBuffer out(stdout);
         if (json) WriteReportJson(report, out);

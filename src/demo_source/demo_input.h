@@ -1,0 +1,63 @@
+// demo_input.h: what a tool hands the demo file reader when its user may give a demo file or a
+// demo source. The one call a tool makes to accept both:
+//
+//     DemoInput input = OpenDemoInput(path);   // throws DemoSourceError (demo_source.h) for a
+//                                              // source that does not build
+//     ReadDemoFile(input.path(), model);       // or TDemo::LoadFromFile, InspectDemo: whatever
+//                                              // reads a demo file by its path
+//     message = input.translate(error.what()); // "<path()>:27: ..." as "demo.toml:14:3: ..."
+//
+// Which one a path is goes by its name: a path ending in ".toml" (in any case) is a demo source,
+// anything else a demo file. The content cannot tell: any text reads as a demo file, and an
+// empty or broken source must still be reported as a source.
+//
+// A demo file is read as it is: path() is the path given, and nothing is opened here, so a
+// missing file is the reader's error, as it is for the player. A source is built here, as
+// `vantor2-demo build` builds it, into an anonymous memory file (memfd) that path() names
+// ("/proc/self/fd/N") for as long as the DemoInput lives; nothing is written to disk. The memory
+// file is this process's own (it does not survive an exec). Paths inside the demo (music,
+// plug-ins) are still relative to the working directory, as for the player.
+//
+// where() and translate() name a line of what the reader read as the author knows it: the demo
+// file's own line, or the place in the source that the line was built from.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "demo_source/demo_source.h"
+
+class DemoInput {
+public:
+    DemoInput(const DemoInput&) = delete;
+    DemoInput& operator=(const DemoInput&) = delete;
+    DemoInput(DemoInput&& other) noexcept;
+    DemoInput& operator=(DemoInput&& other) noexcept;
+    ~DemoInput();
+
+    const std::string& name() const { return name_; }  // the path given
+    const std::string& path() const { return path_; }  // what the reader reads
+    bool isSource() const { return fd_ >= 0; }
+
+    // Line `line` of path(): "<name>:<line>" for a demo file, "<name>:<line>:<column>" of the
+    // source's part that the line was built from; the name alone for line 0.
+    std::string where(int32_t line) const;
+    // A place or a message that starts with path(), as "<path>:<line>..." or "<path>..." (the
+    // reader's errors, the inspector's places), with that start as where() gives it; any other
+    // text as it is.
+    std::string translate(std::string_view text) const;
+
+private:
+    friend DemoInput OpenDemoInput(const std::string& path);
+    DemoInput() = default;
+
+    std::string name_, path_;
+    int fd_ = -1;
+    std::vector<SourcePlace> lines_;  // for a source: the place of each line of the built file
+};
+
+DemoInput OpenDemoInput(const std::string& path);
+// Whether OpenDemoInput takes the path for a source.
+bool IsDemoSourcePath(std::string_view path);

@@ -1,0 +1,104 @@
+// demo_source.h: the demo source, a TOML text that authors write and read, and the demo file the
+// player reads, each made from the other through the model.
+//
+//     DemoModel model;
+//     ReadDemoSource("demo.toml", model);          // throws DemoSourceError: file, line, column, what
+//     std::string file = WriteDemoFile(model);     // model/demo_writer.h: the bytes of data/demo.file
+//
+//     DemoModel read;
+//     DemoSourceLines lines;
+//     ReadDemoFile("data/demo.file", read, {}, &lines);   // model/demo_reader.h
+//     std::string source = WriteDemoSource(read, &lines);
+//
+// or, as `vantor2-demo build` and `unbuild` do, BuildDemoSource and UnbuildDemoFile.
+// docs/demo-source.md describes the format for authors. In short: the header texts are keys of
+// the document (title, music, loading_music, loading_text, note), each scene a [[scenes]] table
+// (name, blocks of {from, to} times), each layer a [[scenes.layers]] table (name, variables of
+// {name, values}, lines, plugins, loading_lines). Counts follow from the lists, times carry their
+// unit, texts are bytes (demo_source/source_text.h). A layer without `plugins` gets the plug-ins
+// its lines name: the first word of each line, filled in with the layer's variables as the
+// player fills it in, in order of first use, each once, leaving out "exit" and lines without a
+// blank (which the player sends nowhere). What the player reads but does not use can be written
+// too (note, loading_lines, a variable's flag_a, flag_b and side_texts, a last_index above 3),
+// and so can what some files rely on (scene_count and variable_count below 0), so that
+// build(unbuild(F)) reads into the same model as F for every file F the reader reads.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/demo_model.h"
+#include "model/demo_reader.h"
+#include "model/demo_writer.h"
+
+// A place in a source: 1-based line and column (in characters); 0 where there is none.
+struct SourcePlace {
+    int32_t line = 0;
+    int32_t column = 0;
+};
+
+// The one error of a source: "<file>:<line>:<column>: expected ..., found ...", or
+// "<file>: <reason>" when the file cannot be read at all.
+class DemoSourceError : public std::runtime_error {
+public:
+    DemoSourceError(std::string file, SourcePlace place, const std::string& message);
+    const std::string& file() const { return file_; }
+    SourcePlace place() const { return place_; }
+    const std::string& message() const { return message_; }  // the text after the place
+
+private:
+    std::string file_;
+    SourcePlace place_;
+    std::string message_;
+};
+
+// Where each part of the model stands in the source it was read from, for messages about the
+// demo file written from it. A part the source leaves out (a default) stands where the table
+// that would hold it starts; a plug-in that the lines name stands at the first line naming it.
+struct DemoSourcePlaces {
+    struct Layer {
+        SourcePlace table, variableCount;
+        std::vector<SourcePlace> variables;                      // each variable's table
+        SourcePlace script, plugins, loading;                    // each list, or the layer's table
+        std::vector<SourcePlace> scriptItems, pluginItems, loadingItems;
+    };
+    struct Scene {
+        SourcePlace table, name, blocks, layers;
+        std::vector<SourcePlace> blockStarts, blockEnds;
+        std::vector<Layer> layerPlaces;
+    };
+    std::string file;
+    std::array<SourcePlace, 5> header;  // the five header texts
+    SourcePlace sceneCount;
+    std::vector<Scene> scenes;
+
+    // The place of a line of the demo file that WriteDemoFile wrote from the model.
+    SourcePlace placeOf(const DemoFileLine& line) const;
+};
+
+// Reads the source into `model`, replacing what it held. The model is as WriteDemoFile wants it:
+// a scene the source gives no layer has none. Throws DemoSourceError, the model then undefined.
+void ReadDemoSource(const std::string& path, DemoModel& model, DemoSourcePlaces* places = nullptr);
+// The same from the text of a source; `name` is what errors call it.
+void ReadDemoSourceText(std::string_view text, const std::string& name, DemoModel& model,
+                        DemoSourcePlaces* places = nullptr);
+
+// The source of a model read from a demo file, as TOML text. `lines`, when given (the reader's
+// record of that reading), lets the source leave out the layer the reader gives a scene that the
+// file gives none, and say which scenes the reader made up because the file ended before them.
+// `from` names the demo file in the source's first comment.
+std::string WriteDemoSource(const DemoModel& model, const DemoSourceLines* lines = nullptr,
+                            std::string_view from = "data/demo.file");
+
+// `vantor2-demo build`: the demo file's bytes from a source; `lines` as WriteDemoFile gives them
+// and `places` as ReadDemoSource does, for a caller that maps the file's lines to the source.
+// Throws DemoSourceError.
+std::string BuildDemoSource(const std::string& sourcePath, DemoSourcePlaces* places = nullptr,
+                            std::vector<DemoFileLine>* lines = nullptr);
+// `vantor2-demo unbuild`: the source of a demo file. Throws DemoFileError (common/demo_file_error.h)
+// for a file the reader refuses.
+std::string UnbuildDemoFile(const std::string& demoFile);

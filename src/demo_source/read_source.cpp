@@ -1,0 +1,350 @@
+// The demo source reader: TOML (toml++) into a DemoModel, every value checked where it stands.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+#include <stdexcept>
+
+#include "demo_source/demo_source.h"
+#include "demo_source/source_text.h"
+
+// toml++ is used in this file alone, compiled in (header-only): the fuzzing and sanitizer
+// builds then instrument it too, and the programs need no library of it at run time.
+#define TOML_HEADER_ONLY 1
+#define TOML_EXCEPTIONS 1
+#define TOML_ENABLE_FORMATTERS 0
+#include <toml++/toml.h>
+
+namespace {
+
+SourcePlace placeOf(const toml::source_region& region) {
+    return {static_cast<int32_t>(region.begin.line), static_cast<int32_t>(region.begin.column)};
+}
+SourcePlace placeOf(const toml::node& node) { return placeOf(node.source()); }
+
+bool before(SourcePlace a, SourcePlace b) { return a.line != b.line ? a.line < b.line : a.column < b.column; }
+
+const char* kindOf(const toml::node& node) {
+    switch (node.type()) {
+        case toml::node_type::string: return "a text";
+        case toml::node_type::integer: return "an integer";
+        case toml::node_type::floating_point: return "a number with a fraction";
+        case toml::node_type::boolean: return "true or false";
+        case toml::node_type::date: return "a date";
+        case toml::node_type::time: return "a time of day";
+        case toml::node_type::date_time: return "a date and time";
+        case toml::node_type::array: return "a list";
+        case toml::node_type::table: return "a table";
+        default: return "nothing";
+    }
+}
+
+class SourceReader {
+public:
+    SourceReader(const std::string& name, DemoModel& model, DemoSourcePlaces& places)
+        : name_(name), model_(model), places_(places) {}
+
+    void read(const toml::table& root) {
+        const SourcePlace start = placeOf(root);
+        keys(root, "the document", {"title", "music", "loading_music", "loading_text", "note", "scene_count", "scenes"});
+        const std::pair<const char*, std::string*> header[] = {{"title", &model_.HeaderText1},
+                                                               {"music", &model_.MusicFile},
+                                                               {"loading_music", &model_.LoadingMusicFile},
+                                                               {"loading_text", &model_.LoadingText},
+                                                               {"note", &model_.HeaderText5}};
+        for (size_t i = 0; i < 5; ++i) {
+            places_.header[i] = start;
+            if (const toml::node* node = root.get(header[i].first)) {
+                *header[i].second = text(*node);
+                places_.header[i] = placeOf(*node);
+            }
+        }
+        places_.sceneCount = start;
+        if (const toml::node* scenes = root.get("scenes")) {
+            places_.sceneCount = placeOf(*scenes);
+            for (const toml::table* scene : tables(*scenes, "a list of scenes ([[scenes]] tables)")) readScene(*scene);
+        }
+        model_.FileSceneCount = model_.SceneCount();
+        if (const toml::node* count = root.get("scene_count")) {
+            const int64_t value = integer(*count);
+            if (value >= 0 || value < std::numeric_limits<int32_t>::min())
+                fail(*count, "expected a scene count below 0 (a count of 0 or more is the number of scenes listed), "
+                             "found " + std::to_string(value));
+            if (!model_.Scenes.empty())
+                fail(*count, "expected no scenes beside a scene_count below 0, found " +
+                                 std::to_string(model_.SceneCount()));
+            model_.FileSceneCount = static_cast<int32_t>(value);
+            places_.sceneCount = placeOf(*count);
+        }
+    }
+
+private:
+    [[noreturn]] void fail(SourcePlace at, const std::string& message) const {
+        throw DemoSourceError(name_, at, message);
+    }
+    [[noreturn]] void fail(const toml::node& at, const std::string& message) const { fail(placeOf(at), message); }
+
+    // Every key of the table must be one of `allowed`; the first unknown one, in the source's
+    // order, is the error.
+    void keys(const toml::table& table, const char* what, std::initializer_list<std::string_view> allowed) const {
+        const toml::key* unknown = nullptr;
+        for (auto&& [key, value] : table)
+            if (std::find(allowed.begin(), allowed.end(), key.str()) == allowed.end() &&
+                (!unknown || before(placeOf(key.source()), placeOf(unknown->source()))))
+                unknown = &key;
+        if (!unknown) return;
+        std::string list;
+        size_t n = 0;
+        for (std::string_view key : allowed) {
+            list += n == 0 ? "" : n + 1 == allowed.size() ? " or " : ", ";
+            list += key;
+            ++n;
+        }
+        fail(placeOf(unknown->source()), std::string("expected a key of ") + what + " (" + list + "), found '" +
+                                             std::string(unknown->str()) + "'");
+    }
+
+    std::string text(const toml::node& node) const {
+        const toml::value<std::string>* value = node.as_string();
+        if (!value) fail(node, std::string("expected a text in double quotes, found ") + kindOf(node));
+        std::string bytes, problem;
+        if (!SourceTextToBytes(value->get(), bytes, problem)) fail(node, problem);
+        return bytes;
+    }
+
+    int64_t integer(const toml::node& node) const {
+        const toml::value<int64_t>* value = node.as_integer();
+        if (!value) fail(node, std::string("expected an integer, found ") + kindOf(node));
+        return value->get();
+    }
+
+    bool flag(const toml::node& node) const {
+        const toml::value<bool>* value = node.as_boolean();
+        if (!value) fail(node, std::string("expected true or false, found ") + kindOf(node));
+        return value->get();
+    }
+
+    int32_t time(const toml::node& node) const {
+        const toml::value<std::string>* value = node.as_string();
+        if (!value)
+            fail(node, std::string("expected a time with its unit in double quotes, such as \"14s\", found ") +
+                           kindOf(node));
+        int32_t hundredths = 0;
+        std::string problem;
+        if (!ParseSourceTime(value->get(), hundredths, problem)) fail(node, problem);
+        return hundredths;
+    }
+
+    const toml::array& array(const toml::node& node, const char* what) const {
+        const toml::array* list = node.as_array();
+        if (!list) fail(node, std::string("expected ") + what + ", found " + kindOf(node));
+        return *list;
+    }
+
+    std::vector<const toml::table*> tables(const toml::node& node, const char* what) const {
+        std::vector<const toml::table*> out;
+        for (const toml::node& item : array(node, what)) {
+            const toml::table* table = item.as_table();
+            if (!table) fail(item, std::string("expected ") + what + ", found " + kindOf(item) + " in the list");
+            out.push_back(table);
+        }
+        return out;
+    }
+
+    // A list of lines: texts, none empty; `unique` refuses a repeat.
+    void lines(const toml::node& node, const char* what, TStringCollection& into, std::vector<SourcePlace>& at,
+               bool unique) const {
+        const toml::array& list = array(node, (std::string("a list of ") + what + "s").c_str());
+        for (const toml::node& item : list) {
+            const std::string line = text(item);
+            if (line.empty())
+                fail(item, std::string("expected a ") + what + ", found an empty text (the reader drops empty lines)");
+            if (!into.Add(line)) {
+                if (unique) fail(item, "expected each plug-in once, found " + BytesToSourceText(line) + " again");
+            }
+            at.push_back(placeOf(item));
+        }
+    }
+
+    void readScene(const toml::table& table) {
+        keys(table, "a scene", {"name", "blocks", "layers"});
+        DemoSourcePlaces::Scene& at = places_.scenes.emplace_back();
+        at.table = at.name = at.blocks = at.layers = placeOf(table);
+        auto scene = std::make_unique<TDemoScene>();
+        if (const toml::node* name = table.get("name")) {
+            scene->Name = text(*name);
+            at.name = placeOf(*name);
+        }
+        if (const toml::node* blocks = table.get("blocks")) {
+            at.blocks = placeOf(*blocks);
+            for (const toml::table* block : tables(*blocks, "a list of blocks ({from = \"0s\", to = \"10s\"})")) {
+                keys(*block, "a block", {"from", "to"});
+                const toml::node* from = block->get("from");
+                const toml::node* to = block->get("to");
+                if (!from || !to)
+                    fail(*block, std::string("expected a block with from and to, found none for '") +
+                                     (from ? "to" : "from") + "'");
+                scene->AddBlock(time(*from), time(*to));
+                at.blockStarts.push_back(placeOf(*from));
+                at.blockEnds.push_back(placeOf(*to));
+            }
+        }
+        if (const toml::node* layers = table.get("layers")) {
+            at.layers = placeOf(*layers);
+            for (const toml::table* layer : tables(*layers, "a list of layers ([[scenes.layers]] tables)"))
+                readLayer(*layer, *scene, at);
+        }
+        model_.Scenes.push_back(std::move(scene));
+    }
+
+    void readLayer(const toml::table& table, TDemoScene& scene, DemoSourcePlaces::Scene& sceneAt) {
+        keys(table, "a layer", {"name", "variables", "variable_count", "lines", "plugins", "loading_lines"});
+        DemoSourcePlaces::Layer& at = sceneAt.layerPlaces.emplace_back();
+        at.table = at.variableCount = at.script = at.plugins = at.loading = placeOf(table);
+        const toml::node* name = table.get("name");
+        scene.AddLayer(name ? text(*name) : std::string());
+        TFX& fx = scene.Layers.back()->Effect;
+
+        if (const toml::node* variables = table.get("variables")) {
+            at.variableCount = placeOf(*variables);
+            for (const toml::table* variable : tables(*variables, "a list of variables ({name = \"v\", values = [\"1\"]})")) {
+                fx.Variables.Append(readVariable(*variable));
+                at.variables.push_back(placeOf(*variable));
+            }
+        }
+        if (const toml::node* count = table.get("variable_count")) {
+            const int64_t value = integer(*count);
+            if (value != -1)
+                fail(*count, "expected -1, the one variable count that differs from the number of variables listed, "
+                             "found " + std::to_string(value));
+            if (fx.Variables.Count() > 0)
+                fail(*count, "expected no variables beside a variable_count of -1, found " +
+                                 std::to_string(fx.Variables.Count()));
+            fx.Variables.ClearToMinusOne();
+            at.variableCount = placeOf(*count);
+        }
+        if (const toml::node* script = table.get("lines")) {
+            at.script = placeOf(*script);
+            lines(*script, "script line", fx.MainStack, at.scriptItems, false);
+        }
+        if (const toml::node* loading = table.get("loading_lines")) {
+            at.loading = placeOf(*loading);
+            lines(*loading, "loading line", fx.LoadingStack, at.loadingItems, false);
+        }
+        if (const toml::node* plugins = table.get("plugins")) {
+            at.plugins = placeOf(*plugins);
+            lines(*plugins, "plug-in name", fx.Plugins, at.pluginItems, true);
+        } else {
+            derivePlugins(fx, at);
+        }
+    }
+
+    RVariable readVariable(const toml::table& table) const {
+        keys(table, "a variable", {"name", "values", "last_index", "side_texts", "flag_a", "flag_b"});
+        RVariable v;
+        if (const toml::node* name = table.get("name")) v.Name = text(*name);
+        size_t values = 0;
+        auto slots = [&](const char* key, const char* what, std::array<CompactString, 4>& into) {
+            const toml::node* node = table.get(key);
+            if (!node) return size_t{0};
+            const toml::array& list = array(*node, (std::string("a list of up to four ") + what).c_str());
+            if (list.size() > 4)
+                fail(*list.get(4), std::string("expected at most four ") + what + ", found " + std::to_string(list.size()));
+            for (size_t slot = 0; slot < list.size(); ++slot) into[slot] = text(*list.get(slot));
+            return list.size();
+        };
+        values = slots("values", "values", v.Values);
+        slots("side_texts", "side texts", v.AuxTexts);
+        v.LastIndex = static_cast<uint8_t>(values == 0 ? 0 : values - 1);
+        if (const toml::node* last = table.get("last_index")) {
+            const int64_t value = integer(*last);
+            if (value < 0 || value > 255)
+                fail(*last, "expected a last index from 0 to 255, found " + std::to_string(value));
+            v.LastIndex = static_cast<uint8_t>(value);
+        }
+        if (const toml::node* a = table.get("flag_a")) v.FlagA = flag(*a);
+        if (const toml::node* b = table.get("flag_b")) v.FlagB = flag(*b);
+        return v;
+    }
+
+    // The plug-ins the lines name, filled in as the player fills them in: the word before each
+    // line's first blank, in order of first use, each once, "exit" left out.
+    void derivePlugins(TFX& fx, DemoSourcePlaces::Layer& at) const {
+        TFX filled;
+        filled.Variables = fx.Variables;
+        filled.MainStack = fx.MainStack;
+        std::vector<int32_t> sources;
+        try {
+            filled.Compile();
+            sources = filled.CompiledSources();
+        } catch (const std::length_error& e) {
+            fail(at.table, std::string("expected lines whose plug-ins can be found, found lines whose variables, "
+                                       "filled in, make too much text (") + e.what() +
+                               "): list the layer's plug-ins with plugins = [...]");
+        }
+        const TStringItems compiled = filled.CompiledStack.Items();
+        for (int32_t n = 0; n < filled.CompiledStack.Count(); ++n) {
+            const std::string_view line = compiled[static_cast<size_t>(n)];
+            const size_t blank = line.find(' ');
+            if (blank == std::string_view::npos || blank == 0) continue;
+            const std::string_view word = line.substr(0, blank);
+            if (word == "exit") continue;
+            if (fx.Plugins.Add(word)) {
+                const size_t from = static_cast<size_t>(sources[static_cast<size_t>(n)]);
+                at.pluginItems.push_back(from < at.scriptItems.size() ? at.scriptItems[from] : at.script);
+            }
+        }
+    }
+
+    const std::string& name_;
+    DemoModel& model_;
+    DemoSourcePlaces& places_;
+};
+
+// "Error while parsing ...: ..." as the rest of a message: the first letter in lower case.
+std::string syntaxMessage(std::string_view description) {
+    std::string text(description);
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    return "expected TOML, found a syntax error: " + text;
+}
+
+}  // namespace
+
+DemoSourceError::DemoSourceError(std::string file, SourcePlace place, const std::string& message)
+    : std::runtime_error(file + (place.line > 0 ? ":" + std::to_string(place.line) + ":" + std::to_string(place.column) : "") +
+                         ": " + message),
+      file_(std::move(file)),
+      place_(place),
+      message_(message) {}
+
+void ReadDemoSourceText(std::string_view text, const std::string& name, DemoModel& model, DemoSourcePlaces* places) {
+    DemoSourcePlaces own;
+    DemoSourcePlaces& at = places ? *places : own;
+    at = DemoSourcePlaces{};
+    at.file = name;
+    toml::table root;
+    try {
+        root = toml::parse(text, std::string_view(name));
+    } catch (const toml::parse_error& error) {
+        throw DemoSourceError(name, placeOf(error.source()), syntaxMessage(error.description()));
+    }
+    model = DemoModel{};
+    SourceReader(name, model, at).read(root);
+}
+
+void ReadDemoSource(const std::string& path, DemoModel& model, DemoSourcePlaces* places) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw DemoSourceError(path, {}, std::strerror(errno));
+    std::string text;
+    char buffer[65536];
+    ssize_t got;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
+    const int error = errno;
+    ::close(fd);
+    if (got < 0) throw DemoSourceError(path, {}, std::strerror(error));
+    ReadDemoSourceText(text, path, model, places);
+}

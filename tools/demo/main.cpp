@@ -1,0 +1,120 @@
+// vantor2-demo: turns a demo source into the demo file the player reads, and back.
+//
+//     vantor2-demo build SOURCE [-o FILE]       the demo file (FILE: data/demo.file; - for standard output)
+//     vantor2-demo unbuild [FILE] [-o SOURCE]   the source of a demo file (FILE: data/demo.file),
+//                                               to standard output or SOURCE
+//
+// docs/demo-source.md describes the source. An error of the source or of the demo file is
+// written to standard error as "<file>:<line>[:<column>]: <what was expected, and found>", and
+// nothing is written. A file written replaces the old one only once it is whole. Exit status:
+// 0 done, 1 the input is refused or the output cannot be written, 2 a wrong command line.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/demo_file_error.h"
+#include "demo_source/demo_source.h"
+
+namespace {
+
+constexpr int kRefused = 1;
+constexpr int kUsageError = 2;
+const char* const kUsage =
+    "usage: vantor2-demo build SOURCE [-o FILE]       writes the demo file (default data/demo.file, - for standard output)\n"
+    "       vantor2-demo unbuild [FILE] [-o SOURCE]   writes the source of a demo file (default data/demo.file)\n";
+
+int usage(const std::string& problem) {
+    std::fprintf(stderr, "vantor2-demo: %s\n%s", problem.c_str(), kUsage);
+    return kUsageError;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        done += static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
+// Writes `bytes` to `path` ("-": standard output) through a temporary file beside it, renamed
+// over it once whole, so that a failure leaves the old file as it was.
+bool writeOutput(const std::string& path, const std::string& bytes) {
+    if (path == "-") {
+        if (writeAll(STDOUT_FILENO, bytes)) return true;
+        std::fprintf(stderr, "vantor2-demo: standard output: %s\n", std::strerror(errno));
+        return false;
+    }
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        std::fprintf(stderr, "vantor2-demo: %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    const mode_t mask = umask(0);
+    umask(mask);
+    const bool written = fchmod(fd, 0666 & ~mask) == 0 && writeAll(fd, bytes) && fsync(fd) == 0;
+    const int error = errno;
+    if (::close(fd) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::fprintf(stderr, "vantor2-demo: %s: %s\n", path.c_str(), std::strerror(written ? errno : error));
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage("a command is needed: build or unbuild");
+    const std::string command = argv[1];
+    if (command == "-h" || command == "--help") {
+        std::printf("%s", kUsage);
+        return 0;
+    }
+    if (command != "build" && command != "unbuild") return usage("unknown command " + command);
+
+    std::string input, output;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-o") {
+            if (++i == argc) return usage("-o needs a file name");
+            output = argv[i];
+        } else if (arg == "-h" || arg == "--help") {
+            std::printf("%s", kUsage);
+            return 0;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return usage("unknown option " + arg);
+        } else if (input.empty()) {
+            input = arg;
+        } else {
+            return usage("only one input may be given");
+        }
+    }
+
+    std::string bytes;
+    try {
+        if (command == "build") {
+            if (input.empty()) return usage("build needs a source file");
+            if (output.empty()) output = "data/demo.file";
+            bytes = BuildDemoSource(input);
+        } else {
+            if (input.empty()) input = "data/demo.file";
+            if (output.empty()) output = "-";
+            bytes = UnbuildDemoFile(input);
+        }
+    } catch (const DemoSourceError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return kRefused;
+    } catch (const DemoFileError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return kRefused;
+    }
+    return writeOutput(output, bytes) ? 0 : kRefused;
+}
