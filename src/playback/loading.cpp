@@ -97,6 +97,29 @@ void TDemo::LoadPlugins() {
         }
 }
 
+void TDemo::ReplaceModel(DemoModel&& model) {
+    Model = std::move(model);
+    plans_.clear();
+    blockTexts_.clear();
+    sourceLines_.reset();  // the lines of the old file
+    sourceLinesRead_ = false;
+
+    const int32_t firstModule = PluginRegistry.ModuleCount();
+    LoadPlugins();
+    std::unordered_set<std::string_view> named;
+    for (const auto& scene : Model.Scenes)
+        for (const auto& layer : scene->Layers)
+            for (int32_t i = 0; i < layer->Effect.Plugins.Count(); ++i) named.insert(layer->Effect.Plugins.Items()[i]);
+    for (int32_t i = 0; i < PluginRegistry.ModuleCount(); ++i)
+        PluginRegistry.SetRetired(i, !named.contains(PluginRegistry.Names.Items()[i]));
+    reportPlugins(firstModule);
+
+    noteMissedWords_ = static_cast<bool>(Report.say);
+    for (int32_t i = 0; i < SceneCount(); ++i) RunScene(i);
+    noteMissedWords_ = false;
+    reportMissedWords();
+}
+
 void TDemo::DrawLoadingProgress(std::string_view) {
     if (!HasRenderer || Model.FileSceneCount < 1) return;
     ++LoadSteps;
