@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
 #include <cerrno>
 #include <cstring>
 
@@ -42,32 +44,48 @@ std::vector<std::string> FolderWatch::TakeChanges() {
 }
 
 void FolderWatch::run() {
-    std::vector<std::string> pending;
+    using Clock = std::chrono::steady_clock;
+    // Each file settles on its own: one that keeps changing (a log a plug-in writes) holds back
+    // no other.
+    std::map<std::string, Clock::time_point> pending;  // path, when it will have been quiet enough
     alignas(inotify_event) char buffer[8192];
     for (;;) {
-        pollfd fds[2] = {{inotify_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
-        // Waits for good while nothing is pending; then the settle time, again after each change.
-        const int ready = poll(fds, 2, pending.empty() ? -1 : settleMs_);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0 || (fds[1].revents & POLLIN)) return;
-        if (ready == 0) {
-            std::lock_guard lock(mutex_);
-            for (std::string& path : pending)
-                if (std::find(ready_.begin(), ready_.end(), path) == ready_.end()) ready_.push_back(std::move(path));
-            pending.clear();
-            anyReady_.store(true, std::memory_order_release);
-            continue;
+        int timeout = -1;  // for good, while nothing is pending
+        if (!pending.empty()) {
+            auto first = std::min_element(pending.begin(), pending.end(),
+                                          [](const auto& a, const auto& b) { return a.second < b.second; });
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(first->second - Clock::now()).count();
+            timeout = static_cast<int>(std::max<int64_t>(left, 0));
         }
-        const ssize_t size = read(inotify_, buffer, sizeof buffer);
-        for (ssize_t at = 0; size > 0 && at < size;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            if (event->len == 0) continue;
-            for (const auto& [wd, folder] : folders_) {
-                if (wd != event->wd) continue;
-                std::string path = folder.empty() ? std::string(event->name) : folder + "/" + event->name;
-                if (std::find(pending.begin(), pending.end(), path) == pending.end()) pending.push_back(std::move(path));
+        pollfd fds[2] = {{inotify_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+        const int ready = poll(fds, 2, timeout);
+        if (ready < 0 && errno != EINTR) return;
+        if (ready > 0 && (fds[1].revents & POLLIN)) return;
+        if (ready > 0 && (fds[0].revents & POLLIN)) {
+            const ssize_t size = read(inotify_, buffer, sizeof buffer);
+            const auto settled = Clock::now() + std::chrono::milliseconds(settleMs_);
+            for (ssize_t at = 0; size > 0 && at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                if (event->len == 0) continue;
+                for (const auto& [wd, folder] : folders_)
+                    if (wd == event->wd) pending[folder.empty() ? std::string(event->name) : folder + "/" + event->name] = settled;
             }
         }
+        std::vector<std::string> quiet;
+        const auto now = Clock::now();
+        for (auto it = pending.begin(); it != pending.end();) {
+            if (it->second > now) {
+                ++it;
+                continue;
+            }
+            quiet.push_back(it->first);
+            it = pending.erase(it);
+        }
+        if (quiet.empty()) continue;
+        std::lock_guard lock(mutex_);
+        for (std::string& path : quiet)
+            if (std::find(ready_.begin(), ready_.end(), path) == ready_.end()) ready_.push_back(std::move(path));
+        anyReady_.store(true, std::memory_order_release);
     }
 }

@@ -6,7 +6,8 @@
 //
 // Folders are watched, not files: editors and linkers replace a file rather than write into it,
 // so a write that closes (IN_CLOSE_WRITE) and a file moved in (IN_MOVED_TO) both count. A file
-// is reported once no change has come for the settle time, however many came before. While
+// is reported once no change to it has come for the settle time, however many came before; each
+// file settles on its own. While
 // nothing changes TakeChanges reads one atomic flag, so the frame loop makes no system call.
 #pragma once
 
