@@ -101,7 +101,7 @@ void DrawOverlay(TRendererGL& renderer, PreviewSession& session, int32_t framesP
     auto xOf = [&](int32_t ms) { return left + (right - left) * std::clamp(ms, 0, endMs) / static_cast<float>(endMs); };
 
     OverlayState state(renderer);
-    fill(0, top, 800, 600, {0, 0, 0, 0.7f});
+    fill(0, top, 800, 600, {0, 0, 0, 0.85f});
 
     const PreviewSession::Loop& loop = session.LoopRange();
     std::string status = seconds(now) + (session.Paused() ? "   paused" : "   playing");
