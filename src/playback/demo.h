@@ -59,8 +59,9 @@ public:
     // read and compiled elsewhere (ReadDemoFile, CompileDemo): its plug-in names are offered to
     // the registry (new ones load and are reported), the names it no longer holds are retired
     // (they stay loaded and receive nothing), every plan is dropped, and every scene's lines run
-    // once, as Prepare runs them, without loading frames. The clock and the music go on.
-    void ReplaceModel(DemoModel&& model);
+    // once, as Prepare runs them, without loading frames. The clock and the music go on. The
+    // old model is handed back, for the caller to free where it costs no frame.
+    DemoModel ReplaceModel(DemoModel&& model);
 
     // Loading screen: one frame, one step.
     void DrawLoadingProgress(std::string_view sceneName);

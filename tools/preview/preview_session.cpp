@@ -44,6 +44,7 @@ PreviewSession::PreviewSession(TDemo& demo, PreviewClock& clock, PreviewMusic mu
 PreviewSession::~PreviewSession() {
     watch_.reset();
     if (inspecting_.valid()) inspecting_.wait();
+    if (freeing_.valid()) freeing_.wait();
     std::error_code ignored;
     // The copies stay mapped; removing their names changes nothing for the modules loaded.
     if (!copies_.empty()) fs::remove_all(copies_, ignored);
@@ -132,7 +133,10 @@ std::vector<int32_t> PreviewSession::blockStarts() const {
 
 void PreviewSession::ReloadDemo() {
     try {
-        demo_.ReplaceModel(ReadDemoSource(demoFile_));
+        DemoModel old = demo_.ReplaceModel(ReadDemoSource(demoFile_));
+        // A large demo takes a while to free, which no frame needs to wait for.
+        if (freeing_.valid()) freeing_.wait();
+        freeing_ = std::async(std::launch::async, [old = std::move(old)]() mutable { old = DemoModel(); });
         demoError_.clear();
     } catch (const std::exception& error) {
         demoError_ = error.what();

@@ -112,6 +112,7 @@ private:
     std::string copies_;  // the folder of the private copies, made on first use
     int32_t copyCount_ = 0;
 
+    std::future<void> freeing_;  // the demo replaced by the last reload
     std::future<std::vector<Problem>> inspecting_;
     std::vector<Problem> problems_;
     bool problemsStale_ = true;
