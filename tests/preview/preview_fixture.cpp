@@ -18,13 +18,13 @@ PreviewFixture::~PreviewFixture() {
 void PreviewFixture::start(const DemoText& text, const std::vector<std::string>& plugins, bool keepLoadingCalls) {
     for (const std::string& name : plugins) installTestPlugin("recorder.so", name);
     writeFile("data/demo.file", text.text());
-    demo = std::make_unique<TDemo>(library);
+    demo = std::make_unique<TDemo>(*sound);
     demo->AddScene("New Scene");
     demo->LoadHeader("data/demo.file");
     demo->LoadFromFile("data/demo.file");
     demo->Prepare();
     demo->Start();
-    session = std::make_unique<PreviewSession>(*demo, clock, PreviewMusic(nullptr), "data/demo.file",
+    session = std::make_unique<PreviewSession>(*demo, clock, PreviewMusic(musicControl), "data/demo.file",
                                                [this](const std::string& line) { said.push_back(line); });
     if (!keepLoadingCalls) clearPluginCalls();
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "demo_text.h"
+#include "platform/audio/sdl_sound_library.h"
 #include "playback/demo.h"
 #include "plugin_calls.h"
 #include "preview_clock.h"
@@ -52,6 +53,8 @@ public:
     TempWorkDir dir;
     uint32_t wall = 50000;  // the wall tick (TimeGetTime)
     RecordingSoundLibrary library;
+    SoundLibrary* sound = &library;    // what the demo plays its music through
+    SdlSoundLibrary* musicControl = nullptr;  // what the session pauses and seeks it in; null: none
     PreviewClock clock;
     std::unique_ptr<TDemo> demo;
     std::unique_ptr<PreviewSession> session;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio_test_support.h"
+#include "preview_fixture.h"
 #include "preview_music.h"
 #include "sound/sound.h"
 #include "temp_dir.h"
@@ -57,6 +58,29 @@ TEST_F(PreviewMusicTest, AStreamSeeksInMillisecondsAndPlaysAgainFromASeekAfterIt
     EXPECT_GE(lib.channelOf(stream), 0);
     EXPECT_NEAR(static_cast<double>(lib.streamTimeMs(stream)), 2000, 5);
     EXPECT_TRUE(sound.Playing());
+}
+
+TEST(PreviewMusicReload, MusicThatAReloadedDemoNamesStartsAtTheDemosTime) {
+    SdlSoundLibrary lib(SdlSoundLibrary::Output::Pull);
+    PreviewFixture f;
+    f.sound = f.musicControl = &lib;
+    copyClip("clip_44100_2.ogg", "first.ogg");
+    copyClip("clip_48000_2.ogg", "second.ogg");
+    DemoText demo;
+    demo.music = "first.ogg";
+    demo.scenes = {{.blocks = {{0, 1000}}, .layers = {{.script = {"rec.so a"}, .plugins = {"rec.so"}}}}};
+    f.start(demo);
+    f.play(2);  // the first frame starts the music
+    f.session->SeekTo(1500);
+    EXPECT_NEAR(static_cast<double>(lib.streamTimeMs(f.demo->Sound.StreamHandle())), 1500, 5);
+
+    demo.music = "second.ogg";
+    writeFile("data/demo.file", demo.text());
+    f.session->ReloadDemo();
+    f.play({{.afterMs = 0}, {.afterMs = 0}});  // the music player starts it, then the session places it
+    EXPECT_EQ(f.demo->Sound.FileName(), "second.ogg");
+    EXPECT_TRUE(f.demo->Sound.Playing());
+    EXPECT_NEAR(static_cast<double>(lib.streamTimeMs(f.demo->Sound.StreamHandle())), 1500, 5);
 }
 
 }  // namespace

@@ -27,10 +27,10 @@ void PreviewMusic::Seek(const TSound& sound, int32_t ms, bool paused) {
     ms = std::max(ms, 0);
     if (sound.MusicKind() == TSound::kModule) {
         library_->songSetPosition(handle, ms / 1000.0);  // a song repeats: it always plays
-        return;
+    } else {
+        // A stream plays once; one that has ended is started again, where the seek says.
+        if (library_->channelOf(handle) < 0) library_->streamPlay(kSoundChannelFree, handle);
+        library_->streamSetTime(handle, ms);
     }
-    // A stream plays once; one that has ended is started again, where the seek says.
-    if (library_->channelOf(handle) < 0) library_->streamPlay(kSoundChannelFree, handle);
-    library_->streamSetTime(handle, ms);
     if (paused) SetPaused(sound, true);
 }

@@ -17,7 +17,8 @@ class PreviewMusic {
 public:
     explicit PreviewMusic(SdlSoundLibrary* library) : library_(library) {}
     void SetPaused(const TSound& sound, bool paused);
-    // A stream that has played to its end plays again from `ms`, paused when `paused`.
+    // A stream that has played to its end plays again from `ms`. With `paused` the music stays
+    // paused (or is paused: music the music player has just started plays).
     void Seek(const TSound& sound, int32_t ms, bool paused);
 
 private:

@@ -98,6 +98,10 @@ void PreviewSession::SetPaused(bool paused) {
 void PreviewSession::BeforeFrame() {
     if (watch_)
         for (const std::string& path : watch_->TakeChanges()) Changed(path);
+    if (musicToPlace_ && demo_.Sound.Playing()) {
+        music_.Seek(demo_.Sound, TimeNow(), Paused());
+        musicToPlace_ = false;
+    }
     if (loop_.on && HundredthsFromMilliseconds(TimeNow()) > loop_.end) SeekTo(BlockBoundToMilliseconds(loop_.start));
 }
 
@@ -134,6 +138,12 @@ std::vector<int32_t> PreviewSession::blockStarts() const {
 void PreviewSession::ReloadDemo() {
     try {
         DemoModel old = demo_.ReplaceModel(ReadDemoSource(demoFile_));
+        // New music is opened as the player opens it; the music player starts it with the next
+        // frame, from its beginning, and the frame after puts it at the demo's time.
+        if (demo_.Model.MusicFile != old.MusicFile && !demo_.Model.MusicFile.empty()) {
+            demo_.Sound.Load(demo_.Model.MusicFile);
+            musicToPlace_ = true;
+        }
         // A large demo takes a while to free, which no frame needs to wait for.
         if (freeing_.valid()) freeing_.wait();
         freeing_ = std::async(std::launch::async, [old = std::move(old)]() mutable { old = DemoModel(); });

@@ -59,7 +59,8 @@ public:
     // A file that changed on disk: the demo file is read again, a plug-in's file reloaded.
     void Changed(const std::string& path);
     // Reads the demo file again and swaps it in at the current time; on an error keeps the
-    // demo that plays and notes the error (DemoError) until a good file arrives.
+    // demo that plays and notes the error (DemoError) until a good file arrives. Music the
+    // header names anew is opened, and put at the demo's time once the next frame starts it.
     void ReloadDemo();
     // Reloads the plug-in of registry slot `slot` from a private copy of the file at `path`.
     bool ReloadPlugin(int32_t slot, const std::string& path);
@@ -112,6 +113,7 @@ private:
     std::string copies_;  // the folder of the private copies, made on first use
     int32_t copyCount_ = 0;
 
+    bool musicToPlace_ = false;  // music opened by a reload, to be put at the demo's time once it plays
     std::future<void> freeing_;  // the demo replaced by the last reload
     std::future<std::vector<Problem>> inspecting_;
     std::vector<Problem> problems_;
