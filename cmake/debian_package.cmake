@@ -67,7 +67,11 @@ set(runtime_table
   always "libgl1"            # SDL opens its OpenGL windows through libGL.so.1, loaded by name
   always "libgl1-mesa-dri"   # the Mesa driver that libGL loads
   always "fonts-dejavu-core" # the bold sans-serif face the renderer asks fontconfig for
-  "EGL" "libegl-mesa0")      # Mesa's EGL vendor, which libEGL loads
+  "EGL" "libegl-mesa0"       # Mesa's EGL vendor, which libEGL loads
+  # The capture tool (the one program on FFmpeg) draws on SDL's offscreen driver, which loads
+  # libEGL.so.1 by name.
+  "FFMPEG" "libegl1"
+  "FFMPEG" "libegl-mesa0")
 
 set(packaged ${VANTOR_INSTALLED_PROGRAMS})
 foreach(plugin IN LISTS EXAMPLE_PLUGINS)

@@ -5,7 +5,6 @@
 #include <GL/gl.h>
 #include <SDL.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include "temp_dir.h"
 #include "window_grab.h"
@@ -26,41 +25,13 @@ TEST(WindowGrab, ReadsTheDemoTimeFromTheTitle) {
     for (const auto& c : cases) EXPECT_EQ(DemoTimeFromTitle(c.title), c.time) << c.title;
 }
 
-// Decodes what WritePng wrote: the size from IHDR and the rows from IDAT.
-RgbImage readBackPng(const std::string& bytes) {
-    auto u32 = [&](size_t at) {
-        return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
-               uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
-    };
-    RgbImage image;
-    std::string packed;
-    for (size_t at = 8; at + 8 <= bytes.size();) {
-        const uint32_t length = u32(at);
-        const std::string type = bytes.substr(at + 4, 4);
-        const std::string data = bytes.substr(at + 8, length);
-        const uint32_t crc = u32(at + 8 + length);
-        EXPECT_EQ(crc, crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + at + 4), length + 4)) << type;
-        if (type == "IHDR") image.width = int(u32(at + 8)), image.height = int(u32(at + 12));
-        if (type == "IDAT") packed += data;
-        at += 12 + length;
-    }
-    const size_t stride = size_t(image.width) * 3 + 1;
-    std::string raw(stride * image.height, '\0');
-    uLongf rawSize = raw.size();
-    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize, reinterpret_cast<const Bytef*>(packed.data()),
-                         packed.size()),
-              Z_OK);
-    for (int y = 0; y < image.height; ++y) image.rgb.insert(image.rgb.end(), raw.begin() + y * stride + 1, raw.begin() + (y + 1) * stride);
-    return image;
-}
-
 TEST(WindowGrab, WritesAPngThatDecodesToThePicture) {
     TempWorkDir dir;
     RgbImage image{3, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30, 40, 50, 60, 70, 80, 90}};
     WritePng("small.png", image);
     const std::string bytes = readFile("small.png");
     ASSERT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-    const RgbImage back = readBackPng(bytes);
+    const RgbImage back = DecodePng(bytes);
     EXPECT_EQ(back.width, 3);
     EXPECT_EQ(back.height, 2);
     EXPECT_EQ(back.rgb, image.rgb);

@@ -2,7 +2,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -24,16 +23,6 @@ int shiftFor(unsigned long mask) {
     return top - 7;
 }
 
-void putU32(std::string& out, uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<char>((v >> s) & 0xFF));
-}
-
-void putChunk(std::string& out, const char* type, const std::string& data) {
-    putU32(out, static_cast<uint32_t>(data.size()));
-    const std::string body = std::string(type, 4) + data;
-    out += body;
-    putU32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
-}
 
 }  // namespace
 
@@ -98,31 +87,3 @@ long DemoTimeFromTitle(const std::string& title) {
     return end == title.c_str() + at + 6 ? -1 : t;
 }
 
-void WritePng(const std::string& path, const RgbImage& image) {
-    // Each row starts with filter byte 0 (none); zlib does the compressing.
-    std::string raw;
-    const size_t stride = static_cast<size_t>(image.width) * 3;
-    for (int y = 0; y < image.height; ++y) {
-        raw.push_back('\0');
-        raw.append(reinterpret_cast<const char*>(image.rgb.data()) + y * stride, stride);
-    }
-    uLongf packedSize = compressBound(raw.size());
-    std::string packed(packedSize, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
-                  raw.size(), 9) != Z_OK)
-        throw std::runtime_error("cannot compress the picture");
-    packed.resize(packedSize);
-
-    std::string header;
-    putU32(header, static_cast<uint32_t>(image.width));
-    putU32(header, static_cast<uint32_t>(image.height));
-    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter set, no interlace
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    putChunk(png, "IHDR", header);
-    putChunk(png, "IDAT", packed);
-    putChunk(png, "IEND", "");
-
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(png.data(), static_cast<std::streamsize>(png.size()));
-    if (!out.flush()) throw std::runtime_error("cannot write " + path);
-}

@@ -1,4 +1,4 @@
-// window_grab.h: reads what the player's window shows on an X display, and writes it as PNG.
+// window_grab.h: reads what the player's window shows on an X display (png_image.h writes it).
 //
 //     WindowGrab grab;                                  // the display in $DISPLAY
 //     if (auto title = grab.playerTitle())              // "Vantor2 Player   [60 FPS] Time: 5120"
@@ -15,10 +15,8 @@
 #include <string>
 #include <vector>
 
-struct RgbImage {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;  // width * height * 3 bytes, rows from the top
-};
+#include "png_image.h"  // RgbImage, WritePng
+
 
 class WindowGrab {
 public:
@@ -40,6 +38,3 @@ private:
 
 // The demo time in the title "... Time: 5120", or -1 when the title shows none yet.
 long DemoTimeFromTitle(const std::string& title);
-
-// Writes an 8-bit RGB PNG; throws std::runtime_error when the file cannot be written.
-void WritePng(const std::string& path, const RgbImage& image);

@@ -1,0 +1,263 @@
+// vantor2-capture through its real binary, with no display: the time plug-ins are sent on the
+// stepped clock, the pixels and sound of each written frame, the same bytes on every run, --from
+// and --to, and the errors that stop a capture without leaving a file half-written.
+//
+// The demo paints the viewport in a colour made from the time (time_colour.so), and records what
+// it is sent (recorder.so); frames are read back from the PNG files with libspng.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "demo_text.h"
+#include "plugin_calls.h"
+#include "png_image.h"
+#include "spawn_program.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CaptureRun {
+    int status = -1;  // the exit code, or 128 + the signal
+    std::string error;
+};
+
+// Runs the capture in the working directory with no X or Wayland display. A size limit in
+// 512-byte blocks runs it under `ulimit -f`.
+CaptureRun capture(const std::vector<std::string>& arguments, std::optional<int> sizeLimitBlocks = std::nullopt) {
+    std::vector<std::string> command = {CAPTURE_PATH};
+    if (sizeLimitBlocks)
+        command = {"/bin/sh", "-c", "ulimit -f " + std::to_string(*sizeLimitBlocks) + " && exec \"$0\" \"$@\"",
+                   CAPTURE_PATH};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const pid_t pid = SpawnProgram(command, {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}},
+                                   "capture_stdout.txt", "capture_stderr.txt");
+    CaptureRun run;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid)
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.error = readFile("capture_stderr.txt");
+    return run;
+}
+
+// Scene 0 paints every frame (`paint`: "fill" or "fbo") and records; scene 1, when `endsAt` is
+// given (hundredths), ends the demo from then on.
+DemoText colourDemo(const std::string& paint, std::optional<int> endsAt, const std::string& music = "",
+                    const std::string& loadingMusic = "") {
+    installTestPlugin("time_colour.so", "colour.so");
+    installTestPlugin("recorder.so", "rec.so");
+    DemoText demo;
+    demo.music = music;
+    demo.loadingMusic = loadingMusic;
+    demo.scenes = {{.name = "Colour",
+                    .blocks = {{0, 1000000}},
+                    .layers = {{.script = {"colour " + paint, "rec frame"}, .plugins = {"colour", "rec"}}}}};
+    if (endsAt) demo.scenes.push_back({.name = "End", .blocks = {{*endsAt, *endsAt + 100}}, .layers = {{.script = {"exit "}}}});
+    return demo;
+}
+
+std::string frameFile(const std::string& folder, int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", n);
+    return folder + "/" + name;
+}
+
+// The frame numbers in a folder, in order.
+std::vector<int> framesIn(const std::string& folder) {
+    std::vector<int> numbers;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("frame-")) numbers.push_back(std::atoi(name.c_str() + 6));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+std::vector<int> range(int first, int last) {
+    std::vector<int> numbers;
+    for (int n = first; n <= last; ++n) numbers.push_back(n);
+    return numbers;
+}
+
+struct Pixel {
+    int r, g, b;
+    bool operator==(const Pixel&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Pixel& p) { return out << '(' << p.r << ',' << p.g << ',' << p.b << ')'; }
+
+Pixel pixelAt(const RgbImage& image, int x, int y) {
+    const uint8_t* p = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+    return {p[0], p[1], p[2]};
+}
+
+// The colour time_colour.so paints at a demo time.
+Pixel paintedAt(int ms, int green) { return {(ms / 10) % 256, green, 50}; }
+
+// The 16-bit stereo samples of a WAV file written by the capture (44-byte header).
+std::vector<int16_t> wavSamples(const std::string& path) {
+    const std::string bytes = readFile(path);
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_GE(bytes.size(), 44u);
+    std::vector<int16_t> samples((bytes.size() - 44) / 2);
+    std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
+    return samples;
+}
+
+// The first stereo frame whose left sample is loud: where the clip's tone starts.
+long toneStart(const std::vector<int16_t>& samples) {
+    for (size_t i = 0; i < samples.size(); i += 2)
+        if (std::abs(samples[i]) > 4000) return static_cast<long>(i / 2);
+    return -1;
+}
+
+// A clip of 2 s of silence and then 1 s of a 440 Hz tone at half scale, as demo or loading music.
+void installToneClip() { writeFile("data/tone.ogg", readFile(std::string(AUDIO_CLIP_DIR) + "/clip_44100_2.ogg")); }
+
+TEST(Capture, PlugInsSeeTheSteppedTimeAndFramesShowIt) {
+    TempWorkDir dir;
+    // The exit scene is active from 495 ms on (hundredths rounded ties to even), which frame 15
+    // (500 ms) is the first to reach at 30 frames per second.
+    writeFile("data/demo.file", colourDemo("fill", 50).text());
+    const CaptureRun run = capture({"--fps", "30", "--size", "160x120", "out"});
+    ASSERT_EQ(run.status, 0) << run.error;
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(readFile("capture_stdout.txt"), "") << "no progress bar when standard output is no terminal";
+
+    std::vector<PluginCall> expected;
+    for (int n = 0; n <= 15; ++n)
+        for (int scene = 0; scene < 2; ++scene) expected.push_back({"rec.so", "setTimeDLL", std::to_string(n * 1000 / 30)});
+    std::vector<PluginCall> times;
+    for (const PluginCall& call : readPluginCalls())
+        if (call.entry == "setTimeDLL") times.push_back(call);
+    EXPECT_EQ(times, expected);
+
+    EXPECT_EQ(framesIn("out"), range(0, 15)) << "the frame on which the demo ends is written";
+    for (int n : {0, 1, 7, 15}) {
+        const RgbImage frame = DecodePng(readFile(frameFile("out", n)));
+        ASSERT_EQ(frame.width, 160);
+        ASSERT_EQ(frame.height, 120);
+        for (auto [x, y] : {std::pair{0, 0}, {80, 60}, {159, 119}})
+            EXPECT_EQ(pixelAt(frame, x, y), paintedAt(n * 1000 / 30, 100)) << "frame " << n << " at " << x << ',' << y;
+    }
+    // Frames 0 to 15 at 1470 samples each.
+    EXPECT_EQ(wavSamples("out/audio.wav").size(), 16u * 1470 * 2);
+}
+
+TEST(Capture, APlugInThatDrawsThroughItsOwnFramebufferLandsInTheFrame) {
+    TempWorkDir dir;
+    writeFile("data/demo.file", colourDemo("fbo", std::nullopt).text());
+    const CaptureRun run = capture({"--to", "0.05", "out/"});
+    ASSERT_EQ(run.status, 0) << run.error;
+    ASSERT_EQ(framesIn("out"), range(0, 2));
+    const RgbImage frame = DecodePng(readFile(frameFile("out", 2)));
+    ASSERT_EQ(frame.width, 800);
+    for (auto [x, y] : {std::pair{0, 0}, {400, 300}, {799, 599}})
+        EXPECT_EQ(pixelAt(frame, x, y), paintedAt(33, 200)) << x << ',' << y;
+}
+
+TEST(Capture, TwoCapturesGiveTheSameBytes) {
+    TempWorkDir dir;
+    installToneClip();
+    writeFile("data/demo.file", colourDemo("fill", std::nullopt, "data/tone.ogg").text());
+    for (const char* output : {"a/", "b/", "a.mp4", "b.mp4", "a.webm", "b.webm"}) {
+        const CaptureRun run = capture({"--from", "1.9", "--to", "2.3", "--size", "160x120", output});
+        ASSERT_EQ(run.status, 0) << output << ": " << run.error;
+    }
+    const std::vector<int> frames = framesIn("a");
+    ASSERT_EQ(frames, range(114, 137));
+    EXPECT_EQ(framesIn("b"), frames);
+    for (int n : frames) EXPECT_EQ(readFile(frameFile("a", n)), readFile(frameFile("b", n))) << n;
+    EXPECT_EQ(readFile("a/audio.wav"), readFile("b/audio.wav"));
+    EXPECT_EQ(readFile("a.mp4"), readFile("b.mp4"));
+    EXPECT_EQ(readFile("a.webm"), readFile("b.webm"));
+}
+
+// The tone starts 2 s into the music. Demo music starts with the demo; loading music was already
+// playing while the demo loaded, but the capture starts it at demo time 0 as well, so the tone is
+// at sample 88200 either way, less the samples --from leaves out. A demo that never ends stops at
+// the end of a stream that is its music (3 s), or at --to.
+TEST(Capture, TheMusicLiesAtItsSamplesWithAndWithoutFrom) {
+    const struct {
+        bool loadingMusic;
+        const char* from;
+        int firstFrame;
+    } rows[] = {{false, "0", 0}, {false, "1", 30}, {true, "0", 0}, {true, "1.5", 45}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.loadingMusic ? "loading music" : "demo music") + ", --from " + row.from);
+        TempWorkDir dir;
+        installToneClip();
+        writeFile("data/demo.file", row.loadingMusic ? colourDemo("fill", std::nullopt, "", "data/tone.ogg").text()
+                                                     : colourDemo("fill", std::nullopt, "data/tone.ogg").text());
+        std::vector<std::string> arguments = {"--fps", "30", "--size", "32x24", "--from", row.from, "out"};
+        if (row.loadingMusic) arguments.insert(arguments.begin(), {"--to", "3"});
+        const CaptureRun run = capture(arguments);
+        ASSERT_EQ(run.status, 0) << run.error;
+
+        EXPECT_EQ(framesIn("out"), range(row.firstFrame, 89));
+        const std::vector<int16_t> samples = wavSamples("out/audio.wav");
+        const long skipped = row.firstFrame * 1470L;
+        EXPECT_EQ(samples.size(), static_cast<size_t>(3 * 44100 - skipped) * 2);
+        const long start = toneStart(samples);
+        EXPECT_GE(start, 88200 - skipped - 8);
+        EXPECT_LE(start, 88200 - skipped + 8);
+        // Plug-ins see every frame, the ones before --from too.
+        int times = 0;
+        for (const PluginCall& call : readPluginCalls()) times += call.entry == "setTimeDLL";
+        EXPECT_EQ(times, 90);
+    }
+}
+
+TEST(Capture, FramesAfterFromAreThoseOfAFullCapture) {
+    TempWorkDir dir;
+    installToneClip();
+    writeFile("data/demo.file", colourDemo("fill", std::nullopt, "data/tone.ogg").text());
+    ASSERT_EQ(capture({"--to", "2.1", "--size", "64x48", "full"}).status, 0);
+    ASSERT_EQ(capture({"--from", "1.95", "--to", "2.1", "--size", "64x48", "part"}).status, 0);
+    // 1.95 s is frame 117 at 60 frames per second; 2.1 s is frame 126, the first not written.
+    ASSERT_EQ(framesIn("part"), range(117, 125));
+    for (int n : framesIn("part")) EXPECT_EQ(readFile(frameFile("part", n)), readFile(frameFile("full", n))) << n;
+    const std::vector<int16_t> full = wavSamples("full/audio.wav"), part = wavSamples("part/audio.wav");
+    // Frame 117 starts at sample round(117 * 44100 / 60) = 85995.
+    ASSERT_EQ(full.size(), 92610u * 2);
+    ASSERT_EQ(part.size(), (92610u - 85995u) * 2);
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), full.begin() + 85995 * 2));
+}
+
+TEST(Capture, ErrorsStopWithAMessageAndLeaveNoPartialFile) {
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::optional<int> sizeLimitBlocks;
+        const char* message;            // a part of the one line on standard error
+        std::vector<std::string> absent;  // files that must not be there afterwards
+    } rows[] = {
+        {"a folder where a file is", {"--to", "1", "blocker/frames/"}, {}, "cannot make the folder blocker/frames/", {}},
+        {"a video in a missing folder", {"--to", "1", "missing/out.mp4"}, {}, "cannot write missing/out.mp4: No such file or directory", {}},
+        {"a demo that never ends", {"out/"}, {}, "the demo never ends by itself and its music is no stream that ends: give --to SECONDS", {"out/audio.wav", "out/audio.wav.part"}},
+        {"no demo file", {"--to", "1", "out/"}, {}, "data/demo.file: No such file or directory", {"out/audio.wav"}},
+        {"a full disk, frames", {"--to", "2", "--size", "32x24", "out/"}, 100, "cannot write out/audio.wav: File too large",
+         {"out/audio.wav", "out/audio.wav.part"}},
+        {"a full disk, video", {"--to", "2", "out.mp4"}, 4, "cannot write out.mp4: File too large", {"out.mp4", "out.mp4.part"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempWorkDir dir;
+        writeFile("blocker", "a file");
+        if (std::string(row.name) != "no demo file") writeFile("data/demo.file", colourDemo("fill", std::nullopt).text());
+        const CaptureRun run = capture(row.arguments, row.sizeLimitBlocks);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.error.find(std::string("vantor2-capture: ") + row.message), std::string::npos) << run.error;
+        EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
+        for (const std::string& path : row.absent) EXPECT_FALSE(fs::exists(path)) << path;
+    }
+}
+
+}  // namespace

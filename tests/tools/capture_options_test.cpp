@@ -1,0 +1,109 @@
+// The capture tool's command line, and which demo time and samples each frame stands for.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "capture_options.h"
+#include "capture_timing.h"
+#include "progress_bar.h"
+
+namespace {
+
+CaptureOptions parse(std::vector<const char*> arguments, std::string& error) {
+    CaptureOptions options;
+    error = ParseCaptureOptions(static_cast<int>(arguments.size()), arguments.data(), options);
+    return options;
+}
+
+TEST(CaptureOptions, ReadsWhatIsGivenAndTellsTheOutputsApart) {
+    const struct {
+        std::vector<const char*> arguments;
+        CaptureOptions::Kind kind;
+        int fps, width, height;
+        double from;
+        std::optional<double> to;
+    } rows[] = {
+        {{"out.mp4"}, CaptureOptions::Kind::Video, 60, 800, 600, 0, {}},
+        {{"--fps", "25", "--from", "1.5", "--to", "31", "--size", "640x480", "clip.webm"}, CaptureOptions::Kind::Video, 25, 640, 480, 1.5, 31},
+        {{"a.mkv", "--to", "2"}, CaptureOptions::Kind::Video, 60, 800, 600, 0, 2},
+        {{"frames"}, CaptureOptions::Kind::Frames, 60, 800, 600, 0, {}},
+        {{"odd.mp4/"}, CaptureOptions::Kind::Frames, 60, 800, 600, 0, {}},
+        {{"--size", "33x17", "frames/"}, CaptureOptions::Kind::Frames, 60, 33, 17, 0, {}},
+        {{"--to", "9", "--render-only"}, CaptureOptions::Kind::Nothing, 60, 800, 600, 0, 9},
+    };
+    for (const auto& row : rows) {
+        std::string error;
+        const CaptureOptions o = parse(row.arguments, error);
+        EXPECT_EQ(error, "") << row.arguments.back();
+        EXPECT_EQ(o.kind, row.kind) << row.arguments.back();
+        EXPECT_EQ(o.fps, row.fps);
+        EXPECT_EQ(o.width, row.width);
+        EXPECT_EQ(o.height, row.height);
+        EXPECT_EQ(o.from, row.from);
+        EXPECT_EQ(o.to, row.to);
+    }
+}
+
+TEST(CaptureOptions, RefusesWhatItCannotDo) {
+    const struct {
+        std::vector<const char*> arguments;
+        const char* error;
+    } rows[] = {
+        {{}, "OUTPUT is missing"},
+        {{"a/", "b/"}, "one OUTPUT only, but 'b/' follows 'a/'"},
+        {{"--fps", "0", "a/"}, "--fps takes a whole number from 1 to 1000, not '0'"},
+        {{"--fps", "29.97", "a/"}, "--fps takes a whole number from 1 to 1000, not '29.97'"},
+        {{"--from", "-1", "a/"}, "--from takes seconds, not '-1'"},
+        {{"--to", "2", "--from", "2", "a/"}, "--to must come after --from"},
+        {{"--size", "800", "a/"}, "--size takes WIDTHxHEIGHT (1 to 8192 each), not '800'"},
+        {{"--size", "801x600", "a.mp4"}, "a video's --size must be even in both directions"},
+        {{"a/", "--to"}, "--to needs a value"},
+        {{"--loop", "a/"}, "unknown option '--loop'"},
+        {{"--render-only", "a/"}, "--render-only writes nothing, so it takes no OUTPUT"},
+    };
+    for (const auto& row : rows) {
+        std::string error;
+        parse(row.arguments, error);
+        EXPECT_EQ(error, row.error);
+    }
+}
+
+TEST(CaptureTiming, FramesStandForTheirTimeAndSamples) {
+    const struct {
+        int64_t frame;
+        int fps;
+        int32_t ms;        // floor(frame * 1000 / fps)
+        int64_t sample;    // round(frame * 44100 / fps)
+    } rows[] = {
+        {0, 60, 0, 0},         {1, 60, 16, 735},     {2, 60, 33, 1470},       {1860, 60, 31000, 1367100},
+        {1, 24, 41, 1838},     {2, 24, 83, 3675},    {3, 24, 125, 5513},       // 1837.5 rounds up
+        {1, 7, 142, 6300},     {1, 1000, 1, 44},     {3, 1000, 3, 132},        // 132.3
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(FrameTimeMs(row.frame, row.fps), row.ms) << row.frame << " at " << row.fps;
+        EXPECT_EQ(AudioSampleOf(row.frame, 44100, row.fps), row.sample) << row.frame << " at " << row.fps;
+    }
+}
+
+TEST(CaptureTiming, FromToAndTheDemoEndChooseFrames) {
+    EXPECT_EQ(FirstFrameAt(0, 60), 0);
+    EXPECT_EQ(FirstFrameAt(31, 60), 1860);
+    EXPECT_EQ(FirstFrameAt(0.1, 30), 3);   // not 4 from 0.1 * 30 = 3.0000000000000004
+    EXPECT_EQ(FirstFrameAt(0.01, 60), 1);  // frame 0 lies before 10 ms
+    // The first frame whose time reaches the end: 495 ms is reached by frame 15 (500 ms) at 30 fps.
+    EXPECT_EQ(EndingFrame(495, 30), 15);
+    EXPECT_EQ(EndingFrame(500, 30), 15);
+    EXPECT_EQ(EndingFrame(501, 30), 16);
+    EXPECT_EQ(EndingFrame(46000, 60), 2760);
+    // Frames that show a time before 3000 ms: 0 to 89 at 30 fps.
+    EXPECT_EQ(FramesBefore(3000, 30), 90);
+}
+
+TEST(CaptureProgress, ShowsFramesSpeedAndTimeLeft) {
+    EXPECT_EQ(ProgressBar::Line(0, 2761, 0), "[..............................] 0/2761 frames  0.0 fps");
+    EXPECT_EQ(ProgressBar::Line(280, 2761, 4), "[###...........................] 280/2761 frames  70.0 fps  0:35 left");
+    EXPECT_EQ(ProgressBar::Line(2761, 2761, 40), "[##############################] 2761/2761 frames  69.0 fps  0:00 left");
+    EXPECT_EQ(ProgressBar::Line(100, 50000, 10), "[..............................] 100/50000 frames  10.0 fps  83:10 left");
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include "capture.h"
+
+#include <GL/gl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "capture_output.h"
+#include "capture_timing.h"
+#include "frame_queue.h"
+#include "headless_gl.h"
+#include "platform/audio/sdl_sound_library.h"
+#include "platform/fatal_signal.h"
+#include "playback/demo.h"
+#include "playback/demo_end.h"
+#include "progress_bar.h"
+#include "shell/demo_run.h"
+#include "shell/gl_setup.h"
+#include "stepped_clock.h"
+
+namespace {
+// Frames waiting for the writer: enough to ride over a slow PNG or encoder frame, few enough
+// that memory stays flat (800x600 is 1.4 MB a frame).
+constexpr size_t kQueuedFrames = 4;
+
+void say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kCaptureProgram, text.c_str()); }
+
+int16_t toSample(float value) {
+    // lround rounds halves away from zero whatever rounding mode a plug-in has set.
+    const float clamped = std::clamp(value, -1.0f, 1.0f);
+    return static_cast<int16_t>(std::lround(clamped * 32767.0f));
+}
+
+// How many frames to play: up to --to, the frame on which the demo ends itself, or the end of a
+// stream that is its music. Nullopt, with a message said, when nothing bounds the demo.
+std::optional<int64_t> frameLimit(const CaptureOptions& options, TDemo& demo) {
+    std::optional<int64_t> limit;
+    if (options.to) limit = FirstFrameAt(*options.to, options.fps);
+    if (const auto endMs = DemoEndMs(demo.Model)) {
+        const int64_t ending = EndingFrame(*endMs, options.fps) + 1;
+        limit = limit ? std::min(*limit, ending) : ending;
+    }
+    if (limit) return limit;
+    if (demo.Sound.MusicKind() == TSound::kStream && demo.Sound.StreamHandle() != 0) {
+        const MusicFileProbe music = SdlSoundLibrary::probe(demo.Model.MusicFile.c_str());
+        if (music.seconds > 0) return FramesBefore(std::llround(music.seconds * 1000), options.fps);
+    }
+    say("the demo never ends by itself and its music is no stream that ends: give --to SECONDS");
+    return std::nullopt;
+}
+}  // namespace
+
+int RunCapture(const CaptureOptions& options) {
+    // A file-size limit then makes write fail with EFBIG, which is reported, instead of killing us.
+    std::signal(SIGXFSZ, SIG_IGN);
+    InstallFatalSignalReport(kCaptureProgram, DescribePluginCall);
+
+    std::unique_ptr<CaptureOutput> output;
+    try {
+        output = OpenCaptureOutput(options);
+    } catch (const std::exception& error) {
+        say(error.what());
+        return 1;
+    }
+
+    HeadlessGL gl;
+    if (const std::string error = gl.open(options.width, options.height); !error.empty()) {
+        say(error);
+        return 1;
+    }
+    ResizeViewport(options.width, options.height);
+    InitGLState();
+
+    SdlSoundLibrary sound(SdlSoundLibrary::Output::Pull);
+    // Left alive at the end, as the player leaves it: plug-ins may still hold what it gave them.
+    static TDemo* kept = nullptr;
+    kept = new TDemo(sound);
+    TDemo& demo = *kept;
+    demo.Report.say = say;
+    demo.Report.whyMusicDidNotOpen = [&sound] { return sound.lastOpenError(); };
+    try {
+        LoadDemo(demo, gl.deviceContext());
+    } catch (const std::exception& error) {
+        say(error.what());
+        return 1;
+    }
+    NoteLoadedObjects();
+
+    const std::optional<int64_t> limit = frameLimit(options, demo);
+    if (!limit) return 1;
+    const int64_t first = FirstFrameAt(options.from, options.fps);
+    if (first >= *limit) {
+        say("--from lies after the capture's end (frame " + std::to_string(*limit - 1) + ")");
+        return 1;
+    }
+
+    // Nothing of the music has been pulled while loading, so music that plays on from the
+    // loading screen starts at its beginning at demo time 0, however long loading took.
+    FrameQueue<CapturedFrame> queue(kQueuedFrames);
+    std::string writeError;
+    std::thread writer([&] {
+        try {
+            while (auto frame = queue.pop()) output->write(std::move(*frame));  // none come without an output
+        } catch (const std::exception& error) {
+            writeError = error.what();
+            queue.close();
+        }
+    });
+
+    ProgressBar progress(*limit - first, isatty(STDOUT_FILENO) == 1);
+    const DeviceContext dc = gl.deviceContext();
+    const size_t frameBytes = static_cast<size_t>(options.width) * options.height * 4;
+    std::vector<float> mix;
+    SteppedClock clock;
+    demo.Start();
+    for (int64_t n = 0;; ++n) {
+        clock.set(static_cast<uint32_t>(FrameTimeMs(n, options.fps)));
+        const bool goesOn = DrawDemoFrame(demo);
+
+        const int64_t samples = AudioSampleOf(n + 1, kCaptureSampleRate, options.fps) -
+                                AudioSampleOf(n, kCaptureSampleRate, options.fps);
+        mix.resize(static_cast<size_t>(samples) * 2);
+        sound.render(mix.data(), static_cast<int>(samples));
+
+        if (n >= first && output) {
+            CapturedFrame frame;
+            frame.number = n;
+            frame.bgra.resize(frameBytes);
+            gl.readFrame(frame.bgra.data());
+            frame.audio.resize(mix.size());
+            std::transform(mix.begin(), mix.end(), frame.audio.begin(), toSample);
+            if (!queue.push(std::move(frame))) break;  // the writer failed
+            progress.update(n - first + 1);
+        }
+        // As the player ends its frames; a pbuffer's swap changes nothing.
+        if (dc.swapBuffers) dc.swapBuffers(dc.window);
+        glFlush();
+        if (!goesOn || n + 1 >= *limit) break;
+    }
+    queue.close();
+    writer.join();
+    progress.finish();  // ends the bar's line before any message
+    if (!writeError.empty()) {
+        say(writeError);
+        return 1;
+    }
+    try {
+        if (output) output->finish();
+    } catch (const std::exception& error) {
+        say(error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,33 @@
+// capture_options.h: the capture tool's command line.
+//
+//     vantor2-capture [--fps N] [--from SECONDS] [--to SECONDS] [--size WxH] OUTPUT
+//     vantor2-capture [...] --render-only
+//
+//     CaptureOptions options;
+//     if (std::string error = ParseCaptureOptions(argc - 1, argv + 1, options); !error.empty()) ...
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct CaptureOptions {
+    enum class Kind { Frames, Video, Nothing };
+
+    int fps = 60;
+    double from = 0;              // seconds
+    std::optional<double> to;     // seconds; none: the demo's own end
+    int width = 800, height = 600;
+    std::string output;
+    // .mp4, .mkv and .webm are videos; anything else is a folder. --render-only, in place of
+    // OUTPUT, plays every frame and writes nothing: what rendering alone costs.
+    Kind kind = Kind::Frames;
+};
+
+// Fills `options`; the message for the user when the command line is not understood, else "".
+std::string ParseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options);
+
+inline constexpr const char* kCaptureUsage =
+    "usage: vantor2-capture [--fps N] [--from SECONDS] [--to SECONDS] [--size WxH] OUTPUT\n"
+    "  OUTPUT ending in .mp4, .mkv or .webm: a video with the music; otherwise a folder of\n"
+    "  frame-000000.png, ... and audio.wav. Run it in the demo's folder, as the player.\n"
+    "  --render-only in place of OUTPUT plays the frames and writes nothing.\n";
