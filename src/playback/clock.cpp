@@ -1,4 +1,5 @@
-// The demo clock: milliseconds since Start, shifted by the offset SetTime sets.
+// The demo clock: milliseconds of the demo tick (platform/tick.h) since Start, shifted by the
+// offset SetTime sets.
 #include "playback/demo.h"
 #include "platform/tick.h"
 #include "playback/playback.h"
@@ -21,12 +22,12 @@ int32_t BlockBoundToMilliseconds(int32_t hundredths) {
 
 void TDemo::Start() {
     Running = true;
-    StartTick = TimeGetTime();
+    StartTick = DemoTimeGetTime();
 }
 
 void TDemo::UpdateTime() {
     if (!Running) return;
-    LastTick = TimeGetTime();
+    LastTick = DemoTimeGetTime();
     // Unsigned arithmetic wraps like the 32-bit tick, so the difference stays right across the
     // tick's wrap; the sum is read back as a signed 32-bit time.
     CurrentTime = static_cast<int32_t>(LastTick - StartTick + static_cast<uint32_t>(TimeOffset));

@@ -55,6 +55,14 @@ public:
     void ReadHeader(TextFile& file);
     void LoadPlugins();  // every plug-in name of every effect, offered to the registry in order
 
+    // For a tool that swaps the demo while it plays; the player never does. Takes over a model
+    // read and compiled elsewhere (ReadDemoFile, CompileDemo): its plug-in names are offered to
+    // the registry (new ones load and are reported), the names it no longer holds are retired
+    // (they stay loaded and receive nothing), every plan is dropped, and every scene's lines run
+    // once, as Prepare runs them, without loading frames. The clock and the music go on. The
+    // old model is handed back, for the caller to free where it costs no frame.
+    DemoModel ReplaceModel(DemoModel&& model);
+
     // Loading screen: one frame, one step.
     void DrawLoadingProgress(std::string_view sceneName);
 
@@ -126,12 +134,12 @@ private:
     // What RunScene makes of a layer whose compiled lines are frozen: the calls its lines make,
     // each with the ExecuteDLL entry of the plug-in its command word names and the finished
     // argument text, found once instead of in every frame (playback/scheduler.cpp). A plan stays
-    // valid while the lines keep their version and the registry its size: the registry only
-    // grows, and a module's name, entries and loaded state are fixed once it has loaded.
+    // valid while the lines and the registry keep their versions: the registry's changes when a
+    // module is added, replaced or retired, which is all that moves a name's entries.
     using PlannedCall = PlannedPluginCall;  // plugins/plugin_call.h
     struct LayerPlan {
         uint64_t linesVersion = 0;
-        int32_t moduleCount = -1;
+        uint64_t registryVersion = UINT64_MAX;  // none yet
         bool hasLines = false;
         int32_t lastStatus = 1;  // what the layer's last line returns: 0 for an exit, else 1
         std::vector<PlannedCall> calls;  // the lines that reach a plug-in, in order

@@ -3,6 +3,7 @@
 // the end.
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "common/string_collection.h"
 #include "model/demo_reader.h"
@@ -95,6 +96,32 @@ void TDemo::LoadPlugins() {
             const TStringCollection& names = layer->Effect.Plugins;
             for (int32_t i = 0; i < names.Count(); ++i) PluginRegistry.Add(names.Items()[i]);
         }
+}
+
+DemoModel TDemo::ReplaceModel(DemoModel&& model) {
+    DemoModel old = std::exchange(Model, std::move(model));
+    plans_.clear();
+    blockTexts_.clear();
+    sourceLines_.reset();  // the lines of the old file
+    sourceLinesRead_ = false;
+
+    // What LoadPlugins does, each name offered once: the registry ignores names it has seen, and
+    // asking it again for every layer's names costs a good part of a large demo's reload.
+    const int32_t firstModule = PluginRegistry.ModuleCount();
+    std::unordered_set<std::string_view> named;
+    for (const auto& scene : Model.Scenes)
+        for (const auto& layer : scene->Layers)
+            for (int32_t i = 0; i < layer->Effect.Plugins.Count(); ++i)
+                if (named.insert(layer->Effect.Plugins.Items()[i]).second) PluginRegistry.Add(layer->Effect.Plugins.Items()[i]);
+    for (int32_t i = 0; i < PluginRegistry.ModuleCount(); ++i)
+        PluginRegistry.SetRetired(i, !named.contains(PluginRegistry.Names.Items()[i]));
+    reportPlugins(firstModule);
+
+    noteMissedWords_ = static_cast<bool>(Report.say);
+    for (int32_t i = 0; i < SceneCount(); ++i) RunScene(i);
+    noteMissedWords_ = false;
+    reportMissedWords();
+    return old;
 }
 
 void TDemo::DrawLoadingProgress(std::string_view) {

@@ -140,7 +140,7 @@ int32_t TDemo::runPlanned(int32_t scene, int32_t layer, const TFX& effect, int32
     const LayerPlan* plan = nullptr;
     if (static_cast<size_t>(scene) < plans_.size() && static_cast<size_t>(layer) < plans_[scene].size())
         plan = &plans_[scene][layer];
-    if (!plan || plan->linesVersion != effect.CompiledStack.Version() || plan->moduleCount != PluginRegistry.ModuleCount())
+    if (!plan || plan->linesVersion != effect.CompiledStack.Version() || plan->registryVersion != PluginRegistry.Version())
         plan = &makeLayerPlan(scene, layer, effect);
 
     const char* texts = plan->texts.data();
@@ -202,7 +202,7 @@ const TDemo::LayerPlan& TDemo::makeLayerPlan(int32_t scene, int32_t layer, const
         if (callText_.size() < size) callText_.resize(size);
     }
     plan.linesVersion = effect.CompiledStack.Version();
-    plan.moduleCount = PluginRegistry.ModuleCount();
+    plan.registryVersion = PluginRegistry.Version();
     return plan;
 }
 

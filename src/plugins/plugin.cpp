@@ -10,8 +10,10 @@ Vantor2Entry lookUp(void* module, const char* name) {
 }
 }  // namespace
 
-bool TPlugin::LoadModule(std::string_view fileName) {
-    Handle = OpenModule(fileName, &loadError_);
+bool TPlugin::LoadModule(std::string_view fileName) { return LoadModuleFrom(fileName, fileName); }
+
+bool TPlugin::LoadModuleFrom(std::string_view path, std::string_view name) {
+    Handle = OpenModule(path, &loadError_);
     if (!Handle) {
         isloaded_ = false;
         return false;
@@ -22,11 +24,16 @@ bool TPlugin::LoadModule(std::string_view fileName) {
     SetTimeEntry = lookUp(Handle, "setTimeDLL");
     BlockInfoEntry = lookUp(Handle, "getBlockInfo");
     ControllerEntry = lookUp(Handle, "AssignController");
-    name_.assign(fileName);  // before InitDLL, so that a crash report can name the module
+    name_.assign(name);  // before InitDLL, so that a crash report can name the module
     Init("");
     isloaded_ = true;
     SendController("data/controllers.txt");
     return true;
+}
+
+void TPlugin::Free() {
+    if (FreeEntry && isloaded_) call(FreeEntry, "FreeDLL", "");
+    isloaded_ = false;
 }
 
 void TPlugin::growScratch(size_t size) { scratch_.resize(size + 64); }

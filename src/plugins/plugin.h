@@ -20,6 +20,13 @@
 class TPlugin {
 public:
     bool LoadModule(std::string_view fileName);
+    // The same, from a library at `path` that stands in for the module named `name` (a private
+    // copy of a rebuilt plug-in): the module is known by `name`, as if loaded from it.
+    bool LoadModuleFrom(std::string_view path, std::string_view name);
+    // FreeDLL with "", when the module is loaded and has it; afterwards it is unloaded in all but
+    // fact (receives nothing more). Only a module about to be replaced is freed; the player never
+    // frees one.
+    void Free();
 
     // The calls are inline: the scheduler makes thousands of them per frame.
     void Execute(std::string_view text) {  // ExecuteDLL, when loaded
@@ -47,7 +54,7 @@ public:
     void* Handle = nullptr;
     Vantor2Entry ExecuteEntry = nullptr;
     Vantor2Entry InitEntry = nullptr;
-    Vantor2Entry FreeEntry = nullptr;  // looked up and kept, never called
+    Vantor2Entry FreeEntry = nullptr;  // called only by Free
     Vantor2Entry SetTimeEntry = nullptr;
     Vantor2Entry BlockInfoEntry = nullptr;
     Vantor2Entry ControllerEntry = nullptr;

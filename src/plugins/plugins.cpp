@@ -6,6 +6,8 @@ void TPlugins::Add(std::string_view fileName) {
     if (fileName.empty()) return;
     if (!Names.Add(fileName)) return;  // seen before, whatever became of its first load
     modules_.push_back(std::make_unique<TPlugin>());
+    retired_.push_back(false);
+    ++version_;
     TPlugin& module = *modules_.back();
     module.LoadModule(fileName);
     if (module.SetTimeEntry) {
@@ -17,6 +19,44 @@ void TPlugins::Add(std::string_view fileName) {
         blockInfoNames_.push_back(module.Name().c_str());
     }
     firstByName_.emplace(module.Name(), ModuleCount() - 1);  // keeps the first
+}
+
+bool TPlugins::Replace(int32_t index, std::string_view path) {
+    auto fresh = std::make_unique<TPlugin>();
+    modules_[static_cast<size_t>(index)]->Free();
+    // The old module object stays alive until the new one is in place: a crash report may name it.
+    const bool loaded = fresh->LoadModuleFrom(path, Names.Items()[static_cast<size_t>(index)]);
+    modules_[static_cast<size_t>(index)].swap(fresh);
+    rebuildLookups();
+    return loaded;
+}
+
+void TPlugins::SetRetired(int32_t index, bool retired) {
+    if (retired_[static_cast<size_t>(index)] == retired) return;
+    retired_[static_cast<size_t>(index)] = retired;
+    rebuildLookups();
+}
+
+void TPlugins::rebuildLookups() {
+    ++version_;
+    timeEntries_.clear();
+    timeNames_.clear();
+    blockInfoEntries_.clear();
+    blockInfoNames_.clear();
+    firstByName_.clear();
+    for (size_t i = 0; i < modules_.size(); ++i) {
+        if (retired_[i]) continue;
+        const TPlugin& module = *modules_[i];
+        if (module.SetTimeEntry && module.isloaded()) {
+            timeEntries_.push_back(module.SetTimeEntry);
+            timeNames_.push_back(module.Name().c_str());
+        }
+        if (module.BlockInfoEntry && module.isloaded()) {
+            blockInfoEntries_.push_back(module.BlockInfoEntry);
+            blockInfoNames_.push_back(module.Name().c_str());
+        }
+        firstByName_.emplace(module.Name(), static_cast<int32_t>(i));
+    }
 }
 
 int32_t TPlugins::IndexOf(std::string_view name) const {

@@ -7,6 +7,13 @@
 //     registry.BroadcastTime("1234");   // setTimeDLL of every module, in registry order
 //
 // A name that fails to load keeps its slot and is never retried. Modules are never unloaded.
+//
+// A tool that reloads plug-ins while a demo plays (the player never does) may also replace the
+// module of a slot, or retire a slot whose name the demo no longer holds:
+//
+//     registry.Replace(i, "/tmp/copy/cube.2.so");  // FreeDLL to the old one, InitDLL to the new
+//     registry.SetRetired(j, true);                // no broadcast reaches it, IndexOf skips it
+//     if (plan.registryVersion != registry.Version()) ...  // entries found before are stale
 #pragma once
 
 #include <cstdint>
@@ -31,6 +38,18 @@ public:
     void BroadcastTime(std::string_view text);
     void BroadcastBlockInfo(std::string_view text);
 
+    // Replaces the module of slot `index` by the library at `path`, under the slot's name and in
+    // its place: the old module is freed (TPlugin::Free), then the new one loads as at the start.
+    // False when it does not load: the slot then reaches nothing (its LoadError says why) until
+    // a later Replace loads. The old library stays mapped, as every module does.
+    bool Replace(int32_t index, std::string_view path);
+    // A retired slot stays loaded but receives no broadcast, and IndexOf does not find it.
+    void SetRetired(int32_t index, bool retired);
+    bool Retired(int32_t index) const { return retired_[static_cast<size_t>(index)]; }
+    // Changes with every Add, Replace and SetRetired that changes something: entries found
+    // through the registry under an older version may be gone.
+    uint64_t Version() const { return version_; }
+
     const std::vector<std::unique_ptr<TPlugin>>& Modules() const { return modules_; }
     int32_t ModuleCount() const { return static_cast<int32_t>(modules_.size()); }
 
@@ -40,7 +59,11 @@ private:
     void broadcast(const std::vector<Vantor2Entry>& entries, const std::vector<const char*>& names,
                    const char* entryName, std::string_view text);
 
+    void rebuildLookups();  // the broadcast lists and firstByName_, from the slots
+
     std::vector<std::unique_ptr<TPlugin>> modules_;
+    std::vector<bool> retired_;  // beside modules_
+    uint64_t version_ = 0;
     // The setTimeDLL and getBlockInfo entries of the modules that have them, in registry order,
     // noted as each module loads (its entries never change afterwards): a broadcast goes to
     // every scene's turn of every frame, so it walks these instead of the modules.

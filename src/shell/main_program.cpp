@@ -27,7 +27,9 @@ LoopPass RunLoopPass() {
         return LoopPass::Message;
     }
     ++Shell.FrameCounter;
+    if (Shell.BeforeFrame) Shell.BeforeFrame();
     RenderFrame();
+    if (Shell.AfterFrame) Shell.AfterFrame();
     if (Shell.DC.swapBuffers) Shell.DC.swapBuffers(Shell.DC.window);
     glFlush();
     return Shell.KeyDown[VK_ESCAPE] ? LoopPass::End : LoopPass::Frame;

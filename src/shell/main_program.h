@@ -24,6 +24,7 @@ void RenderFrame();
 // One pass of the main loop, with the window open: handles one waiting message, or, when none
 // waits, counts, draws and shows a frame and looks at Escape. MainProgram runs passes until one
 // ends the loop (the quit request, or Escape after a frame); the benchmarks run them too.
+// Shell.BeforeFrame and Shell.AfterFrame, when set, run on either side of RenderFrame.
 enum class LoopPass { Message, Frame, End };
 LoopPass RunLoopPass();
 

@@ -20,8 +20,9 @@ bool fail(const char* message, bool fullscreen) {
 
 }  // namespace
 
-bool OpenGLWindow(int32_t width, int32_t height, bool fullscreen, int32_t bitsPerPixel, SoundLibrary& sound) {
-    if (!RegisterWindowClass(MainWindowProc)) {
+bool OpenGLWindow(int32_t width, int32_t height, bool fullscreen, int32_t bitsPerPixel, SoundLibrary& sound,
+                  WindowProc procedure) {
+    if (!RegisterWindowClass(procedure)) {
         ShowErrorMessage("Failed to register the window class!");
         return false;
     }

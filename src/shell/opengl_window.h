@@ -4,7 +4,7 @@
 //     ... main loop ...
 //     CloseGLWindow(fullscreen);
 //
-// OpenGLWindow registers the window procedure, switches to full screen when asked (falling back
+// OpenGLWindow registers the window procedure (MainWindowProc unless a tool hands its own), switches to full screen when asked (falling back
 // to a window, with a message, when no mode fits), creates the window, its pixel format and
 // context, starts timer 1, shows the window, sets the viewport and initial state, then creates,
 // loads ("data/demo.file"), prepares and starts Shell.Demo, and turns vertical sync on. A failing
@@ -14,9 +14,13 @@
 
 #include <cstdint>
 
+#include "platform/gl_window.h"
+#include "shell/window_proc.h"
+
 class SoundLibrary;
 
-bool OpenGLWindow(int32_t width, int32_t height, bool fullscreen, int32_t bitsPerPixel, SoundLibrary& sound);
+bool OpenGLWindow(int32_t width, int32_t height, bool fullscreen, int32_t bitsPerPixel, SoundLibrary& sound,
+                  WindowProc procedure = MainWindowProc);
 // Restores the display mode and cursor when `fullscreen`, then releases the context, the window
 // and the video subsystem. Safe on what was never made or is already gone.
 void CloseGLWindow(bool fullscreen);

@@ -27,6 +27,11 @@ struct ShellState {
     // Why the sound library opened no music at its last try, for the messages to the author;
     // set by main for the library it plays through, empty otherwise.
     std::function<std::string()> WhyMusicDidNotOpen;
+    // What a tool on the player's loop adds around each frame; the player sets neither. Before:
+    // ahead of the frame, after the loop's count. After: past the demo's frame and the "FPS:"
+    // line, before the swap, so what it draws lies over the plug-ins' picture.
+    std::function<void()> BeforeFrame;
+    std::function<void()> AfterFrame;
 };
 
 extern ShellState Shell;

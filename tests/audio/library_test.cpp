@@ -32,6 +32,8 @@ std::vector<std::pair<const char*, std::function<bool(SdlSoundLibrary&, uint32_t
         {"songStop", [](SdlSoundLibrary& l, uint32_t h) { return l.songStop(h); }},
         {"songFree", [](SdlSoundLibrary& l, uint32_t h) { return l.songFree(h); }},
         {"streamTimeMs", [](SdlSoundLibrary& l, uint32_t h) { return l.streamTimeMs(h) >= 0; }},
+        {"songSetPosition", [](SdlSoundLibrary& l, uint32_t h) { return l.songSetPosition(h, 0); }},
+        {"songPosition", [](SdlSoundLibrary& l, uint32_t h) { return l.songPosition(h) >= 0; }},
     };
 }
 

@@ -66,6 +66,26 @@ TEST_F(DemoClock, AnOffsetShiftsTheTimeWithoutRestartingTheClock) {
     EXPECT_EQ(demo.CurrentTime, -2147483647 - 1 + 299);
 }
 
+TEST_F(DemoClock, AReplacedDemoTickMovesTheDemoClockAloneUntilItIsCleared) {
+    uint32_t demoTick = 40000;
+    SetDemoTickSource([](void* user) { return *static_cast<uint32_t*>(user); }, &demoTick);
+    now = 1000;
+    demo.Start();
+    EXPECT_EQ(demo.StartTick, 40000u);
+    now = 9000;  // the window's tick moves, the demo's does not
+    demo.UpdateTime();
+    EXPECT_EQ(demo.CurrentTime, 0);
+    EXPECT_EQ(TimeGetTime(), 9000u);
+    demoTick = 40250;
+    demo.UpdateTime();
+    EXPECT_EQ(demo.CurrentTime, 250);
+
+    SetDemoTickSource(nullptr, nullptr);  // the demo follows the tick source again
+    now = 40600;
+    demo.UpdateTime();
+    EXPECT_EQ(demo.CurrentTime, 600);
+}
+
 TEST_F(DemoClock, SettingTheTimeSeeksTheMusicOnlyWhenMusicIsLoaded) {
     demo.SetTime(700);
     EXPECT_TRUE(library.calls.empty());

@@ -228,6 +228,20 @@ int64_t SdlSoundLibrary::streamTimeMs(SoundStream stream) {
     return entry ? entry->source->positionMs() : -1;
 }
 
+bool SdlSoundLibrary::songSetPosition(SoundSong song, double seconds) {
+    std::lock_guard lock(state_->mutex);
+    SongSource* source = state_->song(song);
+    if (!source) return false;
+    source->seekSeconds(seconds);
+    return true;
+}
+
+double SdlSoundLibrary::songPosition(SoundSong song) {
+    std::lock_guard lock(state_->mutex);
+    SongSource* source = state_->song(song);
+    return source ? source->positionSeconds() : -1;
+}
+
 int SdlSoundLibrary::channelOf(uint32_t handle) {
     std::lock_guard lock(state_->mutex);
     if (State::Stream* entry = state_->stream(handle)) return state_->mixer.channelOf(entry->source.get());

@@ -105,6 +105,12 @@ public:
     int mixRate();  // 0 when not initialised
     // The position of the stream's next frame, by its decoder; -1 for an invalid handle.
     int64_t streamTimeMs(SoundStream stream);
+    // A song's position in seconds, playing or not: where its next frame comes from. A position
+    // set lands on a row of the song (libopenmpt seeks by rows), so it may be off by up to a
+    // row's length. For tools that move a demo's time; the music player never calls them.
+    // False, or -1, for an invalid handle.
+    bool songSetPosition(SoundSong song, double seconds);
+    double songPosition(SoundSong song);
     // The channel a stream or song plays on; -1 when it is not playing or the handle is invalid.
     int channelOf(uint32_t handle);
     bool deviceOpen();

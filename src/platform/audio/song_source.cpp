@@ -65,6 +65,8 @@ double SongSource::lengthSeconds() const { return openmpt_module_get_duration_se
 
 double SongSource::positionSeconds() const { return openmpt_module_get_position_seconds(module_); }
 
+void SongSource::seekSeconds(double seconds) { openmpt_module_set_position_seconds(module_, seconds); }
+
 std::string SongSource::formatName() const {
     const char* type = openmpt_module_get_metadata(module_, "type");
     std::string name = type ? type : "";

@@ -28,6 +28,7 @@ public:
     void rewind();
     double lengthSeconds() const;  // one pass
     double positionSeconds() const;
+    void seekSeconds(double seconds);  // clamped by libopenmpt to the song's length
     std::string formatName() const;  // the module's format as libopenmpt names it ("XM", "IT", ...)
 
 private:

@@ -1,0 +1,199 @@
+// The preview: what the author's actions cost beside the frames they come between, each a ratio
+// in the same run.
+// - Seek: PreviewSession::SeekTo (the demo's tick, and the music's position in the real sound
+//   library, pulled without a device) against one frame of the example demo in the preview's
+//   window (a pass of the main loop: the demo's frame and the swap), in wall time, at five places
+//   of the demo. Needs an X display, like the frame-rate benchmark.
+// - Plug-in reload: the no-op plug-in, whose InitDLL does nothing, reloaded from a private copy,
+//   with what the next frame costs beyond a frame (its plans are made again), against one frame.
+// - Demo reload: a generated demo file of 1 MB read, compiled, swapped in and prepared by the
+//   session, against a fresh TDemo that reads, compiles and prepares the same file (the engine
+//   alone: LoadFromFile and Prepare), in thread CPU time; and what the frame loop's check of the
+//   folder watch costs while nothing changes.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+#include "bench_support.h"
+#include "demo_generator.h"
+#include "platform/audio/sdl_sound_library.h"
+#include "platform/gl_window.h"
+#include "playback/demo.h"
+#include "preview_session.h"
+#include "shell/demo_run.h"
+#include "shell/main_program.h"
+#include "shell/opengl_window.h"
+#include "shell/shell_state.h"
+#include "summary.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+double nanosecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+}
+
+double threadNanoseconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+// Runs loop passes until one draws a frame; its time, messages handled before it not counted.
+double timedFrame() {
+    for (;;) {
+        const auto start = Clock::now();
+        const LoopPass pass = RunLoopPass();
+        if (pass == LoopPass::Frame) return nanosecondsSince(start);
+        if (pass == LoopPass::End) return 0;
+    }
+}
+
+// Works in another folder while it lives.
+class InFolder {
+public:
+    explicit InFolder(const std::string& folder) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
+
+constexpr int kFramesPerPlace = 20;
+const int32_t kPlacesMs[] = {3000, 12000, 21000, 31000, 40000};
+
+void BM_PreviewSeek(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("no X display: run it through scripts/bench.sh or scripts/with-display.sh");
+        return;
+    }
+    InFolder exampleDemo(EXAMPLE_DEMO_DIR);
+    SdlSoundLibrary sound(SdlSoundLibrary::Output::Pull);
+    Shell = ShellState{};
+    PreviewClock clock;
+    clock.Install();
+    if (!OpenGLWindow(800, 600, false, 32, sound)) {
+        state.SkipWithError("the window did not open");
+        return;
+    }
+    SetGLSwapInterval(0);
+    double frames = 0, seeks = 0, reloads = 0, reloadFrames = 0;
+    int64_t frameCount = 0, seekCount = 0, reloadCount = 0;
+    {
+        PreviewSession session(*Shell.Demo, clock, PreviewMusic(&sound), kDemoFile);
+        const std::string noop = std::string(BENCH_PLUGIN_DIR) + "/noop.so";
+        TPlugins& registry = Shell.Demo->PluginRegistry;
+        registry.Add(noop);
+        const int32_t noopSlot = registry.ModuleCount() - 1;
+        for (int i = 0; i < 30; ++i) timedFrame();  // the music starts, the plans are made
+
+        for (auto _ : state) {
+            for (int32_t place : kPlacesMs) {
+                const auto start = Clock::now();
+                session.SeekTo(place);
+                seeks += nanosecondsSince(start);
+                ++seekCount;
+                for (int i = 0; i < kFramesPerPlace; ++i, ++frameCount) frames += timedFrame();
+
+                const auto reloadStart = Clock::now();
+                session.ReloadPlugin(noopSlot, noop);
+                reloads += nanosecondsSince(reloadStart);
+                reloadFrames += timedFrame();
+                ++reloadCount;
+            }
+        }
+    }
+    delete Shell.Demo;  // while its context is current, as a close request does
+    CloseGLWindow(false);
+    Shell = ShellState{};
+
+    const double frame = frames / static_cast<double>(frameCount);
+    const double seek = seeks / static_cast<double>(seekCount);
+    const double reload = reloads / static_cast<double>(reloadCount);
+    const double afterReload = reloadFrames / static_cast<double>(reloadCount);
+    state.counters["frame_ms"] = frame * 1e-6;
+    state.counters["seek_us"] = seek * 1e-3;
+    state.counters["seek_ratio"] = seek / frame;
+    state.counters["plugin_reload_ms"] = reload * 1e-6;
+    state.counters["plugin_ratio"] = (reload + afterReload - frame) / frame;
+}
+BENCHMARK(BM_PreviewSeek)->Iterations(4)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewDemoReload(benchmark::State& state) {
+    const std::vector<std::string> plugins = InstallNoopPlugins(8);
+    WriteWholeFile("data/.keep", "");
+    const GeneratedDemo file = GenerateDemoFile("data/demo.file", int64_t{1} << 20, plugins);
+    NullSoundLibrary sound;
+    auto freshDemo = [&] {
+        auto demo = std::make_unique<TDemo>(sound);
+        demo->AddScene("New Scene");
+        demo->LoadFromFile(file.path);
+        demo->Prepare();
+        return demo;
+    };
+    std::unique_ptr<TDemo> playing = freshDemo();
+    playing->Start();
+    PreviewClock clock;
+    PreviewSession session(*playing, clock, PreviewMusic(nullptr), file.path);
+    session.Watch(150);
+
+    double engine = 0, reload = 0;
+    bool engineFirst = true;
+    for (auto _ : state) {
+        auto timeEngine = [&] {
+            const double t0 = threadNanoseconds();
+            std::unique_ptr<TDemo> demo = freshDemo();
+            engine += threadNanoseconds() - t0;
+            // freed outside the time
+        };
+        if (engineFirst) timeEngine();
+        const double t0 = threadNanoseconds();
+        session.ReloadDemo();
+        const double once = threadNanoseconds() - t0;
+        reload += once;
+        if (!engineFirst) timeEngine();
+        engineFirst = !engineFirst;
+        state.SetIterationTime(once * 1e-9);
+    }
+
+    // The frame loop's look at the watch, nothing having changed.
+    constexpr int kChecks = 1000000;
+    const auto start = Clock::now();
+    for (int i = 0; i < kChecks; ++i) session.BeforeFrame();
+    const double check = nanosecondsSince(start) / kChecks;
+
+    const double n = static_cast<double>(state.iterations());
+    state.counters["file_mb"] = static_cast<double>(file.bytes) / (1 << 20);
+    state.counters["engine_ms"] = engine / n * 1e-6;
+    state.counters["reload_ms"] = reload / n * 1e-6;
+    state.counters["ratio"] = reload / engine;
+    state.counters["frames_at_60"] = reload / n * 1e-9 * 60;
+    state.counters["watch_check_ns"] = check;
+}
+BENCHMARK(BM_PreviewDemoReload)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+
+const char* const kSeek = "BM_PreviewSeek/iterations:4";
+const char* const kReload = "BM_PreviewDemoReload/iterations:6/manual_time";
+const bool figures = AddFigures({
+    {kSeek, "frame_ms", "preview: one frame of the example demo, ms"},
+    {kSeek, "seek_us", "preview: seek with the music, us"},
+    {kSeek, "seek_ratio", "preview: seek / frame", Goal::AtMost, 0.10},
+    {kSeek, "plugin_reload_ms", "preview: reload of a plug-in with an empty InitDLL, ms"},
+    {kSeek, "plugin_ratio", "preview: (plug-in reload + the next frame's extra) / frame", Goal::AtMost, 1.0},
+    {kReload, "file_mb", "preview: generated demo file, MB"},
+    {kReload, "engine_ms", "preview: baseline (read, compile, prepare by the engine), ms"},
+    {kReload, "reload_ms", "preview: demo reload, ms"},
+    {kReload, "ratio", "preview: demo reload / baseline", Goal::AtMost, 1.2},
+    {kReload, "frames_at_60", "preview: demo reload in frames at 60 fps"},
+    {kReload, "watch_check_ns", "preview: a frame's look at the watch, nothing changed, ns"},
+});
+}  // namespace

@@ -1,0 +1,56 @@
+// The overlay on a real OpenGL context (SDL's offscreen driver): a panel at the bottom with the
+// timeline's rows and the time's cursor, drawn over what is there, the state left as found.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "gl_test_window.h"
+#include "overlay.h"
+#include "preview_fixture.h"
+#include "renderers/renderer_gl.h"
+
+namespace {
+
+TEST(PreviewOverlay, DrawsThePanelWithTheTimelineOverTheFrameAndLeavesTheStateAsItFoundIt) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    PreviewFixture f;
+    DemoText demo;
+    // Scene 1 runs from 0 to 10 s, scene 2 from 7.5 s; the timeline spans the 10 s.
+    demo.scenes = {{.blocks = {{0, 1000}}, .layers = {{.script = {"rec.so a"}, .plugins = {"rec.so"}}}},
+                   {.blocks = {{750, 1000}}, .layers = {{.script = {"rec.so b"}}}}};
+    f.start(demo);
+    f.session->SetPaused(true);
+    f.session->SeekTo(5000);
+
+    GLTestWindow gl;
+    ASSERT_TRUE(gl.ok()) << gl.error();
+    TRendererGL renderer(gl.deviceContext());
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    DrawOverlay(renderer, *f.session, 60);
+
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+
+    const Image frame = gl.capture();
+    const Rgb blue{0, 0, 255};
+    EXPECT_EQ(frame.count(blue, {0, 0, 799, 499}), 800 * 500) << "the frame above the panel is untouched";
+    // The rows stand at the bottom, 12 pixels each; the timeline runs from x 130 to 790.
+    const int sceneOneRow = 600 - 26, sceneTwoRow = 600 - 14;
+    auto gold = [](Rgb c) { return c.r > 180 && c.g > 120 && c.b < 110; };  // a block active now
+    auto grey = [](Rgb c) { return c.r > 100 && c.r < 170 && c.b > 100; };   // a block not active
+    EXPECT_TRUE(gold(frame.at(300, sceneOneRow))) << frame.at(300, sceneOneRow);
+    EXPECT_TRUE(grey(frame.at(700, sceneTwoRow))) << frame.at(700, sceneTwoRow);
+    EXPECT_FALSE(grey(frame.at(300, sceneTwoRow)) || gold(frame.at(300, sceneTwoRow))) << "scene 2 starts at 7.5 s";
+    EXPECT_EQ(frame.at(460, sceneTwoRow), kWhite) << "the time's cursor at 5 s";
+    EXPECT_GT(frame.count(kWhite, {0, 540, 300, 560}), 50) << "the status line";
+}
+
+}  // namespace

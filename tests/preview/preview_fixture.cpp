@@ -1,0 +1,53 @@
+#include "preview_fixture.h"
+
+#include <cstdlib>
+
+#include "platform/tick.h"
+
+PreviewFixture::PreviewFixture() {
+    SetTickSource([](void* tick) { return *static_cast<uint32_t*>(tick); }, &wall);
+    clock.Install();
+}
+
+PreviewFixture::~PreviewFixture() {
+    session.reset();
+    demo.reset();
+    SetTickSource(nullptr, nullptr);
+}
+
+void PreviewFixture::start(const DemoText& text, const std::vector<std::string>& plugins, bool keepLoadingCalls) {
+    for (const std::string& name : plugins) installTestPlugin("recorder.so", name);
+    writeFile("data/demo.file", text.text());
+    demo = std::make_unique<TDemo>(*sound);
+    demo->AddScene("New Scene");
+    demo->LoadHeader("data/demo.file");
+    demo->LoadFromFile("data/demo.file");
+    demo->Prepare();
+    demo->Start();
+    session = std::make_unique<PreviewSession>(*demo, clock, PreviewMusic(musicControl), "data/demo.file",
+                                               [this](const std::string& line) { said.push_back(line); });
+    if (!keepLoadingCalls) clearPluginCalls();
+}
+
+std::vector<FrameSeen> PreviewFixture::play(const std::vector<FrameStep>& script) {
+    std::vector<FrameSeen> seen;
+    for (const FrameStep& step : script) {
+        for (uint32_t key : step.keys) session->Key(key, step.shift);
+        wall += step.afterMs;
+        clearPluginCalls();
+        session->BeforeFrame();
+        demo->PlayFrame();
+        FrameSeen frame;
+        frame.calls = readPluginCalls();
+        for (const PluginCall& call : frame.calls) {
+            if (call.entry == "setTimeDLL" && frame.time < 0) frame.time = std::atoi(call.text.c_str());
+            if (call.entry == "ExecuteDLL") frame.executed.push_back(call.text);
+        }
+        seen.push_back(frame);
+    }
+    return seen;
+}
+
+std::vector<FrameSeen> PreviewFixture::play(int count, uint32_t stepMs) {
+    return play(std::vector<FrameStep>(static_cast<size_t>(count), FrameStep{.afterMs = stepMs}));
+}

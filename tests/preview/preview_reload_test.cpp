@@ -1,0 +1,188 @@
+// Reloading while the demo plays: a changed demo file, a broken one, rebuilt plug-ins, and the
+// watch that notices them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "folder_watch.h"
+#include "preview_fixture.h"
+
+namespace {
+
+using Calls = std::vector<PluginCall>;
+
+DemoText withLayer(DemoText::Layer layer) {
+    DemoText demo;
+    demo.scenes = {{.blocks = {{0, 1000}}, .layers = {std::move(layer)}}};
+    return demo;
+}
+
+// Writes a file as editors and linkers do: a new file moved over the old one.
+void replaceFile(const std::string& path, const std::string& content) {
+    writeFile(path + ".new", content);
+    ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+}
+
+std::string builtPlugin(const std::string& name) { return readFile(std::string(TEST_PLUGIN_DIR) + "/" + name); }
+
+std::vector<std::string> modulesCalled(const FrameSeen& frame) {
+    std::vector<std::string> modules;
+    for (const PluginCall& call : frame.calls)
+        if (call.entry == "setTimeDLL") modules.push_back(call.module);
+    return modules;
+}
+
+TEST(PreviewReload, AChangedDemoFileTakesEffectAtTheCurrentTimeWithoutARestart) {
+    PreviewFixture f;
+    f.start(withLayer({.script = {"rec.so one", "old.so x"}, .plugins = {"rec.so", "old.so"}}), {"rec.so", "old.so", "new.so"});
+    f.play(3);
+    const TPlugin* kept = f.demo->PluginRegistry.Modules()[0].get();
+
+    replaceFile("data/demo.file", withLayer({.script = {"rec.so two", "new.so y"}, .plugins = {"rec.so", "new.so"}}).text());
+    clearPluginCalls();
+    f.session->ReloadDemo();
+    // The new name loads as at the start, then every line runs once, as preparing does.
+    EXPECT_EQ(readPluginCalls(), (Calls{{"new.so", "InitDLL", ""},
+                                        {"new.so", "AssignController", "data/controllers.txt"},
+                                        {"rec.so", "ExecuteDLL", "two,0,0"},
+                                        {"new.so", "ExecuteDLL", "y,0,0"}}));
+
+    const FrameSeen next = f.play(1)[0];
+    EXPECT_EQ(next.time, 400);
+    EXPECT_EQ(next.executed, (std::vector<std::string>{"two,0,0", "y,0,0"}));
+    EXPECT_EQ(modulesCalled(next), (std::vector<std::string>{"rec.so", "new.so"})) << "old.so receives nothing more";
+    EXPECT_EQ(f.demo->PluginRegistry.Names.Items(), (std::vector<std::string>{"rec.so", "old.so", "new.so", ""}))
+        << "the new name appended (Items ends with an empty slot)";
+    EXPECT_EQ(f.demo->PluginRegistry.Modules()[0].get(), kept) << "a name still named stays loaded in its place";
+    EXPECT_TRUE(f.session->DemoError().empty());
+
+    // A name named again receives again, from its old place.
+    replaceFile("data/demo.file", withLayer({.script = {"old.so z"}, .plugins = {"new.so", "old.so"}}).text());
+    f.session->ReloadDemo();
+    EXPECT_EQ(modulesCalled(f.play(1)[0]), (std::vector<std::string>{"old.so", "new.so"}));
+}
+
+TEST(PreviewReload, ABrokenDemoFileKeepsTheLastGoodDemoAndShowsWhereItIsBroken) {
+    PreviewFixture f;
+    f.start(withLayer({.script = {"rec.so one"}, .plugins = {"rec.so"}}));
+    f.play(2);
+
+    std::string broken = withLayer({.script = {"rec.so two"}, .plugins = {"rec.so"}}).text();
+    broken.replace(broken.find("\n1\n"), 3, "\nseveral\n");  // the scene count, on line 6
+    replaceFile("data/demo.file", broken);
+    f.session->ReloadDemo();
+    EXPECT_EQ(f.session->DemoError().rfind("data/demo.file:6: ", 0), 0u) << f.session->DemoError();
+    ASSERT_EQ(f.said.size(), 1u);
+    EXPECT_NE(f.said[0].find(f.session->DemoError()), std::string::npos);
+    const FrameSeen still = f.play(1)[0];
+    EXPECT_EQ(still.time, 300);
+    EXPECT_EQ(still.executed, std::vector<std::string>{"one,0,0"});
+
+    replaceFile("data/demo.file", withLayer({.script = {"rec.so two"}, .plugins = {"rec.so"}}).text());
+    f.session->ReloadDemo();
+    EXPECT_TRUE(f.session->DemoError().empty());
+    EXPECT_EQ(f.play(1)[0].executed, std::vector<std::string>{"two,0,0"});
+}
+
+struct RebuildCase {
+    const char* rebuiltAs;  // the test plug-in the rebuild leaves in the file
+    Calls onReload;         // what the reload calls
+    std::vector<std::string> timeReceivers;
+};
+
+TEST(PreviewReload, ARebuiltPlugInIsFreedAndItsNewBuildLoadsInItsPlace) {
+    const RebuildCase cases[] = {
+        {"recorder.so",
+         {{"fx.so", "FreeDLL", ""}, {"1-fx.so", "InitDLL", ""}, {"1-fx.so", "AssignController", "data/controllers.txt"}},
+         {"1-fx.so", "rec.so"}},
+        {"execute_only.so", {{"fx.so", "FreeDLL", ""}}, {"rec.so"}},
+    };
+    for (const RebuildCase& c : cases) {
+        SCOPED_TRACE(c.rebuiltAs);
+        PreviewFixture f;
+        f.start(withLayer({.script = {"plugins/fx.so a", "rec.so b"}, .plugins = {"plugins/fx.so", "rec.so"}}),
+                {"plugins/fx.so", "rec.so"});
+        EXPECT_EQ(modulesCalled(f.play(1)[0]), (std::vector<std::string>{"fx.so", "rec.so"}));
+
+        replaceFile("plugins/fx.so", builtPlugin(c.rebuiltAs));
+        clearPluginCalls();
+        f.session->Changed("./plugins/fx.so");
+        EXPECT_EQ(readPluginCalls(), c.onReload);
+        const FrameSeen next = f.play(1)[0];
+        EXPECT_EQ(modulesCalled(next), c.timeReceivers);
+        EXPECT_EQ(next.executed, (std::vector<std::string>{"a,0,0", "b,0,0"}));
+        EXPECT_EQ(next.calls[next.calls.size() - 2].module, "1-fx.so") << "the new build's ExecuteDLL";
+        EXPECT_TRUE(f.session->PluginErrors().empty());
+    }
+}
+
+TEST(PreviewReload, APlugInThatNoLongerLoadsIsReportedAndItsLinesDroppedUntilItLoadsAgain) {
+    PreviewFixture f;
+    f.start(withLayer({.script = {"plugins/fx.so a", "rec.so b"}, .plugins = {"plugins/fx.so", "rec.so"}}),
+            {"plugins/fx.so", "rec.so"});
+    f.play(1);
+
+    replaceFile("plugins/fx.so", builtPlugin("not_a_module.so"));
+    f.session->Changed("plugins/fx.so");
+    ASSERT_EQ(f.session->PluginErrors().size(), 1u);
+    EXPECT_NE(f.session->PluginErrors()[0].find("plug-in 'plugins/fx.so' does not load"), std::string::npos)
+        << f.session->PluginErrors()[0];
+    EXPECT_EQ(f.said, f.session->PluginErrors());
+    FrameSeen next = f.play(1)[0];
+    EXPECT_EQ(modulesCalled(next), std::vector<std::string>{"rec.so"});
+    EXPECT_EQ(next.executed, std::vector<std::string>{"b,0,0"});
+
+    replaceFile("plugins/fx.so", builtPlugin("recorder.so"));
+    f.session->Changed("plugins/fx.so");
+    EXPECT_TRUE(f.session->PluginErrors().empty());
+    next = f.play(1)[0];
+    EXPECT_EQ(modulesCalled(next), (std::vector<std::string>{"2-fx.so", "rec.so"}));
+    EXPECT_EQ(next.executed, (std::vector<std::string>{"a,0,0", "b,0,0"}));
+}
+
+// Waits for what a watch reports, for as long as a loaded machine may need.
+template <typename Done>
+bool waitFor(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST(FolderWatch, ReportsFilesWrittenOrMovedIntoItsFoldersOnly) {
+    TempWorkDir dir;
+    writeFile("data/keep", "");
+    writeFile("plugins/keep", "");
+    writeFile("elsewhere/keep", "");
+    FolderWatch watch({"data", "plugins"}, 20);
+    ASSERT_EQ(watch.Error(), "");
+
+    writeFile("elsewhere/demo.file", "not watched");
+    writeFile("data/demo.file", "written in place");
+    writeFile("data/demo.file", "and again");
+    writeFile("elsewhere/fx.so", "moved in");
+    ASSERT_EQ(std::rename("elsewhere/fx.so", "plugins/fx.so"), 0);
+    std::vector<std::string> seen;
+    ASSERT_TRUE(waitFor([&] {
+        for (std::string& path : watch.TakeChanges())
+            if (std::find(seen.begin(), seen.end(), path) == seen.end()) seen.push_back(path);
+        return seen.size() >= 2 && std::find(seen.begin(), seen.end(), "plugins/fx.so") != seen.end();
+    }));
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"data/demo.file", "plugins/fx.so"}));
+}
+
+TEST(PreviewReload, TheWatchReloadsTheDemoFileReplacedOnDisk) {
+    PreviewFixture f;
+    f.start(withLayer({.script = {"rec.so one"}, .plugins = {"rec.so"}}));
+    f.session->Watch(20);
+    replaceFile("data/demo.file", withLayer({.script = {"rec.so two"}, .plugins = {"rec.so"}}).text());
+    EXPECT_TRUE(waitFor([&] { return f.play(1)[0].executed == std::vector<std::string>{"two,0,0"}; }));
+}
+
+}  // namespace

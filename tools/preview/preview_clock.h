@@ -1,0 +1,38 @@
+// preview_clock.h: the demo tick of the preview: the wall tick, held while paused and shifted by
+// seeks, so the demo clock moves only through its tick (platform/tick.h).
+//
+//     PreviewClock clock;
+//     clock.Install();               // the demo clock reads it from now on; before demo.Start()
+//     clock.SetPaused(true);         // the demo's time stands still
+//     clock.SeekTo(demo, 12000);     // the demo reads 12000 ms now, and goes on from there
+//     int32_t t = clock.TimeNow(demo);
+//
+// The window's timer keeps the wall tick, so the title goes on while the demo stands still.
+#pragma once
+
+#include <cstdint>
+
+class TDemo;
+
+class PreviewClock {
+public:
+    PreviewClock() = default;
+    ~PreviewClock();  // the demo clock goes back to the wall tick
+    PreviewClock(const PreviewClock&) = delete;
+    PreviewClock& operator=(const PreviewClock&) = delete;
+
+    void Install();
+    uint32_t Tick() const;
+    bool Paused() const { return paused_; }
+    void SetPaused(bool paused);
+    // Shifts the tick so that the demo's next UpdateTime, at this wall tick, reads `ms`.
+    void SeekTo(const TDemo& demo, int32_t ms);
+    // What the demo's UpdateTime would read at this moment.
+    int32_t TimeNow(const TDemo& demo) const;
+
+private:
+    bool installed_ = false;
+    bool paused_ = false;
+    uint32_t shift_ = 0;     // added to the wall tick while running
+    uint32_t heldTick_ = 0;  // the tick while paused
+};

@@ -1,0 +1,121 @@
+// preview_session.h: what the preview adds to a playing demo: the author's keys, the loop, and
+// reloading the demo file and rebuilt plug-ins while it plays.
+//
+//     PreviewClock clock;
+//     clock.Install();                                  // before the demo starts
+//     ... LoadDemo(demo, dc); demo.Start(); ...
+//     PreviewSession session(demo, clock, PreviewMusic(&SystemSoundLibrary()), "data/demo.file");
+//     session.Watch(150);                               // the demo's and the plug-ins' folders
+//     ... on a key:       session.Key(virtualKey, shiftHeld);
+//     ... every frame:    session.BeforeFrame(); DrawDemoFrame(demo); session.AfterFrame();
+//
+// Everything happens between frames, on the thread that draws them: the demo's time moves only
+// through the clock's tick, the music is paused and positioned by PreviewMusic, and the music
+// player's own state is never touched.
+//
+// Keys (virtual-key codes): Space pauses and resumes; Left and Right seek 1 s, 10 s with Shift;
+// Home goes to 0; Page Up and Page Down go to the previous and next start of any block; 1-9
+// choose the scene whose block L loops (by default the last scene active at the time); L starts
+// and ends the loop; R reads the demo file again; Tab shows and hides the overlay.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "diagnostics/demo_report.h"
+#include "preview_clock.h"
+#include "preview_music.h"
+
+class TDemo;
+class FolderWatch;
+
+namespace preview_keys {
+inline constexpr uint32_t kTab = 9, kSpace = 32, kPageUp = 33, kPageDown = 34, kHome = 36, kLeft = 37, kRight = 39;
+inline constexpr uint32_t kLoop = 'L', kReload = 'R';
+}  // namespace preview_keys
+
+class PreviewSession {
+public:
+    // `say` gets each message for the author's standard error (reload errors); may be empty.
+    PreviewSession(TDemo& demo, PreviewClock& clock, PreviewMusic music, std::string demoFile,
+                   std::function<void(const std::string&)> say = {});
+    ~PreviewSession();
+    PreviewSession(const PreviewSession&) = delete;
+    PreviewSession& operator=(const PreviewSession&) = delete;
+
+    // True when the key is one of the preview's.
+    bool Key(uint32_t virtualKey, bool shift);
+    // Before a frame: the changes the watch found, then the loop's return to its start.
+    void BeforeFrame();
+
+    // Watches the folders of the demo file and of every plug-in file for changes, each
+    // reported once quiet for `settleMs` (folder_watch.h).
+    void Watch(int settleMs);
+    // A file that changed on disk: the demo file is read again, a plug-in's file reloaded.
+    void Changed(const std::string& path);
+    // Reads the demo file again and swaps it in at the current time; on an error keeps the
+    // demo that plays and notes the error (DemoError) until a good file arrives. Music the
+    // header names anew is opened, and put at the demo's time once the next frame starts it.
+    void ReloadDemo();
+    // Reloads the plug-in of registry slot `slot` from a private copy of the file at `path`.
+    bool ReloadPlugin(int32_t slot, const std::string& path);
+
+    // Seeks the demo and its music (what the seek keys do).
+    void SeekTo(int32_t ms);
+    void SetPaused(bool paused);
+
+    struct Loop {
+        bool on = false;
+        int32_t scene = -1;
+        int32_t start = 0, end = 0;  // the block's bounds, hundredths of a second
+    };
+    const TDemo& Demo() const { return demo_; }
+    bool Paused() const { return clock_.Paused(); }
+    int32_t TimeNow() const;
+    const Loop& LoopRange() const { return loop_; }
+    int32_t ChosenScene() const { return chosenScene_; }  // -1: the last active one
+    bool OverlayVisible() const { return overlay_; }
+    const std::string& DemoError() const { return demoError_; }  // "" when the last read was good
+    std::vector<std::string> PluginErrors() const;               // one per plug-in that does not load
+    // What the inspector finds in the demo that plays. Asked for, it is found again on a thread
+    // of its own when the demo or a plug-in changed since; until it is ready the last findings
+    // stand (none at first). Nothing is inspected while nobody asks.
+    const std::vector<Problem>& Problems();
+
+private:
+    int32_t lastActiveScene(int32_t time) const;
+    void toggleLoop();
+    std::vector<int32_t> blockStarts() const;  // every block's start in ms, sorted, once each
+    void inspect();  // the findings are stale
+    void startInspecting();
+    void updateWatch();
+    std::string privateCopy(const std::string& path);
+
+    TDemo& demo_;
+    PreviewClock& clock_;
+    PreviewMusic music_;
+    std::string demoFile_;
+    std::function<void(const std::string&)> say_;
+    Loop loop_;
+    int32_t chosenScene_ = -1;
+    bool overlay_ = false;
+    std::string demoError_;
+    std::map<int32_t, std::string> pluginErrors_;  // by registry slot
+
+    int settleMs_ = -1;  // < 0: not watching
+    std::vector<std::string> watchedFolders_;
+    std::unique_ptr<FolderWatch> watch_;
+    std::string copies_;  // the folder of the private copies, made on first use
+    int32_t copyCount_ = 0;
+
+    bool musicToPlace_ = false;  // music opened by a reload, to be put at the demo's time once it plays
+    std::future<void> freeing_;  // the demo replaced by the last reload
+    std::future<std::vector<Problem>> inspecting_;
+    std::vector<Problem> problems_;
+    bool problemsStale_ = true;
+};
