@@ -21,7 +21,7 @@ bool fail(const char* message, bool fullscreen) {
 }  // namespace
 
 bool OpenGLWindow(int32_t width, int32_t height, bool fullscreen, int32_t bitsPerPixel, SoundLibrary& sound,
-                  WindowProc procedure) {
+                  WindowProc procedure, const char* demoFile) {
     if (!RegisterWindowClass(procedure)) {
         ShowErrorMessage("Failed to register the window class!");
         return false;
@@ -51,7 +51,7 @@ bool OpenGLWindow(int32_t width, int32_t height, bool fullscreen, int32_t bitsPe
     Shell.Demo = new TDemo(sound);
     Shell.Demo->Report.say = SayToAuthor;
     Shell.Demo->Report.whyMusicDidNotOpen = Shell.WhyMusicDidNotOpen;
-    LoadDemo(*Shell.Demo, Shell.DC);
+    LoadDemo(*Shell.Demo, Shell.DC, demoFile);
     Shell.Demo->Start();
 
     SetSwapInterval();

@@ -15,12 +15,14 @@
 #include <cstdint>
 
 #include "platform/gl_window.h"
+#include "shell/demo_run.h"
 #include "shell/window_proc.h"
 
 class SoundLibrary;
 
+// `demoFile` is what the demo is read from; a tool may name another file than the player's.
 bool OpenGLWindow(int32_t width, int32_t height, bool fullscreen, int32_t bitsPerPixel, SoundLibrary& sound,
-                  WindowProc procedure = MainWindowProc);
+                  WindowProc procedure = MainWindowProc, const char* demoFile = kDemoFile);
 // Restores the display mode and cursor when `fullscreen`, then releases the context, the window
 // and the video subsystem. Safe on what was never made or is already gone.
 void CloseGLWindow(bool fullscreen);

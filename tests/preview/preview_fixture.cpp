@@ -24,7 +24,7 @@ void PreviewFixture::start(const DemoText& text, const std::vector<std::string>&
     demo->LoadFromFile("data/demo.file");
     demo->Prepare();
     demo->Start();
-    session = std::make_unique<PreviewSession>(*demo, clock, PreviewMusic(musicControl), "data/demo.file",
+    session = std::make_unique<PreviewSession>(*demo, clock, PreviewMusic(musicControl), sessionFile,
                                                [this](const std::string& line) { said.push_back(line); });
     if (!keepLoadingCalls) clearPluginCalls();
 }

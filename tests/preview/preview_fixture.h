@@ -59,5 +59,6 @@ public:
     std::unique_ptr<TDemo> demo;
     std::unique_ptr<PreviewSession> session;
     std::vector<std::string> said;  // what the session told the author
+    std::string sessionFile = "data/demo.file";  // what the session reads again
 };
 

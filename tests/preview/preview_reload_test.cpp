@@ -93,6 +93,31 @@ struct RebuildCase {
     std::vector<std::string> timeReceivers;
 };
 
+TEST(PreviewReload, ADemoSourceIsBuiltAgainOnEachReloadAndItsErrorsNameTheSource) {
+    PreviewFixture f;
+    f.sessionFile = "demo.toml";
+    f.start(withLayer({.script = {"rec.so one"}, .plugins = {"rec.so"}}));
+    f.play(1);
+    const std::string source = "[[scenes]]\n"
+                               "blocks = [{from = \"0s\", to = \"10s\"}]\n"
+                               "[[scenes.layers]]\n"
+                               "lines = [\"rec.so two\"]\n";
+    writeFile("demo.toml", source);
+    f.session->ReloadDemo();
+    EXPECT_EQ(f.session->DemoError(), "");
+    EXPECT_EQ(f.play(1)[0].executed, (std::vector<std::string>{"two,0,0"}));
+
+    // An error of the source, and one the reader finds in what it built: both at the source's place.
+    writeFile("demo.toml", source + "speed = 3\n");
+    f.session->ReloadDemo();
+    EXPECT_EQ(f.session->DemoError().rfind("demo.toml:5:1: ", 0), 0u) << f.session->DemoError();
+    writeFile("demo.toml", "scene_count = 5\n");  // the reader finds no scene where five are counted
+    f.session->ReloadDemo();
+    EXPECT_EQ(f.session->DemoError().rfind("demo.toml", 0), 0u) << f.session->DemoError();
+    EXPECT_EQ(f.session->DemoError().find("/proc/"), std::string::npos) << f.session->DemoError();
+    EXPECT_EQ(f.play(1)[0].executed, (std::vector<std::string>{"two,0,0"})) << "the last good demo plays on";
+}
+
 TEST(PreviewReload, ARebuiltPlugInIsFreedAndItsNewBuildLoadsInItsPlace) {
     const RebuildCase cases[] = {
         {"recorder.so",

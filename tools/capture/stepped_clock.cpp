@@ -3,7 +3,7 @@
 #include "platform/tick.h"
 
 SteppedClock::SteppedClock() {
-    SetTickSource([](void* self) { return static_cast<SteppedClock*>(self)->now_; }, this);
+    SetDemoTickSource([](void* self) { return static_cast<SteppedClock*>(self)->now_; }, this);
 }
 
-SteppedClock::~SteppedClock() { SetTickSource(nullptr, nullptr); }
+SteppedClock::~SteppedClock() { SetDemoTickSource(nullptr, nullptr); }

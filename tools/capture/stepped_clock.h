@@ -1,4 +1,5 @@
-// stepped_clock.h: the demo clock's tick, moved by the capture instead of the wall clock.
+// stepped_clock.h: the demo clock's own tick (SetDemoTickSource), moved by the capture instead of
+// the wall clock.
 //
 //     SteppedClock clock;      // the tick reads 0 from here on
 //     demo.Start();            // the demo's time 0

@@ -1,11 +1,16 @@
 // vantor2-preview: plays data/demo.file from the working directory as the player does, always in
 // a window, with the author's keys (preview_session.h), an overlay, and the demo file and
 // rebuilt plug-ins reloaded while it plays.
-//     vantor2-preview [-w] [-fps]    "-w" as the player reads it (a window either way); frame-rate line
+//     vantor2-preview [-w] [-fps] [FILE]    "-w" as the player reads it (a window either way);
+//                                           frame-rate line; FILE instead of data/demo.file, a
+//                                           demo source when it ends in ".toml"
 #include <exception>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "overlay.h"
+#include "demo_source/demo_input.h"
 #include "platform/audio/sdl_sound_library.h"
 #include "platform/fatal_signal.h"
 #include "platform/gl_window.h"
@@ -45,15 +50,30 @@ intptr_t PreviewWindowProc(WindowHandle window, uint32_t message, uintptr_t wPar
     return result;
 }
 
+// The demo the author names: the last argument that is not one of the player's switches.
+std::string demoFileOf(int argc, const char* const* argv) {
+    std::string file = kDemoFile;
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) != "-w" && std::string_view(argv[i]) != "-fps") file = argv[i];
+    return file;
+}
+
+// A demo source is built in memory for as long as the preview runs; what is said about the
+// built file names the source's lines.
+std::optional<DemoInput> g_input;
+
 int runPreview(int argc, const char* const* argv, SdlSoundLibrary& sound) {
     const CommandLine options = ParseCommandLine(argc - 1, argv + 1);
     Shell.ShowFps = options.showFps;
+    const std::string demoFile = demoFileOf(argc, argv);
+    g_input.emplace(OpenDemoInput(demoFile));  // a source that does not build throws here
+    SetAuthorReportPlaces([](std::string_view text) { return g_input->translate(text); });
     PreviewClock clock;
     clock.Install();  // before the demo's clock starts
-    if (!OpenGLWindow(800, 600, false, 32, sound, PreviewWindowProc)) return 1;
+    if (!OpenGLWindow(800, 600, false, 32, sound, PreviewWindowProc, g_input->path().c_str())) return 1;
     NoteLoadedObjects();
 
-    PreviewSession session(*Shell.Demo, clock, PreviewMusic(&sound), kDemoFile, SayToAuthor);
+    PreviewSession session(*Shell.Demo, clock, PreviewMusic(&sound), demoFile, SayToAuthor);
     session.Watch(kSettleMs);
     g_session = &session;
     Shell.BeforeFrame = [&session] { session.BeforeFrame(); };
@@ -83,7 +103,7 @@ int main(int argc, char** argv) {
     try {
         exitCode = runPreview(argc, argv, sound);
     } catch (const std::exception& error) {
-        exitCode = EndOnDemoError(error.what());
+        exitCode = EndOnDemoError(g_input ? g_input->translate(error.what()).c_str() : error.what());
     }
     CloseSystemSoundLibrary();
     return exitCode;

@@ -7,7 +7,8 @@
 #include <set>
 #include <system_error>
 
-#include "demo_source.h"
+#include "read_demo.h"
+#include "demo_source/demo_input.h"
 #include "folder_watch.h"
 #include "platform/module_loader.h"
 #include "playback/demo.h"
@@ -137,7 +138,7 @@ std::vector<int32_t> PreviewSession::blockStarts() const {
 
 void PreviewSession::ReloadDemo() {
     try {
-        DemoModel old = demo_.ReplaceModel(ReadDemoSource(demoFile_));
+        DemoModel old = demo_.ReplaceModel(ReadDemo(demoFile_));
         // New music is opened as the player opens it; the music player starts it with the next
         // frame, from its beginning, and the frame after puts it at the demo's time.
         if (demo_.Model.MusicFile != old.MusicFile && !demo_.Model.MusicFile.empty()) {
@@ -253,7 +254,17 @@ void PreviewSession::startInspecting() {
             const auto found = modules.find(name);
             return found != modules.end() ? found->second : ModuleProbe{};
         };
-        return InspectDemo(file, options).problems;
+        try {
+            const DemoInput input = OpenDemoInput(file);
+            std::vector<Problem> problems = InspectDemo(input.path(), options).problems;
+            for (Problem& problem : problems) problem.where = input.translate(problem.where);
+            return problems;
+        } catch (const DemoSourceError& error) {  // a source that does not build: its one error
+            const SourcePlace at = error.place();
+            std::string where = error.file();
+            if (at.line > 0) where += ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
+            return std::vector<Problem>{{Problem::Severity::Error, where, error.message()}};
+        }
     });
 }
 
