@@ -1,41 +1,15 @@
 #include "demo_file_check.h"
 
 #include <cstdio>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include "common/demo_file_error.h"
+#include "memory_file.h"
 #include "playback/demo.h"
 #include "platform/module_loader.h"
 #include "platform/tick.h"
 #include "recording_sound_library.h"
 
 namespace {
-
-// The demo file lives in an anonymous memory file, reopened by its /proc path as any file is.
-class MemoryFile {
-public:
-    MemoryFile() : fd_(memfd_create("demo.file", MFD_CLOEXEC)) {
-        if (fd_ < 0) {
-            std::perror("memfd_create");
-            std::abort();
-        }
-        path_ = "/proc/self/fd/" + std::to_string(fd_);
-    }
-    ~MemoryFile() { ::close(fd_); }
-
-    const std::string& write(const uint8_t* data, size_t size) {
-        if (ftruncate(fd_, 0) != 0 || (size > 0 && pwrite(fd_, data, size, 0) != static_cast<ssize_t>(size))) {
-            std::perror("demo file");
-            std::abort();
-        }
-        return path_;
-    }
-
-private:
-    int fd_;
-    std::string path_;
-};
 
 uint32_t g_tick = 0;
 

@@ -1,43 +1,15 @@
 #include "demo_source_check.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "common/demo_file_error.h"
 #include "demo_source/demo_source.h"
+#include "memory_file.h"
 #include "model_text.h"
 
 namespace {
-
-// A demo file in an anonymous memory file, read by its /proc path as any file is.
-class MemoryFile {
-public:
-    MemoryFile() : fd_(memfd_create("demo.file", MFD_CLOEXEC)) {
-        if (fd_ < 0) {
-            std::perror("memfd_create");
-            std::abort();
-        }
-        path_ = "/proc/self/fd/" + std::to_string(fd_);
-    }
-    ~MemoryFile() { ::close(fd_); }
-    MemoryFile(const MemoryFile&) = delete;
-    MemoryFile& operator=(const MemoryFile&) = delete;
-
-    const std::string& write(const void* data, size_t size) {
-        if (ftruncate(fd_, 0) != 0 || (size > 0 && pwrite(fd_, data, size, 0) != static_cast<ssize_t>(size))) {
-            std::perror("demo file");
-            std::abort();
-        }
-        return path_;
-    }
-
-private:
-    int fd_;
-    std::string path_;
-};
 
 const char* const kName = "data/demo.file";  // what compile errors name, the same for both files
 
