@@ -25,6 +25,6 @@ private:
 void writeFile(const std::string& path, std::string_view content);
 std::string readFile(const std::string& path);
 // Copies a plug-in built for the tests (recorder.so, execute_only.so, scribbler.so, waiter.so, mover.so, box.so,
-// time_colour.so, counter.so, no_exports.so, uses_helper.so, undefined_symbol.so, not_a_module.so) to the given path relative to the
+// time_colour.so, still_life.so, counter.so, no_exports.so, uses_helper.so, undefined_symbol.so, not_a_module.so) to the given path relative to the
 // working directory.
 void installTestPlugin(const std::string& builtName, const std::string& asPath);
