@@ -16,6 +16,14 @@
 
 #include "platform/sound_library.h"
 
+namespace benchmark {
+class State;
+}
+
+// For benchmarks that draw in a window: false, with the benchmark marked skipped and why, when
+// there is no X display.
+bool HasDisplayOrSkip(benchmark::State& state);
+
 // A fresh directory under $TMPDIR (or /tmp) that the process works in, removed with everything
 // in it when the object goes.
 class BenchWorkDir {

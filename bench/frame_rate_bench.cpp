@@ -82,11 +82,7 @@ double playerFps(SoundLibrary& sound) {
 }
 
 void BM_FrameRate(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        state.SkipWithError("no X display: run it through scripts/bench.sh or scripts/with-display.sh");
-        return;
-    }
+    if (!HasDisplayOrSkip(state)) return;
     DemoText empty;
     empty.header("Empty demo", "", "", "", "");
     empty.number(0);

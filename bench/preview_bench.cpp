@@ -71,11 +71,7 @@ constexpr int kFramesPerPlace = 20;
 const int32_t kPlacesMs[] = {3000, 12000, 21000, 31000, 40000};
 
 void BM_PreviewSeek(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        state.SkipWithError("no X display: run it through scripts/bench.sh or scripts/with-display.sh");
-        return;
-    }
+    if (!HasDisplayOrSkip(state)) return;
     InFolder exampleDemo(EXAMPLE_DEMO_DIR);
     SdlSoundLibrary sound(SdlSoundLibrary::Output::Pull);
     Shell = ShellState{};

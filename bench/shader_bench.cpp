@@ -56,11 +56,7 @@ struct Window {
 double secondsOf(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 void BM_ShaderPlugin(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        state.SkipWithError("no X display: run it through scripts/bench.sh or scripts/with-display.sh");
-        return;
-    }
+    if (!HasDisplayOrSkip(state)) return;
     Window w;
     void* module = w.context ? dlopen(SHADER_PLUGIN, RTLD_NOW | RTLD_LOCAL) : nullptr;
     const auto execute = module ? reinterpret_cast<Vantor2Entry>(dlsym(module, "ExecuteDLL")) : nullptr;
