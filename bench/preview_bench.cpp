@@ -26,7 +26,7 @@
 #include "platform/gl_window.h"
 #include "playback/demo.h"
 #include "preview_session.h"
-#include "shell/demo_run.h"
+#include "playback/load_demo.h"
 #include "shell/main_program.h"
 #include "shell/opengl_window.h"
 #include "shell/shell_state.h"

@@ -78,6 +78,11 @@ void TRendererGL::Translate(float x, float y, float z) { glTranslatef(x, y, z); 
 void TRendererGL::PushMatrix() { glPushMatrix(); }
 void TRendererGL::PopMatrix() { glPopMatrix(); }
 
+void TRendererGL::EndFrame() {
+    if (DC.swapBuffers) DC.swapBuffers(DC.window);
+    glFlush();
+}
+
 void TRendererGL::Present() {
     glFlush();
     if (DC.swapBuffers) DC.swapBuffers(DC.window);

@@ -7,6 +7,9 @@
 //     TRendererGL renderer(dc);
 //     renderer.DrawText(10, 50, "FPS: 60");   // white, in 800 x 600 overlay coordinates
 //     renderer.Present();                     // glFlush, then show the frame
+//
+// A frame of the demo is bracketed by BeginFrame and EndFrame, as the player's main loop
+// brackets it; programs that draw over the demo do so between PlayFrame and EndFrame.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +35,10 @@ public:
     void PushMatrix();
     void PopMatrix();
     void Present();
+    // The frame bracket: every buffer cleared and the model-view matrix reset before the demo's
+    // frame; after it the buffers swapped, then glFlush (the main loop's order, unlike Present).
+    void BeginFrame() { ClearScreen(); }
+    void EndFrame();
 
     DeviceContext DC;
     uint32_t FontBase = 0;  // first of the font's display lists, one per character code; 0: none

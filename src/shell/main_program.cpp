@@ -1,20 +1,19 @@
 #include "shell/main_program.h"
 
-#include <GL/gl.h>
-
 #include "playback/demo.h"
 #include "platform/fatal_signal.h"
 #include "platform/gl_window.h"
 #include "platform/message_box.h"
 #include "platform/virtual_keys.h"
 #include "shell/command_line.h"
-#include "shell/demo_run.h"
+#include "playback/load_demo.h"
 #include "shell/frame_rate.h"
 #include "shell/opengl_window.h"
 #include "shell/shell_state.h"
 
 void RenderFrame() {
-    if (!DrawDemoFrame(*Shell.Demo)) PostQuitMessage(0);
+    Shell.Demo->Renderer->BeginFrame();
+    if (!Shell.Demo->PlayFrame()) PostQuitMessage(0);
     if (Shell.ShowFps && Shell.Demo->Renderer)
         Shell.Demo->Renderer->DrawText(10, 50, FrameRateLine(Shell.LastFps).c_str());
 }
@@ -30,8 +29,7 @@ LoopPass RunLoopPass() {
     if (Shell.BeforeFrame) Shell.BeforeFrame();
     RenderFrame();
     if (Shell.AfterFrame) Shell.AfterFrame();
-    if (Shell.DC.swapBuffers) Shell.DC.swapBuffers(Shell.DC.window);
-    glFlush();
+    Shell.Demo->Renderer->EndFrame();
     return Shell.KeyDown[VK_ESCAPE] ? LoopPass::End : LoopPass::Frame;
 }
 

@@ -4,9 +4,9 @@
 #include "platform/gl_window.h"
 #include "platform/message_box.h"
 #include "shell/author_report.h"
-#include "shell/demo_run.h"
+#include "playback/load_demo.h"
 #include "shell/frame_rate.h"
-#include "shell/gl_setup.h"
+#include "renderers/gl_state.h"
 #include "shell/shell_state.h"
 #include "shell/window_proc.h"
 

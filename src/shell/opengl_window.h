@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "platform/gl_window.h"
-#include "shell/demo_run.h"
+#include "playback/load_demo.h"
 #include "shell/window_proc.h"
 
 class SoundLibrary;

@@ -2,7 +2,7 @@
 
 #include "playback/demo.h"
 #include "shell/frame_rate.h"
-#include "shell/gl_setup.h"
+#include "renderers/gl_state.h"
 #include "shell/shell_state.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "gl_test_window.h"
 #include "playback/demo.h"
-#include "shell/gl_setup.h"
+#include "renderers/gl_state.h"
 #include "recording_sound_library.h"
 
 namespace {

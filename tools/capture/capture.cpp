@@ -1,6 +1,5 @@
 #include "capture.h"
 
-#include <GL/gl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,8 +20,8 @@
 #include "playback/demo.h"
 #include "playback/demo_end.h"
 #include "progress_bar.h"
-#include "shell/demo_run.h"
-#include "shell/gl_setup.h"
+#include "playback/load_demo.h"
+#include "renderers/gl_state.h"
 #include "stepped_clock.h"
 
 namespace {
@@ -115,14 +114,14 @@ int RunCapture(const CaptureOptions& options) {
     });
 
     ProgressBar progress(*limit - first, isatty(STDOUT_FILENO) == 1);
-    const DeviceContext dc = gl.deviceContext();
     const size_t frameBytes = static_cast<size_t>(options.width) * options.height * 4;
     std::vector<float> mix;
     SteppedClock clock;
     demo.Start();
     for (int64_t n = 0;; ++n) {
         clock.set(static_cast<uint32_t>(FrameTimeMs(n, options.fps)));
-        const bool goesOn = DrawDemoFrame(demo);
+        demo.Renderer->BeginFrame();
+        const bool goesOn = demo.PlayFrame();
 
         const int64_t samples = AudioSampleOf(n + 1, kCaptureSampleRate, options.fps) -
                                 AudioSampleOf(n, kCaptureSampleRate, options.fps);
@@ -139,9 +138,7 @@ int RunCapture(const CaptureOptions& options) {
             if (!queue.push(std::move(frame))) break;  // the writer failed
             progress.update(n - first + 1);
         }
-        // As the player ends its frames; a pbuffer's swap changes nothing.
-        if (dc.swapBuffers) dc.swapBuffers(dc.window);
-        glFlush();
+        demo.Renderer->EndFrame();  // as the player ends its frames; a pbuffer's swap changes nothing
         if (!goesOn || n + 1 >= *limit) break;
     }
     queue.close();

@@ -20,7 +20,7 @@
 #include "preview_session.h"
 #include "shell/author_report.h"
 #include "shell/command_line.h"
-#include "shell/demo_run.h"
+#include "playback/load_demo.h"
 #include "shell/main_program.h"
 #include "shell/opengl_window.h"
 #include "shell/shell_state.h"

@@ -7,7 +7,7 @@
 //     PreviewSession session(demo, clock, PreviewMusic(&SystemSoundLibrary()), "data/demo.file");
 //     session.Watch(150);                               // the demo's and the plug-ins' folders
 //     ... on a key:       session.Key(virtualKey, shiftHeld);
-//     ... every frame:    session.BeforeFrame(); DrawDemoFrame(demo); session.AfterFrame();
+//     ... every frame:    session.BeforeFrame(); (the demo's frame) session.AfterFrame();
 //
 // Everything happens between frames, on the thread that draws them: the demo's time moves only
 // through the clock's tick, the music is paused and positioned by PreviewMusic, and the music

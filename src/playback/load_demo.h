@@ -1,14 +1,19 @@
-// demo_run.h: the demo's start-up and its frames, as the player runs them. The tools that play
-// a demo (capture, preview) run these too, so what plug-ins see is the same everywhere.
+// load_demo.h: a demo's start-up, as the player runs it. Every program that plays a demo
+// (player, capture, preview) loads it through this, so what plug-ins see is the same everywhere.
 //
-//     ResizeViewport(800, 600);            // shell/gl_setup.h, in the current OpenGL context
+//     ResizeViewport(800, 600);             // renderers/gl_state.h, in the current OpenGL context
 //     InitGLState();
 //     TDemo demo(soundLibrary);
 //     LoadDemo(demo, dc, "data/demo.file"); // throws DemoFileError
 //     demo.Start();                         // the clock starts here, after loading
-//     while (DrawDemoFrame(demo)) swap();
+//     for (;;) {
+//         demo.Renderer->BeginFrame();      // clear, model-view reset
+//         const bool goesOn = demo.PlayFrame();
+//         demo.Renderer->EndFrame();        // swap, flush
+//         if (!goesOn) break;
+//     }
 //
-// Both act on the OpenGL context current on the calling thread.
+// It acts on the OpenGL context current on the calling thread.
 #pragma once
 
 #include "platform/device_context.h"
@@ -21,7 +26,3 @@ inline constexpr const char* kDemoFile = "data/demo.file";
 // starts the loading music), the whole file with a loading frame per scene, the plug-ins, and
 // the preparation pass. Throws DemoFileError on a malformed file.
 void LoadDemo(TDemo& demo, DeviceContext dc, const char* demoFile = kDemoFile);
-
-// One frame: clear every buffer, reset the model-view matrix, play the demo's frame. False when
-// the demo ended on this frame (the frame is still drawn).
-bool DrawDemoFrame(TDemo& demo);

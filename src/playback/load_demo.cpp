@@ -1,6 +1,4 @@
-#include "shell/demo_run.h"
-
-#include <GL/gl.h>
+#include "playback/load_demo.h"
 
 #include "playback/demo.h"
 
@@ -10,10 +8,4 @@ void LoadDemo(TDemo& demo, DeviceContext dc, const char* demoFile) {
     demo.LoadHeader(demoFile);
     demo.LoadFromFile(demoFile);
     demo.Prepare();
-}
-
-bool DrawDemoFrame(TDemo& demo) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glLoadIdentity();
-    return demo.PlayFrame();
 }

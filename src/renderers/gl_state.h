@@ -1,4 +1,4 @@
-// gl_setup.h: the OpenGL state the player's window starts with and keeps in step with its size.
+// gl_state.h: the OpenGL state the player's window starts with and keeps in step with its size.
 //
 //     ResizeViewport(800, 600);  // viewport, 45-degree perspective, model-view selected
 //     InitGLState();             // black clear, depth test, smooth shading, buffers cleared
