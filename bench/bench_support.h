@@ -55,6 +55,8 @@ public:
     bool songPlay(SoundSong) override { return false; }
     bool songStop(SoundSong) override { return false; }
     bool songFree(SoundSong) override { return false; }
+    bool songSetPosition(SoundSong, double) override { return false; }
+    int channelOf(uint32_t) override { return -1; }
 };
 
 // Copies the built no-op plug-in to plugins/fx_<i>.so, once per copy (separate files, so each is

@@ -11,6 +11,8 @@
 // - close() stops everything and frees every stream and song it opened; init() opens the library
 //   again. Nothing is reported beyond the results below: no exceptions, no messages.
 // - Paths are relative to the working directory; a backslash is read as a separator.
+// - songSetPosition and channelOf serve a program that moves the demo's time (the music player's
+//   SetPaused and Seek); the player itself never calls them.
 #pragma once
 
 #include <cstdint>
@@ -54,4 +56,9 @@ public:
     virtual bool songPlay(SoundSong song) = 0;  // from the start
     virtual bool songStop(SoundSong song) = 0;
     virtual bool songFree(SoundSong song) = 0;
+    // A song's position, in seconds; it may land on the nearest row of the song. False for an
+    // invalid handle.
+    virtual bool songSetPosition(SoundSong song, double seconds) = 0;
+    // The channel a stream or song plays on; -1 when it is not playing or the handle is invalid.
+    virtual int channelOf(uint32_t handle) = 0;
 };

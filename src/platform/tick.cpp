@@ -5,9 +5,6 @@
 namespace {
 TickSource g_source = nullptr;
 void* g_user = nullptr;
-TickSource g_demoSource = nullptr;
-void* g_demoUser = nullptr;
-int g_periodRequests = 0;
 
 uint32_t steadyTick(void*) {
     using namespace std::chrono;
@@ -23,13 +20,5 @@ void SetTickSource(TickSource source, void* user) {
     g_user = user;
 }
 
-uint32_t DemoTimeGetTime() { return g_demoSource ? g_demoSource(g_demoUser) : TimeGetTime(); }
-
-void SetDemoTickSource(TickSource source, void* user) {
-    g_demoSource = source;
-    g_demoUser = user;
-}
-
-void BeginTimerPeriod() { ++g_periodRequests; }
-void EndTimerPeriod() { --g_periodRequests; }
-int TimerPeriodRequests() { return g_periodRequests; }
+void BeginTimerPeriod() {}
+void EndTimerPeriod() {}

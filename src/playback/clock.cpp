@@ -1,7 +1,6 @@
-// The demo clock: milliseconds of the demo tick (platform/tick.h) since Start, shifted by the
-// offset SetTime sets.
+// The demo clock: milliseconds of the demo's tick (playback/demo_tick.h) since Start, shifted by
+// the offset SetTime sets.
 #include "playback/demo.h"
-#include "platform/tick.h"
 #include "playback/playback.h"
 
 int32_t HundredthsFromMilliseconds(int32_t milliseconds) {
@@ -22,15 +21,23 @@ int32_t BlockBoundToMilliseconds(int32_t hundredths) {
 
 void TDemo::Start() {
     Running = true;
-    StartTick = DemoTimeGetTime();
+    StartTick = tick_();
 }
 
 void TDemo::UpdateTime() {
     if (!Running) return;
-    LastTick = DemoTimeGetTime();
+    LastTick = tick_();
     // Unsigned arithmetic wraps like the 32-bit tick, so the difference stays right across the
     // tick's wrap; the sum is read back as a signed 32-bit time.
-    CurrentTime = static_cast<int32_t>(LastTick - StartTick + static_cast<uint32_t>(TimeOffset));
+    CurrentTime = TimeAtTick(LastTick);
+}
+
+int32_t TDemo::TimeAtTick(uint32_t tick) const {
+    return static_cast<int32_t>(tick - StartTick + static_cast<uint32_t>(TimeOffset));
+}
+
+uint32_t TDemo::TickAtTime(int32_t milliseconds) const {
+    return StartTick + static_cast<uint32_t>(milliseconds) - static_cast<uint32_t>(TimeOffset);
 }
 
 void TDemo::SetTime(int32_t milliseconds) {

@@ -2,7 +2,7 @@
 
 #include "platform/tick.h"
 
-TDemo::TDemo(SoundLibrary& soundLibrary) : Sound(soundLibrary) {
+TDemo::TDemo(SoundLibrary& soundLibrary, DemoTick tick) : Sound(soundLibrary), tick_(tick) {
     BeginTimerPeriod();  // held until the demo is destroyed
     CurrentPluginCall.time = &CurrentTime;  // the demo that plays is the one made last
 }

@@ -1,6 +1,7 @@
 // demo.h: the player's demo: the demo as data, and the services that load and play it.
 //
-//     TDemo demo(soundLibrary);           // the music player plays through this library
+//     TDemo demo(soundLibrary);           // the music player plays through this library; the
+//                                         // clock reads the wall tick unless given a DemoTick
 //     demo.AddScene("New Scene");
 //     demo.SetRenderer(dc);                // optional: without it no loading frame is drawn
 //     demo.LoadHeader("data/demo.file");  // starts the loading music
@@ -27,6 +28,7 @@
 
 #include "model/demo_model.h"
 #include "model/demo_reader.h"
+#include "playback/demo_tick.h"
 #include "playback/load_report.h"
 #include "platform/device_context.h"
 #include "plugins/plugin_call.h"
@@ -39,7 +41,7 @@ class TextFile;
 
 class TDemo {
 public:
-    explicit TDemo(SoundLibrary& soundLibrary);
+    explicit TDemo(SoundLibrary& soundLibrary, DemoTick tick = {});
     ~TDemo();  // releases the music player object, the timer resolution and the renderer
     TDemo(const TDemo&) = delete;
     TDemo& operator=(const TDemo&) = delete;
@@ -76,14 +78,16 @@ public:
     int32_t RunScene(int32_t index);
     int32_t ExecuteCommand(std::string_view line);
 
+    // The demo time as of the last UpdateTime (0 until the clock runs), as the title shows it.
+    int32_t Time() const { return CurrentTime; }
+    bool ClockRunning() const { return Running; }
+    // For a program that moves its own tick (playback/demo_tick.h): the time UpdateTime would
+    // read at `tick`, and the tick at which it would read `milliseconds`, both wrapping at 2^32.
+    int32_t TimeAtTick(uint32_t tick) const;
+    uint32_t TickAtTime(int32_t milliseconds) const;
+
     DemoModel Model;  // the scenes and the header's texts
     int32_t SceneCount() const { return Model.SceneCount(); }
-
-    int32_t CurrentTime = 0;
-    int32_t TimeOffset = 0;
-    uint32_t StartTick = 0;
-    uint32_t LastTick = 0;
-    bool Running = false;
 
     TSound Sound;
     TPlugins PluginRegistry;
@@ -96,6 +100,14 @@ public:
     LoadReport Report;
 
 private:
+    // The clock: CurrentTime = LastTick - StartTick + TimeOffset, read from tick_.
+    DemoTick tick_;
+    int32_t CurrentTime = 0;
+    int32_t TimeOffset = 0;
+    uint32_t StartTick = 0;
+    uint32_t LastTick = 0;
+    bool Running = false;
+
     void startLoadingMusic();
 
     // What Report says, and the lines it names (load_findings.cpp).

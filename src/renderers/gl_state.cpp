@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "platform/gl_window.h"
 
 void ResizeViewport(int32_t width, int32_t height) {
     if (height == 0) height = 1;
@@ -24,10 +23,4 @@ void InitGLState() {
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     glShadeModel(GL_SMOOTH);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-}
-
-void SetSwapInterval() {
-    int interval = 0;
-    if (!GetGLSwapInterval(interval)) return;
-    if (interval != 1) SetGLSwapInterval(1);
 }

@@ -2,7 +2,6 @@
 //
 //     ResizeViewport(800, 600);  // viewport, 45-degree perspective, model-view selected
 //     InitGLState();             // black clear, depth test, smooth shading, buffers cleared
-//     SetSwapInterval();         // vertical sync on, when the driver lets us
 //
 // All act on the OpenGL context current on the calling thread.
 #pragma once
@@ -12,4 +11,3 @@
 // A height of 0 counts as 1 (the width stays, even at 0); near plane 1, far plane 1800.
 void ResizeViewport(int32_t width, int32_t height);
 void InitGLState();
-void SetSwapInterval();  // sets 1 only when the interval is not 1 already

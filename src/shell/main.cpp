@@ -4,19 +4,21 @@
 
 #include "platform/audio/sdl_sound_library.h"
 #include "platform/fatal_signal.h"
+#include "playback/window/author_report.h"
+#include "playback/window/main_loop.h"
 #include "plugins/plugin_call.h"
-#include "shell/author_report.h"
 #include "shell/main_program.h"
-#include "shell/shell_state.h"
 
 int main(int argc, char** argv) {
     // A plug-in that crashes is named, with what it was doing, before the process dies of it.
     InstallFatalSignalReport(kProgramName, DescribePluginCall);
     int exitCode = 0;
     SdlSoundLibrary& sound = SystemSoundLibrary();
-    Shell.WhyMusicDidNotOpen = [&sound] { return sound.lastOpenError(); };
+    DemoWindowDesc desc;
+    desc.say = SayToAuthor;
+    desc.whyMusicDidNotOpen = [&sound] { return sound.lastOpenError(); };
     try {
-        exitCode = MainProgram(argc, argv, sound);
+        exitCode = MainProgram(argc, argv, sound, desc);
     } catch (const std::exception& error) {
         exitCode = EndOnDemoError(error.what());
     }

@@ -1,5 +1,7 @@
 #include "sound/sound.h"
 
+#include <algorithm>
+
 #include "common/bytes.h"
 #include "common/text_split.h"
 
@@ -87,4 +89,33 @@ void TSound::Pause() {
 void TSound::SetTime(int32_t milliseconds) {
     if (kind_ == kStream && loaded_ && !playing_ && streamOpen_)
         library_.streamSetTime(stream_, milliseconds);
+}
+
+namespace {
+uint32_t playingHandle(TSound::Kind kind, bool streamOpen, SoundStream stream, bool songOpen, SoundSong song) {
+    if (kind == TSound::kStream && streamOpen) return stream;
+    if (kind == TSound::kModule && songOpen) return song;
+    return 0;
+}
+}  // namespace
+
+void TSound::SetPaused(bool paused) {
+    const uint32_t handle = playingHandle(kind_, streamOpen_, stream_, songOpen_, song_);
+    if (handle == 0 || !libraryOpen_) return;
+    const int channel = library_.channelOf(handle);
+    if (channel >= 0) library_.setPaused(channel, paused);
+}
+
+void TSound::Seek(int32_t milliseconds, bool paused) {
+    const uint32_t handle = playingHandle(kind_, streamOpen_, stream_, songOpen_, song_);
+    if (handle == 0 || !libraryOpen_ || !playing_) return;
+    milliseconds = std::max(milliseconds, 0);
+    if (kind_ == kModule) {
+        library_.songSetPosition(song_, milliseconds / 1000.0);  // a song repeats: it always plays
+    } else {
+        // A stream plays once; one that has ended is started again, where the seek says.
+        if (library_.channelOf(stream_) < 0) library_.streamPlay(kSoundChannelFree, stream_);
+        library_.streamSetTime(stream_, milliseconds);
+    }
+    if (paused) SetPaused(true);
 }

@@ -39,6 +39,15 @@ public:
     void Pause();
     void SetTime(int32_t milliseconds);  // seeks a stream that is loaded and not playing
 
+    // For a program that moves the demo's time (the preview); the player never calls these. They
+    // act below the player's own state: Playing and the handles stay as they are, so the demo's
+    // next frame does not start the music again. Music that is not playing is left alone.
+    void SetPaused(bool paused);  // silences or resumes the channel the music plays on
+    // Puts the music at `milliseconds` (a module on the nearest row). A stream that has played to
+    // its end plays again from there. With `paused` it is paused there, also when it had just
+    // been started.
+    void Seek(int32_t milliseconds, bool paused);
+
     Kind MusicKind() const { return kind_; }
     SoundStream StreamHandle() const { return stream_; }
     SoundSong SongHandle() const { return song_; }

@@ -118,3 +118,16 @@ bool RecordingSoundLibrary::songFree(SoundSong song) {
     songs_.erase(song);
     return true;
 }
+
+bool RecordingSoundLibrary::songSetPosition(SoundSong song, double seconds) {
+    const std::string call = join("songSetPosition", {str(song), std::to_string(seconds)});
+    calls.push_back(call);
+    return checkSong(call, song);
+}
+
+int RecordingSoundLibrary::channelOf(uint32_t handle) {
+    // Every open stream or song counts as playing on channel 0: no test here needs more.
+    const std::string call = join("channelOf", {str(handle)});
+    calls.push_back(call);
+    return streams_.count(handle) || songs_.count(handle) ? 0 : -1;
+}

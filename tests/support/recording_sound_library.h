@@ -40,6 +40,8 @@ public:
     bool songPlay(SoundSong song) override;
     bool songStop(SoundSong song) override;
     bool songFree(SoundSong song) override;
+    bool songSetPosition(SoundSong song, double seconds) override;
+    int channelOf(uint32_t handle) override;
 
 private:
     bool checkOpen(const std::string& call);

@@ -78,9 +78,11 @@ int RunCapture(const CaptureOptions& options) {
     InitGLState();
 
     SdlSoundLibrary sound(SdlSoundLibrary::Output::Pull);
+    // Static, as it outlives the demo, which it drives.
+    static SteppedClock clock;
     // Left alive at the end, as the player leaves it: plug-ins may still hold what it gave them.
     static TDemo* kept = nullptr;
-    kept = new TDemo(sound);
+    kept = new TDemo(sound, clock.tick());
     TDemo& demo = *kept;
     demo.Report.say = say;
     demo.Report.whyMusicDidNotOpen = [&sound] { return sound.lastOpenError(); };
@@ -116,7 +118,6 @@ int RunCapture(const CaptureOptions& options) {
     ProgressBar progress(*limit - first, isatty(STDOUT_FILENO) == 1);
     const size_t frameBytes = static_cast<size_t>(options.width) * options.height * 4;
     std::vector<float> mix;
-    SteppedClock clock;
     demo.Start();
     for (int64_t n = 0;; ++n) {
         clock.set(static_cast<uint32_t>(FrameTimeMs(n, options.fps)));

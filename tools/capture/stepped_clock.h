@@ -1,22 +1,23 @@
-// stepped_clock.h: the demo clock's own tick (SetDemoTickSource), moved by the capture instead of
-// the wall clock.
+// stepped_clock.h: the tick the capture hands its demo, moved by the capture instead of the wall
+// clock.
 //
-//     SteppedClock clock;      // the tick reads 0 from here on
-//     demo.Start();            // the demo's time 0
+//     SteppedClock clock;                 // reads 0
+//     TDemo demo(sound, clock.tick());    // the demo's clock reads it
+//     demo.Start();                       // the demo's time 0
 //     clock.set(FrameTimeMs(n, fps));
-//     // ~SteppedClock: the real tick again
 #pragma once
 
 #include <cstdint>
 
+#include "playback/demo_tick.h"
+
 class SteppedClock {
 public:
-    SteppedClock();
-    ~SteppedClock();
-    SteppedClock(const SteppedClock&) = delete;
-    SteppedClock& operator=(const SteppedClock&) = delete;
-
     void set(uint32_t ms) { now_ = ms; }
+    // For as long as this clock lives.
+    DemoTick tick() const {
+        return {[](const void* self) { return static_cast<const SteppedClock*>(self)->now_; }, this};
+    }
 
 private:
     uint32_t now_ = 0;

@@ -4,50 +4,34 @@
 //     vantor2-preview [-w] [-fps] [FILE]    "-w" as the player reads it (a window either way);
 //                                           frame-rate line; FILE instead of data/demo.file, a
 //                                           demo source when it ends in ".toml"
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "overlay.h"
 #include "demo_source/demo_input.h"
+#include "overlay.h"
 #include "platform/audio/sdl_sound_library.h"
 #include "platform/fatal_signal.h"
-#include "platform/gl_window.h"
-#include "platform/virtual_keys.h"
 #include "playback/demo.h"
+#include "playback/window/author_report.h"
+#include "playback/window/main_loop.h"
 #include "plugins/plugin_call.h"
 #include "preview_session.h"
-#include "shell/author_report.h"
-#include "shell/command_line.h"
-#include "playback/load_demo.h"
-#include "shell/main_program.h"
-#include "shell/opengl_window.h"
-#include "shell/shell_state.h"
-#include "shell/window_proc.h"
 
 namespace {
 
 constexpr const char* kPreviewName = "vantor2-preview";
 // Editors and linkers write a file in several steps; a change counts once this quiet.
 constexpr int kSettleMs = 150;
-constexpr uintptr_t kFrameTimerId = 1;
 
-PreviewSession* g_session = nullptr;  // while the demo lives
-
-// The player's window procedure, with the preview's keys first and "paused" in the title.
-intptr_t PreviewWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    if (message == WM_KEYDOWN && g_session && wParam < 256)
-        g_session->Key(static_cast<uint32_t>(wParam), Shell.KeyDown[VK_SHIFT]);
-    if (message == WM_CLOSE) {  // the player's procedure deletes the demo
-        g_session = nullptr;
-        Shell.BeforeFrame = nullptr;
-        Shell.AfterFrame = nullptr;
-    }
-    const intptr_t result = MainWindowProc(window, message, wParam, lParam);
-    if (message == WM_TIMER && wParam == kFrameTimerId && g_session && g_session->Paused())
-        SetWindowTitle(window, (std::string(WindowTitle(window)) + " paused").c_str());
-    return result;
+// The player's two switches, read as the player reads them: the first two arguments only.
+bool showsFps(int argc, const char* const* argv) {
+    for (int i = 1; i < argc && i <= 2; ++i)
+        if (std::strcmp(argv[i], "-fps") == 0) return true;
+    return false;
 }
 
 // The demo the author names: the last argument that is not one of the player's switches.
@@ -63,33 +47,36 @@ std::string demoFileOf(int argc, const char* const* argv) {
 std::optional<DemoInput> g_input;
 
 int runPreview(int argc, const char* const* argv, SdlSoundLibrary& sound) {
-    const CommandLine options = ParseCommandLine(argc - 1, argv + 1);
-    Shell.ShowFps = options.showFps;
     const std::string demoFile = demoFileOf(argc, argv);
     g_input.emplace(OpenDemoInput(demoFile));  // a source that does not build throws here
     SetAuthorReportPlaces([](std::string_view text) { return g_input->translate(text); });
-    PreviewClock clock;
-    clock.Install();  // before the demo's clock starts
-    if (!OpenGLWindow(800, 600, false, 32, sound, PreviewWindowProc, g_input->path().c_str())) return 1;
-    NoteLoadedObjects();
 
-    PreviewSession session(*Shell.Demo, clock, PreviewMusic(&sound), demoFile, SayToAuthor);
-    session.Watch(kSettleMs);
-    g_session = &session;
-    Shell.BeforeFrame = [&session] { session.BeforeFrame(); };
-    Shell.AfterFrame = [&session] {
-        TRendererGL* renderer = Shell.Demo ? Shell.Demo->Renderer.get() : nullptr;
-        if (!renderer) return;
-        DrawReloadErrors(*renderer, session);
-        if (session.OverlayVisible()) DrawOverlay(*renderer, session, Shell.LastFps);
+    PreviewClock clock;
+    // Made once the demo has started, gone before the window deletes the demo.
+    std::unique_ptr<PreviewSession> session;
+    DemoWindowDesc desc;
+    desc.demoFile = g_input->path().c_str();
+    desc.tick = clock.tick();
+    desc.say = SayToAuthor;
+    desc.whyMusicDidNotOpen = [&sound] { return sound.lastOpenError(); };
+    desc.hooks.started = [&](TDemo& demo) {
+        session = std::make_unique<PreviewSession>(demo, clock, demoFile, SayToAuthor);
+        session->Watch(kSettleMs);
     };
-    while (RunLoopPass() != LoopPass::End) {
-    }
-    g_session = nullptr;
-    Shell.BeforeFrame = nullptr;
-    Shell.AfterFrame = nullptr;
-    CloseGLWindow(false);
-    return 0;
+    desc.hooks.keyDown = [&](uint32_t key, bool shift) {
+        if (session) session->Key(key, shift);
+    };
+    desc.hooks.title = [&](std::string title) { return session && session->Paused() ? title + " paused" : title; };
+    desc.hooks.beforeFrame = [&](TDemo&) { session->BeforeFrame(); };
+    desc.hooks.afterFrame = [&](TDemo& demo, int32_t framesPerSecond) {
+        if (!demo.Renderer) return;
+        DrawReloadErrors(*demo.Renderer, *session);
+        if (session->OverlayVisible()) DrawOverlay(*demo.Renderer, *session, framesPerSecond);
+    };
+    desc.hooks.closing = [&] { session.reset(); };
+    const int exitCode = RunDemoWindow(/*fullscreen*/ false, showsFps(argc, argv), desc, sound);
+    session.reset();
+    return exitCode;
 }
 
 }  // namespace
@@ -99,7 +86,6 @@ int main(int argc, char** argv) {
     InstallFatalSignalReport(kPreviewName, DescribePluginCall);
     int exitCode = 0;
     SdlSoundLibrary& sound = SystemSoundLibrary();
-    Shell.WhyMusicDidNotOpen = [&sound] { return sound.lastOpenError(); };
     try {
         exitCode = runPreview(argc, argv, sound);
     } catch (const std::exception& error) {

@@ -3,15 +3,6 @@
 #include "platform/tick.h"
 #include "playback/demo.h"
 
-PreviewClock::~PreviewClock() {
-    if (installed_) SetDemoTickSource(nullptr, nullptr);
-}
-
-void PreviewClock::Install() {
-    SetDemoTickSource([](void* clock) { return static_cast<const PreviewClock*>(clock)->Tick(); }, this);
-    installed_ = true;
-}
-
 uint32_t PreviewClock::Tick() const { return paused_ ? heldTick_ : TimeGetTime() + shift_; }
 
 void PreviewClock::SetPaused(bool paused) {
@@ -22,13 +13,11 @@ void PreviewClock::SetPaused(bool paused) {
 }
 
 void PreviewClock::SeekTo(const TDemo& demo, int32_t ms) {
-    // The demo reads tick - StartTick + TimeOffset (playback/clock.cpp), all wrapping at 2^32.
-    const uint32_t tick = demo.StartTick + static_cast<uint32_t>(ms) - static_cast<uint32_t>(demo.TimeOffset);
+    const uint32_t tick = demo.TickAtTime(ms);
     if (paused_) heldTick_ = tick;
     else shift_ = tick - TimeGetTime();
 }
 
 int32_t PreviewClock::TimeNow(const TDemo& demo) const {
-    if (!demo.Running) return demo.CurrentTime;
-    return static_cast<int32_t>(Tick() - demo.StartTick + static_cast<uint32_t>(demo.TimeOffset));
+    return demo.ClockRunning() ? demo.TimeAtTick(Tick()) : demo.Time();
 }

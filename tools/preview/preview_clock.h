@@ -1,8 +1,8 @@
-// preview_clock.h: the demo tick of the preview: the wall tick, held while paused and shifted by
-// seeks, so the demo clock moves only through its tick (platform/tick.h).
+// preview_clock.h: the tick the preview hands its demo: the wall tick, held while paused and
+// shifted by seeks, so the demo's clock moves only through its tick.
 //
 //     PreviewClock clock;
-//     clock.Install();               // the demo clock reads it from now on; before demo.Start()
+//     desc.tick = clock.tick();      // the demo reads it (playback/demo_tick.h)
 //     clock.SetPaused(true);         // the demo's time stands still
 //     clock.SeekTo(demo, 12000);     // the demo reads 12000 ms now, and goes on from there
 //     int32_t t = clock.TimeNow(demo);
@@ -12,16 +12,16 @@
 
 #include <cstdint>
 
+#include "playback/demo_tick.h"
+
 class TDemo;
 
 class PreviewClock {
 public:
-    PreviewClock() = default;
-    ~PreviewClock();  // the demo clock goes back to the wall tick
-    PreviewClock(const PreviewClock&) = delete;
-    PreviewClock& operator=(const PreviewClock&) = delete;
-
-    void Install();
+    // For as long as this clock lives.
+    DemoTick tick() const {
+        return {[](const void* clock) { return static_cast<const PreviewClock*>(clock)->Tick(); }, this};
+    }
     uint32_t Tick() const;
     bool Paused() const { return paused_; }
     void SetPaused(bool paused);
@@ -31,7 +31,6 @@ public:
     int32_t TimeNow(const TDemo& demo) const;
 
 private:
-    bool installed_ = false;
     bool paused_ = false;
     uint32_t shift_ = 0;     // added to the wall tick while running
     uint32_t heldTick_ = 0;  // the tick while paused

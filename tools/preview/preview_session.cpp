@@ -36,9 +36,9 @@ std::vector<std::string> modulePaths(std::string_view name) {
 }
 }  // namespace
 
-PreviewSession::PreviewSession(TDemo& demo, PreviewClock& clock, PreviewMusic music, std::string demoFile,
+PreviewSession::PreviewSession(TDemo& demo, PreviewClock& clock, std::string demoFile,
                                std::function<void(const std::string&)> say)
-    : demo_(demo), clock_(clock), music_(music), demoFile_(std::move(demoFile)), say_(std::move(say)) {
+    : demo_(demo), clock_(clock), demoFile_(std::move(demoFile)), say_(std::move(say)) {
     inspect();
 }
 
@@ -88,19 +88,19 @@ bool PreviewSession::Key(uint32_t key, bool shift) {
 
 void PreviewSession::SeekTo(int32_t ms) {
     clock_.SeekTo(demo_, ms);
-    music_.Seek(demo_.Sound, ms, Paused());
+    demo_.Sound.Seek(ms, Paused());
 }
 
 void PreviewSession::SetPaused(bool paused) {
     clock_.SetPaused(paused);
-    music_.SetPaused(demo_.Sound, paused);
+    demo_.Sound.SetPaused(paused);
 }
 
 void PreviewSession::BeforeFrame() {
     if (watch_)
         for (const std::string& path : watch_->TakeChanges()) Changed(path);
     if (musicToPlace_ && demo_.Sound.Playing()) {
-        music_.Seek(demo_.Sound, TimeNow(), Paused());
+        demo_.Sound.Seek(TimeNow(), Paused());
         musicToPlace_ = false;
     }
     if (loop_.on && HundredthsFromMilliseconds(TimeNow()) > loop_.end) SeekTo(BlockBoundToMilliseconds(loop_.start));

@@ -2,16 +2,15 @@
 // reloading the demo file and rebuilt plug-ins while it plays.
 //
 //     PreviewClock clock;
-//     clock.Install();                                  // before the demo starts
-//     ... LoadDemo(demo, dc); demo.Start(); ...
-//     PreviewSession session(demo, clock, PreviewMusic(&SystemSoundLibrary()), "data/demo.file");
+//     ... the demo made on clock.tick(), loaded and started ...
+//     PreviewSession session(demo, clock, "data/demo.file");
 //     session.Watch(150);                               // the demo's and the plug-ins' folders
 //     ... on a key:       session.Key(virtualKey, shiftHeld);
 //     ... every frame:    session.BeforeFrame(); (the demo's frame) session.AfterFrame();
 //
 // Everything happens between frames, on the thread that draws them: the demo's time moves only
-// through the clock's tick, the music is paused and positioned by PreviewMusic, and the music
-// player's own state is never touched.
+// through the clock's tick, and the music is paused and positioned by the music player's own
+// SetPaused and Seek, which leave its playing state alone.
 //
 // Keys (virtual-key codes): Space pauses and resumes; Left and Right seek 1 s, 10 s with Shift;
 // Home goes to 0; Page Up and Page Down go to the previous and next start of any block; 1-9
@@ -29,7 +28,6 @@
 
 #include "diagnostics/demo_report.h"
 #include "preview_clock.h"
-#include "preview_music.h"
 
 class TDemo;
 class FolderWatch;
@@ -42,7 +40,7 @@ inline constexpr uint32_t kLoop = 'L', kReload = 'R';
 class PreviewSession {
 public:
     // `say` gets each message for the author's standard error (reload errors); may be empty.
-    PreviewSession(TDemo& demo, PreviewClock& clock, PreviewMusic music, std::string demoFile,
+    PreviewSession(TDemo& demo, PreviewClock& clock, std::string demoFile,
                    std::function<void(const std::string&)> say = {});
     ~PreviewSession();
     PreviewSession(const PreviewSession&) = delete;
@@ -98,7 +96,6 @@ private:
 
     TDemo& demo_;
     PreviewClock& clock_;
-    PreviewMusic music_;
     std::string demoFile_;
     std::function<void(const std::string&)> say_;
     Loop loop_;

@@ -98,6 +98,8 @@ public:
     bool songPlay(SoundSong song) override;
     bool songStop(SoundSong song) override;
     bool songFree(SoundSong song) override;
+    bool songSetPosition(SoundSong song, double seconds) override;  // lands on a row (libopenmpt seeks by rows)
+    int channelOf(uint32_t handle) override;
 
     // The next frames of the mix, stereo float at the mix rate; silence when not initialised.
     // With Output::Device the device's thread calls it; call it yourself only with Output::Pull.
@@ -105,14 +107,9 @@ public:
     int mixRate();  // 0 when not initialised
     // The position of the stream's next frame, by its decoder; -1 for an invalid handle.
     int64_t streamTimeMs(SoundStream stream);
-    // A song's position in seconds, playing or not: where its next frame comes from. A position
-    // set lands on a row of the song (libopenmpt seeks by rows), so it may be off by up to a
-    // row's length. For tools that move a demo's time; the music player never calls them.
-    // False, or -1, for an invalid handle.
-    bool songSetPosition(SoundSong song, double seconds);
+    // A song's position in seconds, playing or not: where its next frame comes from; -1 for an
+    // invalid handle.
     double songPosition(SoundSong song);
-    // The channel a stream or song plays on; -1 when it is not playing or the handle is invalid.
-    int channelOf(uint32_t handle);
     bool deviceOpen();
     void closeDevice();
 

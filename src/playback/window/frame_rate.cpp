@@ -1,4 +1,4 @@
-#include "shell/frame_rate.h"
+#include "playback/window/frame_rate.h"
 
 #include <cmath>
 

@@ -1,9 +1,12 @@
-#include "shell/window_proc.h"
+#include "playback/window/window_proc.h"
+
+#include <string>
 
 #include "playback/demo.h"
-#include "shell/frame_rate.h"
+#include "playback/window/frame_rate.h"
+#include "playback/window/shell_state.h"
+#include "platform/virtual_keys.h"
 #include "renderers/gl_state.h"
-#include "shell/shell_state.h"
 
 namespace {
 
@@ -12,8 +15,10 @@ constexpr uintptr_t kFrameTimerId = 1;
 void frameRateTick() {
     const int32_t fps = FrameRate(Shell.FrameCounter);
     // The demo always exists while the timer runs; the close request stops both together.
-    const int32_t time = Shell.Demo ? Shell.Demo->CurrentTime : 0;
-    SetWindowTitle(Shell.Window, FrameRateTitle(fps, time).c_str());
+    const int32_t time = Shell.Demo ? Shell.Demo->Time() : 0;
+    std::string title = FrameRateTitle(fps, time);
+    if (Shell.Hooks.title) title = Shell.Hooks.title(std::move(title));
+    SetWindowTitle(Shell.Window, title.c_str());
     Shell.LastFps = fps;
     Shell.FrameCounter = 0;
 }
@@ -28,11 +33,12 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam,
         return 0;
     case WM_CLOSE:
         // The context is still current here, so the demo's renderer can free its display lists.
-        delete Shell.Demo;
-        Shell.Demo = nullptr;
+        if (Shell.Hooks.closing) Shell.Hooks.closing();
+        Shell.Demo.reset();
         PostQuitMessage(0);
         return 0;
     case WM_KEYDOWN:
+        if (wParam < 256 && Shell.Hooks.keyDown) Shell.Hooks.keyDown(static_cast<uint32_t>(wParam), Shell.KeyDown[VK_SHIFT]);
         if (wParam < 256) Shell.KeyDown[wParam] = true;
         return 0;
     case WM_KEYUP:

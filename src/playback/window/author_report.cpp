@@ -1,4 +1,4 @@
-#include "shell/author_report.h"
+#include "playback/window/author_report.h"
 
 #include <cstdio>
 

@@ -3,35 +3,34 @@
 //     Shell.KeyDown[VK_ESCAPE]     // set and cleared by the window procedure, read by the loop
 //     ++Shell.FrameCounter;        // the loop counts frames, the frame-rate tick resets the count
 //
-// One thread uses it, so nothing is locked.
+// One thread uses it, so nothing is locked. It holds the only pointer to the demo: programs get
+// the demo through their hooks (demo_window.h) and keep no pointer of their own.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <string>
+#include <memory>
 
 #include "platform/device_context.h"
 #include "platform/gl_window.h"
+#include "playback/window/demo_window.h"
 
 class TDemo;
 
 struct ShellState {
+    ShellState();
+    ~ShellState();
+    ShellState(ShellState&&) noexcept;
+    ShellState& operator=(ShellState&&) noexcept;
+
     WindowHandle Window = nullptr;
     DeviceContext DC;
     GLContextHandle RenderingContext = nullptr;
-    TDemo* Demo = nullptr;  // created by OpenGLWindow; only a close request deletes it
+    std::unique_ptr<TDemo> Demo;  // created by OpenGLWindow; a close request deletes it
     bool KeyDown[256] = {};  // by virtual-key code
     int32_t FrameCounter = 0;  // frames drawn since the last frame-rate tick
     int32_t LastFps = 0;  // the rate computed at the last tick
     bool ShowFps = false;
-    // Why the sound library opened no music at its last try, for the messages to the author;
-    // set by main for the library it plays through, empty otherwise.
-    std::function<std::string()> WhyMusicDidNotOpen;
-    // What a tool on the player's loop adds around each frame; the player sets neither. Before:
-    // ahead of the frame, after the loop's count. After: past the demo's frame and the "FPS:"
-    // line, before the swap, so what it draws lies over the plug-ins' picture.
-    std::function<void()> BeforeFrame;
-    std::function<void()> AfterFrame;
+    DemoWindowHooks Hooks;  // the program's, as OpenGLWindow was given them
 };
 
 extern ShellState Shell;

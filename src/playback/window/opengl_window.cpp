@@ -1,16 +1,22 @@
-#include "shell/opengl_window.h"
+#include "playback/window/opengl_window.h"
 
 #include "playback/demo.h"
+#include "playback/load_demo.h"
+#include "playback/window/frame_rate.h"
+#include "playback/window/shell_state.h"
+#include "playback/window/window_proc.h"
 #include "platform/gl_window.h"
 #include "platform/message_box.h"
-#include "shell/author_report.h"
-#include "playback/load_demo.h"
-#include "shell/frame_rate.h"
 #include "renderers/gl_state.h"
-#include "shell/shell_state.h"
-#include "shell/window_proc.h"
 
 namespace {
+
+// Vertical sync on, when the driver lets us; set only when the interval is not 1 already.
+void SetSwapInterval() {
+    int interval = 0;
+    if (!GetGLSwapInterval(interval)) return;
+    if (interval != 1) SetGLSwapInterval(1);
+}
 
 bool fail(const char* message, bool fullscreen) {
     CloseGLWindow(fullscreen);  // first, so the desktop's mode and cursor are back for the box
@@ -21,8 +27,9 @@ bool fail(const char* message, bool fullscreen) {
 }  // namespace
 
 bool OpenGLWindow(int32_t width, int32_t height, bool fullscreen, int32_t bitsPerPixel, SoundLibrary& sound,
-                  WindowProc procedure, const char* demoFile) {
-    if (!RegisterWindowClass(procedure)) {
+                  const DemoWindowDesc& desc) {
+    Shell.Hooks = desc.hooks;
+    if (!RegisterWindowClass(MainWindowProc)) {
         ShowErrorMessage("Failed to register the window class!");
         return false;
     }
@@ -48,11 +55,12 @@ bool OpenGLWindow(int32_t width, int32_t height, bool fullscreen, int32_t bitsPe
     ResizeViewport(width, height);
     InitGLState();
 
-    Shell.Demo = new TDemo(sound);
-    Shell.Demo->Report.say = SayToAuthor;
-    Shell.Demo->Report.whyMusicDidNotOpen = Shell.WhyMusicDidNotOpen;
-    LoadDemo(*Shell.Demo, Shell.DC, demoFile);
+    Shell.Demo = std::make_unique<TDemo>(sound, desc.tick);
+    Shell.Demo->Report.say = desc.say;
+    Shell.Demo->Report.whyMusicDidNotOpen = desc.whyMusicDidNotOpen;
+    LoadDemo(*Shell.Demo, Shell.DC, desc.demoFile);
     Shell.Demo->Start();
+    if (Shell.Hooks.started) Shell.Hooks.started(*Shell.Demo);
 
     SetSwapInterval();
     return true;
