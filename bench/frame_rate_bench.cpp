@@ -15,9 +15,9 @@
 #include "bench_support.h"
 #include "playback/demo.h"
 #include "platform/gl_window.h"
-#include "shell/main_program.h"
-#include "shell/opengl_window.h"
-#include "shell/shell_state.h"
+#include "playback/window/main_loop.h"
+#include "playback/window/opengl_window.h"
+#include "playback/window/shell_state.h"
 #include "summary.h"
 
 namespace {
@@ -75,7 +75,7 @@ double playerFps(SoundLibrary& sound) {
         if (pass == LoopPass::Frame) ++frames;
     }
     const double fps = static_cast<double>(frames) / secondsSince(start);
-    delete Shell.Demo;  // while its context is current, as a close request does
+    Shell.Demo.reset();  // while its context is current, as a close request does
     CloseGLWindow(false);
     Shell = ShellState{};
     return fps;

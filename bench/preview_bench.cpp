@@ -27,9 +27,9 @@
 #include "playback/demo.h"
 #include "preview_session.h"
 #include "playback/load_demo.h"
-#include "shell/main_program.h"
-#include "shell/opengl_window.h"
-#include "shell/shell_state.h"
+#include "playback/window/main_loop.h"
+#include "playback/window/opengl_window.h"
+#include "playback/window/shell_state.h"
 #include "summary.h"
 
 namespace {
@@ -76,8 +76,9 @@ void BM_PreviewSeek(benchmark::State& state) {
     SdlSoundLibrary sound(SdlSoundLibrary::Output::Pull);
     Shell = ShellState{};
     PreviewClock clock;
-    clock.Install();
-    if (!OpenGLWindow(800, 600, false, 32, sound)) {
+    DemoWindowDesc desc;
+    desc.tick = clock.tick();
+    if (!OpenGLWindow(800, 600, false, 32, sound, desc)) {
         state.SkipWithError("the window did not open");
         return;
     }
@@ -85,7 +86,7 @@ void BM_PreviewSeek(benchmark::State& state) {
     double frames = 0, seeks = 0, reloads = 0, reloadFrames = 0;
     int64_t frameCount = 0, seekCount = 0, reloadCount = 0;
     {
-        PreviewSession session(*Shell.Demo, clock, PreviewMusic(&sound), kDemoFile);
+        PreviewSession session(*Shell.Demo, clock, kDemoFile);
         const std::string noop = std::string(BENCH_PLUGIN_DIR) + "/noop.so";
         TPlugins& registry = Shell.Demo->PluginRegistry;
         registry.Add(noop);
@@ -108,7 +109,7 @@ void BM_PreviewSeek(benchmark::State& state) {
             }
         }
     }
-    delete Shell.Demo;  // while its context is current, as a close request does
+    Shell.Demo.reset();  // while its context is current, as a close request does
     CloseGLWindow(false);
     Shell = ShellState{};
 
@@ -139,7 +140,7 @@ void BM_PreviewDemoReload(benchmark::State& state) {
     std::unique_ptr<TDemo> playing = freshDemo();
     playing->Start();
     PreviewClock clock;
-    PreviewSession session(*playing, clock, PreviewMusic(nullptr), file.path);
+    PreviewSession session(*playing, clock, file.path);
     session.Watch(150);
 
     double engine = 0, reload = 0;

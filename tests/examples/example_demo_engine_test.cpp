@@ -48,7 +48,7 @@ TEST(ExampleDemoInTheEngine, OpensItsMusicBringsEveryLineAndEndsAt46Seconds) {
     int32_t endedAt = -1;
     for (uint32_t t = 0; t <= 50000 && endedAt < 0; t += 50) {
         now = t;
-        if (!demo.PlayFrame()) endedAt = demo.CurrentTime;
+        if (!demo.PlayFrame()) endedAt = demo.Time();
     }
     EXPECT_EQ(endedAt, 46000);
     SetTickSource(nullptr, nullptr);

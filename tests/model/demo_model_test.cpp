@@ -30,7 +30,7 @@ TEST(DemoModel, ANewDemoStartsWithOneSceneAndOneEmptyLayer) {
     EXPECT_EQ(scene.Layers[0]->Name, "New Layer");
     expectEmptyEffect(scene.Layers[0]->Effect);
     EXPECT_FALSE(demo.HasRenderer);
-    EXPECT_FALSE(demo.Running);
+    EXPECT_FALSE(demo.ClockRunning());
     EXPECT_EQ(demo.PluginRegistry.ModuleCount(), 0);
     EXPECT_FALSE(demo.Sound.Loaded());
     EXPECT_EQ(library.calls.size(), 0u);
@@ -105,8 +105,7 @@ TEST(SceneBlocks, TheFirstBlockHoldingTheTimeIsFound) {
     }
 }
 
-TEST(DemoModel, TheDemoHoldsTheTimerResolutionWhileItExists) {
-    const int before = TimerPeriodRequests();
+TEST(DemoModel, DestroyingTheDemoLeavesItsMusicPlaying) {
     RecordingSoundLibrary library;
     {
         TDemo demo(library);
@@ -114,9 +113,7 @@ TEST(DemoModel, TheDemoHoldsTheTimerResolutionWhileItExists) {
         demo.Sound.Load("music.ogg");
         demo.Sound.Play();
         library.calls.clear();
-        EXPECT_EQ(TimerPeriodRequests(), before + 1);
     }
-    EXPECT_EQ(TimerPeriodRequests(), before);
     EXPECT_EQ(library.calls.size(), 0u);  // the music is neither stopped nor closed
 }
 

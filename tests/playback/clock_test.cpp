@@ -39,17 +39,15 @@ protected:
 TEST_F(DemoClock, StandsStillUntilStartedThenFollowsTheTickAcrossItsWrap) {
     now = 5000;
     demo.UpdateTime();
-    EXPECT_EQ(demo.CurrentTime, 0);
-    EXPECT_EQ(demo.LastTick, 0u);
+    EXPECT_EQ(demo.Time(), 0);
+    EXPECT_FALSE(demo.ClockRunning());
 
     now = 0xFFFFFF00u;
     demo.Start();
-    EXPECT_TRUE(demo.Running);
-    EXPECT_EQ(demo.StartTick, 0xFFFFFF00u);
+    EXPECT_TRUE(demo.ClockRunning());
     now = 0x100u;  // the tick wrapped
     demo.UpdateTime();
-    EXPECT_EQ(demo.LastTick, 0x100u);
-    EXPECT_EQ(demo.CurrentTime, 512);
+    EXPECT_EQ(demo.Time(), 512);
 }
 
 TEST_F(DemoClock, AnOffsetShiftsTheTimeWithoutRestartingTheClock) {
@@ -57,33 +55,36 @@ TEST_F(DemoClock, AnOffsetShiftsTheTimeWithoutRestartingTheClock) {
     demo.Start();
     now = 1300;
     demo.SetTime(-500);
-    EXPECT_EQ(demo.StartTick, 1000u);
     demo.UpdateTime();
-    EXPECT_EQ(demo.CurrentTime, -200);
+    EXPECT_EQ(demo.Time(), -200);
 
     demo.SetTime(2147483647);  // the sum wraps as a 32-bit time does
     demo.UpdateTime();
-    EXPECT_EQ(demo.CurrentTime, -2147483647 - 1 + 299);
+    EXPECT_EQ(demo.Time(), -2147483647 - 1 + 299);
 }
 
-TEST_F(DemoClock, AReplacedDemoTickMovesTheDemoClockAloneUntilItIsCleared) {
-    uint32_t demoTick = 40000;
-    SetDemoTickSource([](void* user) { return *static_cast<uint32_t*>(user); }, &demoTick);
+TEST_F(DemoClock, ADemoGivenATickOfItsOwnReadsThatTickAloneAndAnswersForIt) {
+    uint32_t ownTick = 40000;
+    TDemo stepped(library, {[](const void* user) { return *static_cast<const uint32_t*>(user); }, &ownTick});
     now = 1000;
+    stepped.Start();
     demo.Start();
-    EXPECT_EQ(demo.StartTick, 40000u);
-    now = 9000;  // the window's tick moves, the demo's does not
+    now = 9000;  // the wall tick moves: the other demo follows it, this one does not
+    stepped.UpdateTime();
     demo.UpdateTime();
-    EXPECT_EQ(demo.CurrentTime, 0);
-    EXPECT_EQ(TimeGetTime(), 9000u);
-    demoTick = 40250;
-    demo.UpdateTime();
-    EXPECT_EQ(demo.CurrentTime, 250);
+    EXPECT_EQ(stepped.Time(), 0);
+    EXPECT_EQ(demo.Time(), 8000);
+    ownTick = 40250;
+    stepped.UpdateTime();
+    EXPECT_EQ(stepped.Time(), 250);
 
-    SetDemoTickSource(nullptr, nullptr);  // the demo follows the tick source again
-    now = 40600;
-    demo.UpdateTime();
-    EXPECT_EQ(demo.CurrentTime, 600);
+    // What a program that moves its own tick asks: where a time lies, across the wrap too.
+    stepped.SetTime(-100);
+    EXPECT_EQ(stepped.TimeAtTick(40600), 500);
+    EXPECT_EQ(stepped.TickAtTime(500), 40600u);
+    ownTick = stepped.TickAtTime(-50000);
+    stepped.UpdateTime();
+    EXPECT_EQ(stepped.Time(), -50000);
 }
 
 TEST_F(DemoClock, SettingTheTimeSeeksTheMusicOnlyWhenMusicIsLoaded) {
@@ -93,7 +94,6 @@ TEST_F(DemoClock, SettingTheTimeSeeksTheMusicOnlyWhenMusicIsLoaded) {
     library.calls.clear();
     demo.SetTime(700);
     EXPECT_EQ(library.calls, std::vector<std::string>{"streamSetTime(1,700)"});
-    EXPECT_EQ(demo.TimeOffset, 700);
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_F(Scheduler, LoadsPreparesAndPlaysAFrameInTheFixedOrder) {
     demo.Start();
     now = 50000 + 1234;
     EXPECT_TRUE(demo.PlayFrame());
-    EXPECT_EQ(demo.CurrentTime, 1234);
+    EXPECT_EQ(demo.Time(), 1234);
     EXPECT_TRUE(demo.Prepared);
     EXPECT_EQ(readPluginCalls(), (Calls{
                                      {"cube", "InitDLL", ""},
@@ -169,7 +169,7 @@ TEST_F(Scheduler, EveryScenesTurnReadsTheClockAgain) {
                               {"fx", "getBlockInfo", "0,10,10"},
                               {"fx", "ExecuteDLL", "b,1,0"},
                               {"fx", "setTimeDLL", "13"}}));
-    EXPECT_EQ(demo.CurrentTime, 13);
+    EXPECT_EQ(demo.Time(), 13);
 }
 
 TEST_F(Scheduler, CommandsReachTheModuleTheirFirstWordNames) {
@@ -339,7 +339,7 @@ TEST_F(Scheduler, TheFirstFrameStartsTheDemoMusicOnce) {
     frame(20);
     // Started and set to 0; the seek is skipped because the stream already plays.
     EXPECT_EQ(library.calls, (std::vector<std::string>{"setPaused(-3,false)", "streamPlay(-1,2)"}));
-    EXPECT_EQ(demo.TimeOffset, 0);
+    EXPECT_EQ(demo.Time(), 20) << "the offset set to 0";
 }
 
 TEST_F(Scheduler, LoadingMusicWithoutDemoMusicPlaysOnUntouched) {
@@ -347,20 +347,17 @@ TEST_F(Scheduler, LoadingMusicWithoutDemoMusicPlaysOnUntouched) {
     demo.SetTime(300);
     frame(10);
     EXPECT_EQ(library.calls, std::vector<std::string>{});
-    EXPECT_EQ(demo.TimeOffset, 300);
-    EXPECT_EQ(demo.CurrentTime, 310);
+    EXPECT_EQ(demo.Time(), 310) << "the offset kept";
 }
 
 TEST_F(Scheduler, WithoutMusicEveryFrameResetsTheOffsetAndNothingElse) {
     start({});
     demo.SetTime(300);
     frame(10);
-    EXPECT_EQ(demo.TimeOffset, 0);
-    EXPECT_EQ(demo.CurrentTime, 10);
+    EXPECT_EQ(demo.Time(), 10) << "the offset back at 0";
     demo.SetTime(300);
     frame(20);
-    EXPECT_EQ(demo.TimeOffset, 0);
-    EXPECT_EQ(demo.CurrentTime, 20);
+    EXPECT_EQ(demo.Time(), 20) << "the offset back at 0";
     EXPECT_EQ(library.calls, std::vector<std::string>{});
 }
 

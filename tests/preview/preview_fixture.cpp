@@ -6,7 +6,6 @@
 
 PreviewFixture::PreviewFixture() {
     SetTickSource([](void* tick) { return *static_cast<uint32_t*>(tick); }, &wall);
-    clock.Install();
 }
 
 PreviewFixture::~PreviewFixture() {
@@ -18,13 +17,13 @@ PreviewFixture::~PreviewFixture() {
 void PreviewFixture::start(const DemoText& text, const std::vector<std::string>& plugins, bool keepLoadingCalls) {
     for (const std::string& name : plugins) installTestPlugin("recorder.so", name);
     writeFile("data/demo.file", text.text());
-    demo = std::make_unique<TDemo>(*sound);
+    demo = std::make_unique<TDemo>(*sound, clock.tick());
     demo->AddScene("New Scene");
     demo->LoadHeader("data/demo.file");
     demo->LoadFromFile("data/demo.file");
     demo->Prepare();
     demo->Start();
-    session = std::make_unique<PreviewSession>(*demo, clock, PreviewMusic(musicControl), sessionFile,
+    session = std::make_unique<PreviewSession>(*demo, clock, sessionFile,
                                                [this](const std::string& line) { said.push_back(line); });
     if (!keepLoadingCalls) clearPluginCalls();
 }

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "demo_text.h"
-#include "platform/audio/sdl_sound_library.h"
 #include "playback/demo.h"
 #include "plugin_calls.h"
 #include "preview_clock.h"
@@ -54,7 +53,6 @@ public:
     uint32_t wall = 50000;  // the wall tick (TimeGetTime)
     RecordingSoundLibrary library;
     SoundLibrary* sound = &library;    // what the demo plays its music through
-    SdlSoundLibrary* musicControl = nullptr;  // what the session pauses and seeks it in; null: none
     PreviewClock clock;
     std::unique_ptr<TDemo> demo;
     std::unique_ptr<PreviewSession> session;

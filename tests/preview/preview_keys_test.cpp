@@ -133,7 +133,6 @@ TEST(PreviewKeys, WithoutKeysThePlugInsReceiveWhatThePlayerSends) {
         PreviewFixture f;
         installTestPlugin("recorder.so", "rec.so");
         installTestPlugin("recorder.so", "two.so");
-        SetDemoTickSource(nullptr, nullptr);  // the player's clock reads the wall tick itself
         playAsThePlayer(f);
         byThePlayer = readPluginCalls();
     }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/frame_rate.h"
+#include "playback/window/frame_rate.h"
 
 namespace {
 

@@ -9,10 +9,11 @@
 #include "gl_test_window.h"
 #include "playback/demo.h"
 #include "platform/tick.h"
-#include "shell/frame_rate.h"
-#include "shell/shell_state.h"
+#include "playback/window/frame_rate.h"
+#include "playback/window/shell_state.h"
+#include "playback/window/window_proc.h"
+#include "platform/virtual_keys.h"
 #include "recording_sound_library.h"
-#include "shell/window_proc.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ protected:
         SetWindowTitle(gl.window(), kInitialTitle);
     }
     void TearDown() override {
-        delete Shell.Demo;
         Shell = ShellState{};
         WindowMessage m;
         while (PeekWindowMessage(m)) {}  // a quit request must not outlive the test
@@ -83,19 +83,23 @@ TEST_F(WindowProc, KeysBelow256AreRecordedAndSystemKeysAreNot) {
 
     send(WM_KEYDOWN, 255);
     EXPECT_TRUE(Shell.KeyDown[255]);
-    const ShellState before = Shell;
+    bool before[256];
+    std::copy(std::begin(Shell.KeyDown), std::end(Shell.KeyDown), before);
     for (uintptr_t code : {uintptr_t{256}, uintptr_t{256 + 27}, uintptr_t{0x10000}}) {
         EXPECT_EQ(send(WM_KEYDOWN, code), 0);
         EXPECT_EQ(send(WM_KEYUP, code), 0);
     }
     send(WM_SYSKEYDOWN, 65);
     send(WM_SYSKEYDOWN, 27);
-    EXPECT_TRUE(std::equal(std::begin(Shell.KeyDown), std::end(Shell.KeyDown), std::begin(before.KeyDown)));
+    EXPECT_TRUE(std::equal(std::begin(Shell.KeyDown), std::end(Shell.KeyDown), before));
 }
 
 TEST_F(WindowProc, TimerOneWritesTheTitleAndOtherTimersChangeNothing) {
-    Shell.Demo = new TDemo(sound);
-    Shell.Demo->CurrentTime = 950;
+    uint32_t tick = 0;
+    Shell.Demo = std::make_unique<TDemo>(sound, DemoTick{[](const void* t) { return *static_cast<const uint32_t*>(t); }, &tick});
+    Shell.Demo->Start();
+    tick = 950;
+    Shell.Demo->UpdateTime();
     Shell.FrameCounter = 30;
     for (uintptr_t id : {uintptr_t{0}, uintptr_t{2}, uintptr_t{0x101}}) {
         send(WM_TIMER, id);
@@ -108,20 +112,19 @@ TEST_F(WindowProc, TimerOneWritesTheTitleAndOtherTimersChangeNothing) {
     EXPECT_EQ(Shell.LastFps, 60);
     EXPECT_EQ(Shell.FrameCounter, 0);
 
-    Shell.Demo->CurrentTime = -5;
+    Shell.Demo->SetTime(-955);
+    Shell.Demo->UpdateTime();
     send(WM_TIMER, 1);  // no frames since the last tick
     EXPECT_STREQ(WindowTitle(gl.window()), "Vantor2 Player   [0 FPS] Time: -5");
     EXPECT_EQ(Shell.LastFps, 0);
 }
 
 TEST_F(WindowProc, CloseDeletesTheDemoThenAsksToQuitAndNothingFollows) {
-    const int periodsBefore = TimerPeriodRequests();
-    Shell.Demo = new TDemo(sound);
+    Shell.Demo = std::make_unique<TDemo>(sound);
     Shell.Demo->SetRenderer(gl.deviceContext());
     StartFrameTimer(gl.window());
     EXPECT_EQ(send(WM_CLOSE), 0);
-    EXPECT_EQ(Shell.Demo, nullptr);
-    EXPECT_EQ(TimerPeriodRequests(), periodsBefore) << "the demo gave its timer resolution back";
+    EXPECT_FALSE(Shell.Demo);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "its renderer freed the font while the context was current";
     WindowMessage m;
     ASSERT_TRUE(PeekWindowMessage(m));
@@ -130,6 +133,27 @@ TEST_F(WindowProc, CloseDeletesTheDemoThenAsksToQuitAndNothingFollows) {
     SetTickSource([](void*) { return uint32_t{1u << 30}; }, nullptr);  // long past the next tick
     EXPECT_FALSE(PeekWindowMessage(m)) << "the timer stopped with the close";
     SetTickSource(nullptr, nullptr);
+}
+
+TEST_F(WindowProc, AProgramsHooksSeeKeysAndTheTitleAndHearOfTheCloseWhileTheDemoLives) {
+    std::vector<std::string> seen;
+    Shell.Demo = std::make_unique<TDemo>(sound);
+    Shell.Hooks.keyDown = [&](uint32_t key, bool shift) {
+        seen.push_back("key " + std::to_string(key) + (shift ? " shift" : "") + (Shell.KeyDown[key] ? " down already" : ""));
+    };
+    Shell.Hooks.title = [&](std::string title) { return title + " paused"; };
+    Shell.Hooks.closing = [&] { seen.push_back(Shell.Demo ? "closing, demo alive" : "closing, demo gone"); };
+
+    send(WM_KEYDOWN, 'L');
+    send(WM_KEYDOWN, VK_SHIFT);
+    send(WM_KEYDOWN, 39);
+    send(WM_KEYDOWN, 0x10000);  // not a key the player records: nor does the hook see it
+    send(WM_SYSKEYDOWN, 'A');
+    send(WM_TIMER, 1);
+    EXPECT_STREQ(WindowTitle(gl.window()), "Vantor2 Player   [0 FPS] Time: 0 paused");
+    send(WM_CLOSE);
+    EXPECT_EQ(seen, (std::vector<std::string>{"key 76", "key 16", "key 39 shift", "closing, demo alive"}));
+    EXPECT_TRUE(Shell.KeyDown['L']) << "the player still notes the keys";
 }
 
 TEST_F(WindowProc, OtherMessagesGetTheDefaultResult) {
