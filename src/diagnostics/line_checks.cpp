@@ -5,7 +5,7 @@
 
 #include "common/demo_file_error.h"
 #include "diagnostics/checks.h"
-#include "playback/demo_end.h"
+#include "model/demo_end.h"
 
 namespace {
 std::string shown(std::string_view text) { return "'" + quoteFoundText(text) + (text.size() > 40 ? "...'" : "'"); }

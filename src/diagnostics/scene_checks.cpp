@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "diagnostics/checks.h"
-#include "playback/demo_end.h"
-#include "playback/playback.h"
+#include "model/demo_end.h"
+#include "model/demo_time.h"
 
 namespace {
 bool saturates(int32_t hundredths) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "playback/demo.h"
-#include "playback/playback.h"
+#include "model/demo_time.h"
 
 namespace {
 // Appends a number in plain decimal: a minus sign only when negative, no leading zeros.

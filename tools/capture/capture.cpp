@@ -18,7 +18,7 @@
 #include "platform/audio/sdl_sound_library.h"
 #include "platform/fatal_signal.h"
 #include "playback/demo.h"
-#include "playback/demo_end.h"
+#include "model/demo_end.h"
 #include "progress_bar.h"
 #include "playback/load_demo.h"
 #include "renderers/gl_state.h"

@@ -12,7 +12,7 @@
 #include "folder_watch.h"
 #include "platform/module_loader.h"
 #include "playback/demo.h"
-#include "playback/playback.h"
+#include "model/demo_time.h"
 
 namespace fs = std::filesystem;
 
