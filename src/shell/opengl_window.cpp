@@ -51,6 +51,7 @@ bool OpenGLWindow(int32_t width, int32_t height, bool fullscreen, int32_t bitsPe
     Shell.Demo = new TDemo(sound);
     Shell.Demo->Report.say = SayToAuthor;
     Shell.Demo->Report.whyMusicDidNotOpen = Shell.WhyMusicDidNotOpen;
+    Shell.Demo->Report.place = Shell.DemoPlaces;
     LoadDemo(*Shell.Demo, Shell.DC, demoFile);
     Shell.Demo->Start();
 

@@ -27,6 +27,9 @@ struct ShellState {
     // Why the sound library opened no music at its last try, for the messages to the author;
     // set by main for the library it plays through, empty otherwise.
     std::function<std::string()> WhyMusicDidNotOpen;
+    // How the messages to the author name a line of the demo file (0: the whole file); set by a
+    // tool that hands the player a file built from a source, empty otherwise.
+    std::function<std::string(int32_t line)> DemoPlaces;
     // What a tool on the player's loop adds around each frame; the player sets neither. Before:
     // ahead of the frame, after the loop's count. After: past the demo's frame and the "FPS:"
     // line, before the swap, so what it draws lies over the plug-ins' picture.

@@ -67,7 +67,7 @@ int runPreview(int argc, const char* const* argv, SdlSoundLibrary& sound) {
     Shell.ShowFps = options.showFps;
     const std::string demoFile = demoFileOf(argc, argv);
     g_input.emplace(OpenDemoInput(demoFile));  // a source that does not build throws here
-    SetAuthorReportPlaces([](std::string_view text) { return g_input->translate(text); });
+    Shell.DemoPlaces = g_input->places();
     PreviewClock clock;
     clock.Install();  // before the demo's clock starts
     if (!OpenGLWindow(800, 600, false, 32, sound, PreviewWindowProc, g_input->path().c_str())) return 1;
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     try {
         exitCode = runPreview(argc, argv, sound);
     } catch (const std::exception& error) {
-        exitCode = EndOnDemoError(g_input ? g_input->translate(error.what()).c_str() : error.what());
+        exitCode = EndOnDemoError(error.what());
     }
     CloseSystemSoundLibrary();
     return exitCode;
