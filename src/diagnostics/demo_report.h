@@ -80,7 +80,7 @@ struct DemoReport {
     int exitStatus() const;
     // The targets of one layer's compiled lines.
     const int32_t* layerTargets(int32_t scene, int32_t layer) const;
-    std::string where(int32_t line) const;  // "<demoFile>:<line>", or the file alone for 0
+    std::string where(int32_t line) const;  // by place, else "<demoFile>:<line>"; the file alone for 0
     void add(Problem::Severity severity, int32_t line, std::string message);  // placed by where(line)
 
     // Names a line as InspectOptions::place does; empty: "<demoFile>:<line>".
