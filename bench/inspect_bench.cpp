@@ -12,6 +12,7 @@
 #include "bench_support.h"
 #include "demo_generator.h"
 #include "diagnostics/demo_report.h"
+#include "platform/audio/music_probe.h"
 #include "model/demo_reader.h"
 #include "report_output.h"
 #include "summary.h"
@@ -49,6 +50,7 @@ double timeModel(const std::string& path) {
 
 double timeInspect(const std::string& path, std::FILE* devNull) {
     InspectOptions options;
+    options.probeMusic = [](const std::string& file) { return ProbeMusicFile(file.c_str()); };
     options.probeModule = [](std::string_view name) {
         ModuleProbe probe;
         probe.path = std::string(name);

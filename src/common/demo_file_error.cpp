@@ -22,11 +22,21 @@ std::string EscapedBytes(std::string_view bytes) {
     return out;
 }
 
-DemoFileError::DemoFileError(std::string path, int line, std::string expected, std::string_view found)
-    : std::runtime_error(path + ":" + std::to_string(line) + ": " + expected + ", found '" +
-                         quoteFoundText(found) + "'"),
-      path_(std::move(path)),
-      line_(line) {}
+std::string DemoFilePlace(const DemoLinePlace& place, const std::string& path, int32_t line) {
+    if (place) return place(line);
+    return line > 0 ? path + ":" + std::to_string(line) : path;
+}
 
-DemoFileError::DemoFileError(std::string path, std::string reason)
-    : std::runtime_error(path + ": " + reason), path_(std::move(path)) {}
+DemoFileError::DemoFileError(Placed, std::string path, int line, std::string detail, const std::string& where)
+    : std::runtime_error(where + ": " + detail),
+      path_(std::move(path)),
+      line_(line),
+      detail_(std::move(detail)) {}
+
+DemoFileError::DemoFileError(std::string path, int line, std::string expected, std::string_view found,
+                             const DemoLinePlace& place)
+    : DemoFileError(Placed{}, path, line, expected + ", found '" + quoteFoundText(found) + "'",
+                    place ? place(line) : path + ":" + std::to_string(line)) {}
+
+DemoFileError::DemoFileError(std::string path, std::string reason, const DemoLinePlace& place)
+    : DemoFileError(Placed{}, path, 0, std::move(reason), place ? place(0) : path) {}

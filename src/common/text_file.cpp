@@ -74,11 +74,11 @@ void TextFile::open(const std::string& path) {
     pos_ = len_ = 0;
     ended_ = false;
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw DemoFileError(path, std::strerror(errno));
+    if (fd_ < 0) throw DemoFileError(path, std::strerror(errno), place_);
     struct stat info;
     if (fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
         close();
-        throw DemoFileError(path, std::strerror(EISDIR));
+        throw DemoFileError(path, std::strerror(EISDIR), place_);
     }
     if (!buffer_) buffer_ = new unsigned char[kBufferSize];
 }
@@ -94,7 +94,7 @@ bool TextFile::fill() {
     do {
         got = ::read(fd_, buffer_, kBufferSize);
     } while (got < 0 && errno == EINTR);
-    if (got < 0) throw DemoFileError(path_, std::strerror(errno));
+    if (got < 0) throw DemoFileError(path_, std::strerror(errno), place_);
     pos_ = 0;
     len_ = static_cast<size_t>(got);
     if (got == 0) ended_ = true;
@@ -144,7 +144,7 @@ int32_t TextFile::readAnyInteger(const char* expected) {
     lastIntegerLength_ = length;
     int32_t value = 0;
     if (!parseDemoInteger(token, length, value))
-        throw DemoFileError(path_, tokenLine, expected, std::string_view(token, length));
+        throw DemoFileError(path_, tokenLine, expected, std::string_view(token, length), place_);
     return value;
 }
 

@@ -21,6 +21,9 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "common/demo_file_error.h"
 
 class TextFile {
 public:
@@ -67,6 +70,10 @@ public:
     int lastIntegerLine() const { return lastIntegerLine_; }
     std::string_view lastIntegerText() const { return {lastIntegerText_, lastIntegerLength_}; }
     const std::string& path() const { return path_; }
+    // How errors name a line of the file (common/demo_file_error.h); kept across open. Empty:
+    // "<path>:<line>".
+    void setPlace(DemoLinePlace place) { place_ = std::move(place); }
+    const DemoLinePlace& place() const { return place_; }
 
 private:
     // The next byte, or -1 at the end of the file; does not consume it. Inline: the reader asks
@@ -119,6 +126,7 @@ private:
     void readAnyString(std::string& out);
 
     std::string path_;
+    DemoLinePlace place_;
     int fd_ = -1;
     bool ended_ = false;  // 0x1A or the physical end was met
     int line_ = 1;

@@ -27,8 +27,10 @@ DemoInput OpenDemoInput(const std::string& path) {
     DemoSourcePlaces places;
     std::vector<DemoFileLine> lines;
     const std::string bytes = BuildDemoSource(path, &places, &lines);
-    input.lines_.reserve(lines.size());
-    for (const DemoFileLine& line : lines) input.lines_.push_back(places.placeOf(line));
+    auto placed = std::make_shared<std::vector<SourcePlace>>();
+    placed->reserve(lines.size());
+    for (const DemoFileLine& line : lines) placed->push_back(places.placeOf(line));
+    input.lines_ = std::move(placed);
 
     input.fd_ = memfd_create("demo.file", MFD_CLOEXEC);
     if (input.fd_ < 0) throw DemoSourceError(path, {}, std::string("cannot make the demo file: ") + std::strerror(errno));
@@ -63,28 +65,17 @@ DemoInput::~DemoInput() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::string DemoInput::where(int32_t line) const {
-    if (line <= 0) return name_;
-    if (!isSource()) return name_ + ":" + std::to_string(line);
-    const SourcePlace place = static_cast<size_t>(line) <= lines_.size() ? lines_[static_cast<size_t>(line) - 1] : SourcePlace{};
-    return place.line > 0 ? name_ + ":" + std::to_string(place.line) + ":" + std::to_string(place.column) : name_;
+namespace {
+std::string sourcePlace(const std::string& name, const std::vector<SourcePlace>* lines, int32_t line) {
+    if (line <= 0) return name;
+    if (!lines) return name + ":" + std::to_string(line);
+    const SourcePlace place = static_cast<size_t>(line) <= lines->size() ? (*lines)[static_cast<size_t>(line) - 1] : SourcePlace{};
+    return place.line > 0 ? name + ":" + std::to_string(place.line) + ":" + std::to_string(place.column) : name;
 }
+}  // namespace
 
-std::string DemoInput::translate(std::string_view text) const {
-    if (text.substr(0, path_.size()) != path_) return std::string(text);
-    std::string_view rest = text.substr(path_.size());
-    int32_t line = 0;
-    if (!rest.empty() && rest.front() == ':') {
-        size_t digits = 1;
-        int64_t value = 0;
-        while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9' && value < INT32_MAX)
-            value = value * 10 + (rest[digits++] - '0');
-        if (digits > 1 && value <= INT32_MAX) {
-            line = static_cast<int32_t>(value);
-            rest.remove_prefix(digits);
-        }
-    }
-    // A path that merely starts with path() ("/proc/self/fd/12" for "/proc/self/fd/1") is not it.
-    if (line == 0 && !rest.empty() && rest.front() != ':') return std::string(text);
-    return where(line) + std::string(rest);
+std::string DemoInput::where(int32_t line) const { return sourcePlace(name_, lines_.get(), line); }
+
+DemoLinePlace DemoInput::places() const {
+    return [name = name_, lines = lines_](int32_t line) { return sourcePlace(name, lines.get(), line); };
 }

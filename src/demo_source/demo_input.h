@@ -3,9 +3,10 @@
 //
 //     DemoInput input = OpenDemoInput(path);   // throws DemoSourceError (demo_source.h) for a
 //                                              // source that does not build
-//     ReadDemoFile(input.path(), model);       // or TDemo::LoadFromFile, InspectDemo: whatever
+//     DemoReadHooks hooks;
+//     hooks.place = input.places();            // errors name "demo.toml:14:3", not the built file
+//     ReadDemoFile(input.path(), model, hooks);  // or TDemo::LoadFromFile, InspectDemo: whatever
 //                                              // reads a demo file by its path
-//     message = input.translate(error.what()); // "<path()>:27: ..." as "demo.toml:14:3: ..."
 //
 // Which one a path is goes by its name: a path ending in ".toml" (in any case) is a demo source,
 // anything else a demo file. The content cannot tell: any text reads as a demo file, and an
@@ -18,15 +19,19 @@
 // file is this process's own (it does not survive an exec). Paths inside the demo (music,
 // plug-ins) are still relative to the working directory, as for the player.
 //
-// where() and translate() name a line of what the reader read as the author knows it: the demo
-// file's own line, or the place in the source that the line was built from.
+// where() and places() name a line of what the reader read as the author knows it: the demo
+// file's own line, or the place in the source that the line was built from. Hand places() to
+// whatever reads path() and names its lines in messages, so each message has the author's
+// place from the start.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/demo_file_error.h"
 #include "demo_source/demo_source.h"
 
 class DemoInput {
@@ -44,10 +49,9 @@ public:
     // Line `line` of path(): "<name>:<line>" for a demo file, "<name>:<line>:<column>" of the
     // source's part that the line was built from; the name alone for line 0.
     std::string where(int32_t line) const;
-    // A place or a message that starts with path(), as "<path>:<line>..." or "<path>..." (the
-    // reader's errors, the inspector's places), with that start as where() gives it; any other
-    // text as it is.
-    std::string translate(std::string_view text) const;
+    // where() as a function, for the reader's hooks, the player's load report and the inspector.
+    // It keeps what it needs, so it may outlive this DemoInput.
+    DemoLinePlace places() const;
 
 private:
     friend DemoInput OpenDemoInput(const std::string& path);
@@ -55,7 +59,8 @@ private:
 
     std::string name_, path_;
     int fd_ = -1;
-    std::vector<SourcePlace> lines_;  // for a source: the place of each line of the built file
+    // For a source: the place of each line of the built file; shared with the place functions.
+    std::shared_ptr<const std::vector<SourcePlace>> lines_;
 };
 
 DemoInput OpenDemoInput(const std::string& path);

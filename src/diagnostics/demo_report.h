@@ -1,14 +1,19 @@
 // demo_report.h: what a demo holds and every problem in it, found without playing it.
 //
-//     DemoReport report = InspectDemo("data/demo.file");   // paths relative to the working directory
+//     InspectOptions probes;
+//     probes.probeMusic = [](const std::string& file) { return ProbeMusicFile(file.c_str()); };
+//     probes.probeModule = [](std::string_view name) { return ProbeModule(name, PluginExportNames()); };
+//     DemoReport report = InspectDemo("data/demo.file", probes);   // paths relative to the working directory
 //     for (const Problem& p : report.problems) std::cerr << p.where << ": " << p.message << "\n";
 //     return report.exitStatus();   // 0: no problem, 1: warnings only, 2: the player would stop
 //
 // The demo is read and compiled by the model exactly as the player reads and prepares it
-// (model/demo_reader.h, CompileLayer), with no plug-in called and no music played. Each plug-in
-// it names is loaded in a child process (platform/module_probe.h) and each music file decoded by
-// the real sound library (SdlSoundLibrary::probe), unless InspectOptions replaces those probes.
-// Problems name their place as "<demo file>:<line>" where the file has one.
+// (model/demo_reader.h, CompileLayer), with no plug-in called and no music played. What each
+// plug-in and music file it names holds is asked of the probes the caller hands in
+// (InspectOptions): a program hands in the real ones, which load a plug-in in a child process
+// (platform/module_probe.h) and decode a music file whole (platform/audio/music_probe.h).
+// Problems name their place as "<demo file>:<line>" where the file has one, or as the place
+// function of InspectOptions names it (a demo built from a source: "demo.toml:14:3").
 #pragma once
 
 #include <cstdint>
@@ -20,7 +25,7 @@
 
 #include "model/demo_model.h"
 #include "model/demo_reader.h"
-#include "platform/audio/sdl_sound_library.h"
+#include "platform/audio/music_probe.h"
 #include "platform/module_probe.h"
 #include "sound/sound.h"
 
@@ -29,6 +34,7 @@ struct Problem {
     Severity severity = Severity::Warning;
     std::string where;    // "data/demo.file:12", or the file alone
     std::string message;
+    int32_t line = 0;     // the demo file's line; 0: the file as a whole
 };
 
 struct MusicReport {
@@ -74,19 +80,28 @@ struct DemoReport {
     int exitStatus() const;
     // The targets of one layer's compiled lines.
     const int32_t* layerTargets(int32_t scene, int32_t layer) const;
-    std::string where(int32_t line) const;  // "<demoFile>:<line>", or the file alone for 0
+    std::string where(int32_t line) const;  // by place, else "<demoFile>:<line>"; the file alone for 0
+    void add(Problem::Severity severity, int32_t line, std::string message);  // placed by where(line)
+
+    // Names a line as InspectOptions::place does; empty: "<demoFile>:<line>".
+    std::function<std::string(int32_t line)> place;
 };
 
+// What the inspector asks of the world outside the demo file. Both are needed; a preview that has
+// loaded the plug-ins already answers from its registry instead of loading them again.
 struct InspectOptions {
-    // Each may be replaced (tests, a preview that must not load modules again); empty: the real one.
-    std::function<MusicFileProbe(const std::string& file)> probeMusic;
-    std::function<ModuleProbe(std::string_view name)> probeModule;
+    std::function<MusicFileProbe(const std::string& file)> probeMusic;  // a music file, by the demo's name for it
+    std::function<ModuleProbe(std::string_view name)> probeModule;      // a plug-in, by its name as written
+    // How problems name a line of the demo file (0: the whole file), and the reader's errors
+    // with them; optional. A demo built from a source hands in its places (DemoInput::places).
+    std::function<std::string(int32_t line)> place;
 };
 
 // The six exports a plug-in may have, in the order reports list them.
 const std::vector<std::string>& PluginExportNames();
 
-DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& options = {});
+// Throws std::invalid_argument when a probe is missing.
+DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& options);
 
 // Music that runs out this long before the demo ends gets a warning.
 constexpr int32_t kSilentEndWarningMs = 60000;

@@ -1,22 +1,16 @@
 // InspectDemo: reads and compiles the demo as the player does, then runs every check.
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "common/demo_file_error.h"
 #include "diagnostics/checks.h"
 
 namespace {
-// The error's own text without the "<path>:<line>: " or "<path>: " that `where` already says.
-std::string withoutPlace(const DemoFileError& error) {
-    std::string text = error.what();
-    std::string prefix = error.path() + (error.line() > 0 ? ":" + std::to_string(error.line()) : "") + ": ";
-    if (text.compare(0, prefix.size(), prefix) == 0) text.erase(0, prefix.size());
-    return text;
-}
-
+// The error's own text: `where` already says its place.
 void addError(DemoReport& report, int32_t line, const DemoFileError& error) {
-    report.problems.push_back({Problem::Severity::Error, report.where(line), withoutPlace(error)});
+    report.add(Problem::Severity::Error, line, error.detail());
 }
 
 // CompileDemo's walk, one budget for the whole demo, noting which layer an error stops at.
@@ -60,18 +54,24 @@ const int32_t* DemoReport::layerTargets(int32_t scene, int32_t layer) const {
     return n < layerFirstTarget.size() ? targets.data() + layerFirstTarget[n] : nullptr;
 }
 
-std::string DemoReport::where(int32_t line) const {
-    return line > 0 ? demoFile + ":" + std::to_string(line) : demoFile;
+std::string DemoReport::where(int32_t line) const { return DemoFilePlace(place, demoFile, line); }
+
+void DemoReport::add(Problem::Severity severity, int32_t line, std::string message) {
+    problems.push_back({severity, where(line), std::move(message), line});
 }
 
 DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& options) {
+    if (!options.probeMusic || !options.probeModule)
+        throw std::invalid_argument("InspectDemo: InspectOptions needs both probeMusic and probeModule");
     DemoReport report;
     report.demoFile = demoFile;
+    report.place = options.place;
     report.model.AddScene("New Scene");  // as the player's demo starts
     try {
         // The reader offers each plug-in name once, in the order the player's registry gets
         // them, right after the effect that first names it.
         DemoReadHooks hooks;
+        hooks.place = options.place;
         hooks.pluginNamed = [&report](std::string_view name) {
             int32_t line = 0;
             const int32_t scene = static_cast<int32_t>(report.lines.scenes.size()) - 1;
@@ -104,10 +104,7 @@ DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& option
     if (report.read) CheckScenes(report);
 
     // Errors first, then in the order of the file; problems of the whole file last.
-    auto line = [&](const Problem& p) {
-        const size_t colon = p.where.rfind(':');
-        return colon == std::string::npos || colon < demoFile.size() ? INT64_MAX : std::stoll(p.where.substr(colon + 1));
-    };
+    auto line = [](const Problem& p) { return p.line > 0 ? int64_t{p.line} : INT64_MAX; };
     std::stable_sort(report.problems.begin(), report.problems.end(), [&](const Problem& a, const Problem& b) {
         if (a.severity != b.severity) return a.severity == Problem::Severity::Error;
         return line(a) < line(b);

@@ -5,7 +5,7 @@
 
 #include "common/demo_file_error.h"
 #include "diagnostics/checks.h"
-#include "playback/demo_end.h"
+#include "model/demo_end.h"
 
 namespace {
 std::string shown(std::string_view text) { return "'" + quoteFoundText(text) + (text.size() > 40 ? "...'" : "'"); }
@@ -44,7 +44,7 @@ void checkReferences(DemoReport& report, const TFX& effect, std::string_view lin
             sameName ? "the reference " + shown(reference) + " is past the last slot its variable fills (" +
                            std::to_string(std::min<int>(sameName->LastIndex, 3)) + "): it is sent as written"
                      : "the reference " + shown(reference) + " names no variable of its layer: it is sent as written";
-        report.problems.push_back({Problem::Severity::Warning, report.where(fileLine), message});
+        report.add(Problem::Severity::Warning, fileLine, message);
     }
 }
 
@@ -118,7 +118,7 @@ void CheckLines(DemoReport& report) {
                                                           "'exit', followed by a blank, does (the player reads the word " + shown(word) + ")"
                             : "the line " + shown(line) + " is never sent: its command word " + shown(word) +
                                   " names no plug-in the demo lists";
-                    if (report.compiled) report.problems.push_back({Problem::Severity::Warning, report.where(at), message});
+                    if (report.compiled) report.add(Problem::Severity::Warning, at, message);
                 }
                 report.targets.push_back(target);
             }
@@ -126,9 +126,9 @@ void CheckLines(DemoReport& report) {
     }
     for (size_t p = 0; p < report.plugins.size(); ++p)
         if (report.compiled && linesWithoutExecute[p] > 0)
-            report.problems.push_back({Problem::Severity::Warning, report.where(report.plugins[p].line),
-                                       "the plug-in '" + report.plugins[p].name + "' has no ExecuteDLL, yet " +
-                                           std::to_string(linesWithoutExecute[p]) +
-                                           (linesWithoutExecute[p] == 1 ? " line names it: it reaches" : " lines name it: they reach") +
-                                           " nothing"});
+            report.add(Problem::Severity::Warning, report.plugins[p].line,
+                       "the plug-in '" + report.plugins[p].name + "' has no ExecuteDLL, yet " +
+                           std::to_string(linesWithoutExecute[p]) +
+                           (linesWithoutExecute[p] == 1 ? " line names it: it reaches" : " lines name it: they reach") +
+                           " nothing");
 }

@@ -17,10 +17,10 @@ std::string secondsText(double s) {
 void checkOne(DemoReport& report, MusicReport& music, int32_t line, const char* role, const InspectOptions& options) {
     if (music.file.empty()) return;  // no music of this kind
     music.kindByName = TSound::KindOf(music.file);
-    music.probe = options.probeMusic ? options.probeMusic(music.file) : SdlSoundLibrary::probe(music.file.c_str());
+    music.probe = options.probeMusic(music.file);
     const MusicFileProbe& probe = music.probe;
     auto warn = [&](std::string message) {
-        report.problems.push_back({Problem::Severity::Warning, report.where(line), role + std::string(" '") + music.file + "' " + message});
+        report.add(Problem::Severity::Warning, line, role + std::string(" '") + music.file + "' " + message);
     };
     if (!probe.found) {
         warn("is not found");
@@ -81,10 +81,10 @@ void CheckMusic(DemoReport& report, const InspectOptions& options) {
         music.probe.seconds > 0) {
         const double silentMs = *report.endMs - music.probe.seconds * 1000.0;
         if (silentMs > kSilentEndWarningMs)
-            report.problems.push_back({Problem::Severity::Warning, report.where(2),
-                                       "the demo runs " + secondsText(silentMs / 1000.0) + " past the end of its music '" +
-                                           music.file + "' (" + secondsText(music.probe.seconds) + "; the demo ends at " +
-                                           secondsText(*report.endMs / 1000.0) + ")"});
+            report.add(Problem::Severity::Warning, 2,
+                       "the demo runs " + secondsText(silentMs / 1000.0) + " past the end of its music '" + music.file +
+                           "' (" + secondsText(music.probe.seconds) + "; the demo ends at " +
+                           secondsText(*report.endMs / 1000.0) + ")");
     }
 }
 
@@ -93,14 +93,13 @@ void CheckPlugins(DemoReport& report, const InspectOptions& options) {
     // every effect read, the one cut short included, and so does this.
     if (!report.read) findPluginNames(report);
     for (PluginReport& plugin : report.plugins) {
-        plugin.probe = options.probeModule ? options.probeModule(plugin.name)
-                                           : ProbeModule(plugin.name, PluginExportNames());
+        plugin.probe = options.probeModule(plugin.name);
         if (plugin.loads()) continue;
         const std::string retry = ModuleRetryPath(plugin.name);
         const std::string message = !plugin.probe.found
                                         ? "is not found (looked for " + ModuleLoadPath(plugin.name) +
                                               (retry.empty() ? "" : " and " + retry) + ")"
                                         : "does not load: " + plugin.probe.error;
-        report.problems.push_back({Problem::Severity::Warning, report.where(plugin.line), "the plug-in '" + plugin.name + "' " + message});
+        report.add(Problem::Severity::Warning, plugin.line, "the plug-in '" + plugin.name + "' " + message);
     }
 }

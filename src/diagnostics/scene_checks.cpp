@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "diagnostics/checks.h"
-#include "playback/demo_end.h"
-#include "playback/playback.h"
+#include "model/demo_end.h"
+#include "model/demo_time.h"
 
 namespace {
 bool saturates(int32_t hundredths) {
@@ -15,7 +15,7 @@ bool saturates(int32_t hundredths) {
 void CheckScenes(DemoReport& report) {
     const DemoModel& model = report.model;
     auto warn = [&](int32_t line, std::string message) {
-        report.problems.push_back({Problem::Severity::Warning, report.where(line), std::move(message)});
+        report.add(Problem::Severity::Warning, line, std::move(message));
     };
     for (size_t i = 0; i < model.Scenes.size(); ++i) {
         const TDemoScene& scene = *model.Scenes[i];
@@ -55,7 +55,7 @@ void CheckEnd(DemoReport& report) {
     if (!report.compiled) return;
     report.endMs = DemoEndMs(report.model);
     if (!report.endMs)
-        report.problems.push_back({Problem::Severity::Warning, report.demoFile,
-                                   "the demo never ends by itself: at no time is the last scene with an active block "
-                                   "one whose last line is 'exit ...' (only Escape ends it)"});
+        report.add(Problem::Severity::Warning, 0,
+                   "the demo never ends by itself: at no time is the last scene with an active block "
+                   "one whose last line is 'exit ...' (only Escape ends it)");
 }

@@ -41,6 +41,7 @@ struct DemoModel {
 // Compiles the effect of one layer against the demo's budget and marks it compiled. An effect
 // that would cost more than what is left of the budget is an error of the demo file:
 // DemoFileError("<fileName>: scene S, layer K: <what it costs>"), the effect left as it was.
+// fileName is the file as messages name it: a demo built from a source goes by the source's name.
 void CompileLayer(DemoModel& model, int32_t scene, int32_t layer, CompileBudget& budget, const std::string& fileName);
 // Every layer of every scene in order, with one budget: what preparing a demo compiles.
 void CompileDemo(DemoModel& model, const std::string& fileName);

@@ -99,6 +99,7 @@ void ReadDemoHeader(TextFile& file, DemoModel& model) {
 
 void ReadDemoHeader(const std::string& fileName, DemoModel& model, const DemoReadHooks& hooks) {
     TextFile file;  // closed on every way out
+    file.setPlace(hooks.place);
     file.open(fileName);
     ReadDemoHeader(file, model);
     if (hooks.headerRead) hooks.headerRead();
@@ -106,6 +107,7 @@ void ReadDemoHeader(const std::string& fileName, DemoModel& model, const DemoRea
 
 void ReadDemoFile(const std::string& fileName, DemoModel& model, const DemoReadHooks& hooks, DemoSourceLines* lines) {
     TextFile file;
+    file.setPlace(hooks.place);
     // A file that does not open is reported as such, and nothing is finished.
     file.open(fileName);
 

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/demo_file_error.h"
 #include "model/demo_model.h"
 
 class TextFile;
@@ -80,6 +81,9 @@ struct DemoReadHooks {
     // The file is closed. Called when the reading is complete, and also when an input error
     // stops it, before the error leaves ReadDemoFile; not when the file does not open.
     std::function<void(bool complete)> finished;
+    // How errors name a line of the file (0: the whole file). Empty: "<fileName>:<line>". A demo
+    // built from a source hands in the source's places (demo_source/demo_input.h).
+    DemoLinePlace place;
 };
 
 // The five header lines at the file's position.

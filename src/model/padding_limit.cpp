@@ -23,7 +23,7 @@ void PaddingLimit::beforeRecord() {
                                     "expected a count that the file holds (at most " +
                                         std::to_string(kMaxPaddedRecords) +
                                         " records past its end)",
-                                    it->text);
+                                    it->text, file_.place());
         }
         checked_ = true;
         if (!open_.empty()) firstPaddedCountLine_ = open_.back().line;

@@ -27,7 +27,7 @@ void TVariables::LoadFromText(TextFile& file, PaddingLimit* limit) {
     const int32_t count = file.readInteger();
     if (count < -1)
         throw DemoFileError(file.path(), file.lastIntegerLine(), "expected a variable count of -1 or more",
-                            file.lastIntegerText());
+                            file.lastIntegerText(), file.place());
 
     Variables.clear();
     count_ = count < 0 ? count : 0;

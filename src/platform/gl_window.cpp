@@ -1,46 +1,17 @@
+// The window and its OpenGL context on SDL; the message queue is window_messages.cpp's.
 #include "platform/gl_window.h"
 
 #include <SDL2/SDL.h>
 #include <cfenv>
 #include <cstring>
-#include <deque>
 #include <string_view>
 
-#include "platform/drawable_size.h"
-#include "platform/tick.h"
+#include "platform/window_layer.h"
 #include "platform/x11_errors.h"
-#include "platform/virtual_keys.h"
 
-struct GLWindow {
-    SDL_Window* sdl = nullptr;
-    bool fullscreen = false;
-    int depthBits = 0;          // of the OpenGL visual; 0: none could be had
-    bool closed = false;        // the close request's default processing has run
-    bool timerRunning = false;
-    uint32_t timerDueTick = 0;  // when timer 1 last fell due: its start plus whole periods
-};
+using namespace window_layer;
 
 namespace {
-
-constexpr uint32_t kTimerPeriodMs = 500;
-constexpr uintptr_t kFrameTimerId = 1;
-
-struct Layer {
-    WindowProc procedure = nullptr;
-    bool videoStarted = false;
-    bool haveFullscreenMode = false;
-    SDL_DisplayMode fullscreenMode{};
-    GLWindow* window = nullptr;
-    bool closeRequested = false;  // one close request per run
-    std::deque<WindowMessage> queue;
-    bool quitPosted = false;
-    int quitCode = 0;
-};
-
-Layer& layer() {
-    static Layer state;
-    return state;
-}
 
 // SDL_VIDEODRIVER may list several drivers, separated by commas.
 bool offscreenAskedFor() {
@@ -85,71 +56,14 @@ void swapWindowBuffers(void* window) {
     if (w && w->sdl) SDL_GL_SwapWindow(w->sdl);
 }
 
-void enqueue(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    Layer& s = layer();
-    if (!s.window || s.window->closed) return;
-    s.queue.push_back({s.window, message, wParam, lParam});
-}
-
-void enqueueCurrentSize() {
-    int width = 0, height = 0;
-    GetRealDrawableSize(layer().window->sdl, width, height);
-    enqueue(WM_SIZE, 0, MakeSizeParam(width, height));
-}
-
-void enqueueKey(const SDL_KeyboardEvent& key) {
-    const uint32_t vk = VirtualKeyOf(key.keysym);
-    if (vk == 0) return;
-    const bool down = key.type == SDL_KEYDOWN;
-    const bool system = (key.keysym.mod & KMOD_ALT) != 0 || vk == VK_MENU;
-    const uint32_t message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    // Repeat count 1; bit 30: the key was down before; bit 31: it is being released.
-    intptr_t lParam = 1;
-    if (!down) lParam |= intptr_t{3} << 30;
-    else if (key.repeat) lParam |= intptr_t{1} << 30;
-    enqueue(message, vk, lParam);
-}
-
-void translate(const SDL_Event& event) {
-    Layer& s = layer();
-    if (!s.window) return;
-    switch (event.type) {
-    case SDL_QUIT:
-        if (!s.closeRequested) {
-            s.closeRequested = true;
-            enqueue(WM_CLOSE, 0, 0);
-        }
-        break;
-    case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            if (!s.closeRequested) {
-                s.closeRequested = true;
-                enqueue(WM_CLOSE, 0, 0);
-            }
-            break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-            enqueueCurrentSize();
-            break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            enqueue(WM_SIZE, 0, MakeSizeParam(0, 0));
-            break;
-        default:
-            break;
-        }
-        break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        enqueueKey(event.key);
-        break;
-    default:
-        break;
-    }
-}
-
 }  // namespace
+
+namespace window_layer {
+Layer& layer() {
+    static Layer state;
+    return state;
+}
+}  // namespace window_layer
 
 bool RegisterWindowClass(WindowProc procedure) {
     Layer& s = layer();
@@ -231,11 +145,6 @@ bool MakeGLContextCurrent(WindowHandle window, GLContextHandle context) {
     return SDL_GL_MakeCurrent(window ? window->sdl : nullptr, static_cast<SDL_GLContext>(context)) == 0;
 }
 
-void StartFrameTimer(WindowHandle window) {
-    if (!window || window->closed) return;
-    window->timerRunning = true;
-    window->timerDueTick = TimeGetTime();
-}
 
 void ShowGLWindow(WindowHandle window) {
     if (!window) return;
@@ -290,52 +199,3 @@ void SetWindowTitle(WindowHandle window, const char* title) {
 }
 
 const char* WindowTitle(WindowHandle window) { return window ? SDL_GetWindowTitle(window->sdl) : ""; }
-
-bool PeekWindowMessage(WindowMessage& message) {
-    Layer& s = layer();
-    if (s.videoStarted) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) translate(event);
-    }
-    while (!s.queue.empty()) {
-        message = s.queue.front();
-        s.queue.pop_front();
-        if (message.window && message.window->closed) continue;  // queued before the close
-        return true;
-    }
-    if (s.quitPosted) {
-        s.quitPosted = false;
-        message = {nullptr, WM_QUIT, static_cast<uintptr_t>(s.quitCode), 0};
-        return true;
-    }
-    GLWindow* w = s.window;
-    if (!w || !w->timerRunning || w->closed) return false;
-    const uint32_t late = TimeGetTime() - w->timerDueTick;  // wraps with the tick
-    if (late < kTimerPeriodMs) return false;
-    // Re-armed from when the tick fell due, not from this poll, so the ticks stay on a 500 ms grid
-    // and average two a second. After a stall the periods missed are skipped: one tick, no burst.
-    w->timerDueTick += late - late % kTimerPeriodMs;
-    message = {w, WM_TIMER, kFrameTimerId, 0};
-    return true;
-}
-
-intptr_t DispatchWindowMessage(const WindowMessage& message) {
-    WindowProc procedure = layer().procedure;
-    if (!procedure || !message.window) return 0;
-    return procedure(message.window, message.message, message.wParam, message.lParam);
-}
-
-intptr_t DefaultWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    if (message == WM_CLOSE && window && !window->closed) {
-        // The window is as good as destroyed: nothing more reaches the procedure for it.
-        HideGLWindow(window);
-        window->timerRunning = false;
-        window->closed = true;
-    }
-    return 0;
-}
-
-void PostQuitMessage(int exitCode) {
-    layer().quitPosted = true;
-    layer().quitCode = exitCode;
-}

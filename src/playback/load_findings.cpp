@@ -2,6 +2,7 @@
 // reach no plug-in, music that does not open; each with the demo file's line where there is one.
 #include <stdexcept>
 
+#include "common/demo_file_error.h"
 #include "common/text_split.h"
 #include "playback/demo.h"
 
@@ -35,7 +36,7 @@ std::string unknownFormat(const std::string& file) {
 }  // namespace
 
 std::string TDemo::place(int32_t line) const {
-    return line > 0 ? fileName_ + ":" + std::to_string(line) : fileName_;
+    return DemoFilePlace(Report.place, fileName_, line);
 }
 
 void TDemo::reportMusic(const std::string& file, int32_t line, const char* which) {

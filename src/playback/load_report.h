@@ -9,12 +9,15 @@
 //     data/demo.file:27: 'tube' names no loaded plug-in; lines that begin with it are passed over
 //     data/demo.file:2: the music 'music.ogg' does not open: not found
 //
-// A place is the demo file and the line the thing stands on. Finding lines costs a reading of
+// A place is the demo file and the line the thing stands on; `place`, when set, names it instead
+// (a demo built from a source names the source's places, demo_source/demo_input.h), in these
+// findings and in the errors that reading and preparing the demo throw. Finding lines costs a reading of
 // the file: a demo file of a few megabytes at most has them noted while it is read; a larger one
 // is read again only when there is something to say. With `say` empty nothing is noted or said,
 // and the demo behaves exactly as without it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -22,4 +25,6 @@ struct LoadReport {
     std::function<void(const std::string& finding)> say;
     // Why the sound library opened nothing at its last open; empty when it cannot tell.
     std::function<std::string()> whyMusicDidNotOpen;
+    // Names a line of the demo file (0: the whole file); empty: "<file>:<line>".
+    std::function<std::string(int32_t line)> place;
 };

@@ -38,6 +38,7 @@ void TDemo::LoadHeader(const std::string& fileName) {
     CurrentPluginCall.demoFile = fileName_.c_str();
     DemoReadHooks hooks;
     hooks.headerRead = [this] { startLoadingMusic(); };
+    hooks.place = Report.place;
     ReadDemoHeader(fileName, Model, hooks);
 }
 
@@ -69,6 +70,7 @@ void TDemo::LoadFromFile(const std::string& fileName) {
     hooks.headerRead = [this] { startLoadingMusic(); };
     hooks.sceneStarting = [this] { DrawLoadingProgress(""); };  // before the scene is read
     hooks.pluginNamed = [&namesRead](std::string_view name) { namesRead.Add(name); };
+    hooks.place = Report.place;
     hooks.finished = [&](bool complete) {
         if (!Model.MusicFile.empty()) {
             Sound.Load(Model.MusicFile);  // opened, started by the first frame

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "playback/demo.h"
-#include "playback/playback.h"
+#include "model/demo_time.h"
 
 namespace {
 // Appends a number in plain decimal: a minus sign only when negative, no leading zeros.
@@ -45,8 +45,9 @@ void TDemo::Prepare() {
     // Planning the layers finds every command word that reaches no plug-in, at no cost to frames.
     noteMissedWords_ = static_cast<bool>(Report.say);
     CompileBudget budget;  // for the whole demo
+    const std::string file = place(0);  // as the demo's messages name it
     for (int32_t i = 0; i < SceneCount(); ++i) {
-        for (int32_t k = 0; k < Model.Scenes[i]->LayerCount(); ++k) CompileLayer(Model, i, k, budget, fileName_);
+        for (int32_t k = 0; k < Model.Scenes[i]->LayerCount(); ++k) CompileLayer(Model, i, k, budget, file);
         RunScene(i);  // every line once, whatever the blocks say; an exit changes nothing here
         DrawLoadingProgress(Model.Scenes[i]->Name);
     }

@@ -1,9 +1,10 @@
-// SdlSoundLibrary::probe: what a music file holds, as the library's decoders find it.
+// ProbeMusicFile: what a music file holds, as the library's decoders find it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "audio_test_support.h"
+#include "platform/audio/music_probe.h"
 #include "temp_dir.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST(SoundProbe, FindsTheFormatLengthAndWhetherTheFileDecodesWhole) {
         SCOPED_TRACE(c.path);
         TempWorkDir dir;
         c.make();
-        const MusicFileProbe probe = SdlSoundLibrary::probe(c.path);
+        const MusicFileProbe probe = ProbeMusicFile(c.path);
         EXPECT_EQ(probe.found, c.found);
         EXPECT_EQ(probe.kind, c.kind);
         EXPECT_EQ(probe.format, c.format);
@@ -57,6 +58,6 @@ TEST(SoundProbe, FindsTheFormatLengthAndWhetherTheFileDecodesWhole) {
 TEST(SoundProbe, AModulesLengthIsOnePass) {
     TempWorkDir dir;
     const double pass = writeTune("tune.xm", ModuleFormat::Xm, 2.0);
-    EXPECT_NEAR(SdlSoundLibrary::probe("tune.xm").seconds, pass, 1e-6);
+    EXPECT_NEAR(ProbeMusicFile("tune.xm").seconds, pass, 1e-6);
 }
 }  // namespace

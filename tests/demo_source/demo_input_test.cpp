@@ -3,6 +3,10 @@
 // places in what was read come back as the author knows them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <utility>
+
 #include "common/demo_file_error.h"
 #include "demo_source/demo_input.h"
 #include "model_text.h"
@@ -39,7 +43,7 @@ TEST(DemoInput, ADemoFileIsReadAsItIs) {
     EXPECT_EQ(input.name(), "data/demo.file");
     EXPECT_EQ(input.where(12), "data/demo.file:12");
     EXPECT_EQ(input.where(0), "data/demo.file");
-    EXPECT_EQ(input.translate("data/demo.file:6: expected an integer, found 'x'"), "data/demo.file:6: expected an integer, found 'x'");
+    EXPECT_EQ(input.places()(12), "data/demo.file:12");
     DemoModel model;
     EXPECT_THROW(ReadDemoFile(input.path(), model), DemoFileError);
 }
@@ -72,10 +76,60 @@ TEST(DemoInput, ASourceIsBuiltIntoAMemoryFileThatTheReaderReads) {
     EXPECT_EQ(input.where(27), "demo.toml:10:10");  // the script line
     EXPECT_EQ(input.where(30), "demo.toml:11:12");  // the plug-in
     EXPECT_EQ(input.where(999), "demo.toml");
-    EXPECT_EQ(input.translate(input.path() + ":27: something"), "demo.toml:10:10: something");
-    EXPECT_EQ(input.translate(input.path() + ": scene 0, layer 0: too long"), "demo.toml: scene 0, layer 0: too long");
-    EXPECT_EQ(input.translate(input.path() + "0:27"), input.path() + "0:27") << "another file";
-    EXPECT_EQ(input.translate("elsewhere:3"), "elsewhere:3");
+}
+
+TEST(DemoInput, ItsPlaceFunctionNamesTheSourcesPlacesAndOutlivesIt) {
+    TempWorkDir dir;
+    writeFile("demo.toml", kSource);
+    DemoLinePlace place;
+    {
+        const DemoInput input = OpenDemoInput("demo.toml");
+        place = input.places();
+    }
+    EXPECT_EQ(place(27), "demo.toml:10:10");
+    EXPECT_EQ(place(1), "demo.toml:1:9");
+    EXPECT_EQ(place(0), "demo.toml");
+    EXPECT_EQ(place(999), "demo.toml");
+}
+
+// The reader's errors are built with the place handed to it: a demo file's own places give the
+// text it always had, a source's give the author's place in front of the same words.
+TEST(DemoInput, TheReadersErrorsStartWithThePlaceTheyAreHanded) {
+    TempWorkDir dir;
+    writeFile("data/demo.file", "T\n\n\n\n\nx\n");  // line 6, the scene count, is no number
+    auto readError = [](const DemoLinePlace& place) {
+        DemoReadHooks hooks;
+        hooks.place = place;
+        DemoModel model;
+        model.AddScene("New Scene");
+        try {
+            ReadDemoFile("data/demo.file", model, hooks);
+        } catch (const DemoFileError& error) {
+            EXPECT_EQ(error.line(), 6);
+            EXPECT_EQ(error.path(), "data/demo.file");
+            return std::pair<std::string, std::string>(error.what(), error.detail());
+        }
+        ADD_FAILURE() << "read without an error";
+        return std::pair<std::string, std::string>();
+    };
+    const auto [plain, detail] = readError({});
+    EXPECT_EQ(plain.rfind("data/demo.file:6: ", 0), 0u) << plain;
+    EXPECT_EQ(plain, "data/demo.file:6: " + detail);
+    EXPECT_EQ(readError(OpenDemoInput("data/demo.file").places()).first, plain);
+    const auto placed = readError([](int32_t line) { return "demo.toml:" + std::to_string(line + 8) + ":3"; });
+    EXPECT_EQ(placed.first, "demo.toml:14:3: " + detail);
+
+    // A file that does not open names the whole file's place.
+    std::filesystem::remove("data/demo.file");
+    DemoReadHooks hooks;
+    hooks.place = [](int32_t line) { return line == 0 ? std::string("demo.toml") : std::string("wrong"); };
+    DemoModel model;
+    try {
+        ReadDemoFile("data/demo.file", model, hooks);
+        ADD_FAILURE() << "opened";
+    } catch (const DemoFileError& error) {
+        EXPECT_EQ(std::string(error.what()), "demo.toml: " + error.detail());
+    }
 }
 
 TEST(DemoInput, ASourceThatDoesNotBuildIsItsError) {

@@ -12,6 +12,14 @@
 namespace {
 using Severity = Problem::Severity;
 
+// The probes the inspector program hands in: plug-ins loaded in a child process, music decoded.
+InspectOptions realProbes() {
+    InspectOptions probes;
+    probes.probeMusic = [](const std::string& file) { return ProbeMusicFile(file.c_str()); };
+    probes.probeModule = [](std::string_view name) { return ProbeModule(name, PluginExportNames()); };
+    return probes;
+}
+
 // A demo with nothing wrong: a scene that sends "2.5" to cube.so through a variable, and a
 // scene that ends the demo at 10 s.
 DemoText cleanDemo() {
@@ -195,7 +203,7 @@ TEST_P(InspectBroken, ReportsEachProblemOnceWithItsPlaceAndStatus) {
     if (name == "a scene count one too high") text.replace(text.find("\n2\nIntro\n"), 3, "\n3\n");
     if (name != "no demo file") writeFile("data/demo.file", text);
 
-    const DemoReport report = InspectDemo("data/demo.file");
+    const DemoReport report = InspectDemo("data/demo.file", realProbes());
     std::string seen;
     for (const Problem& p : report.problems) seen += "\n  " + p.where + ": " + p.message;
     EXPECT_EQ(report.problems.size(), expected.size()) << seen;
@@ -219,7 +227,7 @@ TEST(Inspect, TheCleanDemoReachesItsPlugInAndEndsAtTenSeconds) {
     TempWorkDir dir;
     installTestPlugin("recorder.so", "cube.so");
     writeFile("data/demo.file", cleanDemo().text());
-    const DemoReport report = InspectDemo("data/demo.file");
+    const DemoReport report = InspectDemo("data/demo.file", realProbes());
     ASSERT_EQ(report.plugins.size(), 1u);
     EXPECT_TRUE(report.plugins[0].loads());
     EXPECT_EQ(report.plugins[0].probe.exports.size(), 6u);

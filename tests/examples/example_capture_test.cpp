@@ -16,7 +16,7 @@ extern "C" {
 
 #include "model/demo_model.h"
 #include "model/demo_reader.h"
-#include "playback/demo_end.h"
+#include "model/demo_end.h"
 #include "png_image.h"
 #include "spawn_program.h"
 #include "temp_dir.h"

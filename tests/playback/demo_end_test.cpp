@@ -5,8 +5,8 @@
 
 #include "demo_text.h"
 #include "playback/demo.h"
-#include "playback/demo_end.h"
-#include "playback/playback.h"
+#include "model/demo_end.h"
+#include "model/demo_time.h"
 #include "platform/tick.h"
 #include "recording_sound_library.h"
 #include "temp_dir.h"

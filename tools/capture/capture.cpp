@@ -15,10 +15,11 @@
 #include "capture_timing.h"
 #include "frame_queue.h"
 #include "headless_gl.h"
+#include "platform/audio/music_probe.h"
 #include "platform/audio/sdl_sound_library.h"
 #include "platform/fatal_signal.h"
 #include "playback/demo.h"
-#include "playback/demo_end.h"
+#include "model/demo_length.h"
 #include "progress_bar.h"
 #include "playback/load_demo.h"
 #include "renderers/gl_state.h"
@@ -42,15 +43,19 @@ int16_t toSample(float value) {
 std::optional<int64_t> frameLimit(const CaptureOptions& options, TDemo& demo) {
     std::optional<int64_t> limit;
     if (options.to) limit = FirstFrameAt(*options.to, options.fps);
-    if (const auto endMs = DemoEndMs(demo.Model)) {
-        const int64_t ending = EndingFrame(*endMs, options.fps) + 1;
+    // The music counts only as the player opened it, and only when nothing else bounds the
+    // capture: probing decodes the whole file.
+    auto music = [&](const std::string& file) {
+        if (limit || demo.Sound.MusicKind() != TSound::kStream || demo.Sound.StreamHandle() == 0) return MusicLength{};
+        return MusicLength{MusicLength::Kind::Stream, ProbeMusicFile(file.c_str()).seconds};
+    };
+    const std::optional<DemoPlayLength> length = DemoLength(demo.Model, music);
+    if (length && !length->musicEnds) {
+        const int64_t ending = EndingFrame(length->milliseconds, options.fps) + 1;
         limit = limit ? std::min(*limit, ending) : ending;
     }
     if (limit) return limit;
-    if (demo.Sound.MusicKind() == TSound::kStream && demo.Sound.StreamHandle() != 0) {
-        const MusicFileProbe music = SdlSoundLibrary::probe(demo.Model.MusicFile.c_str());
-        if (music.seconds > 0) return FramesBefore(std::llround(music.seconds * 1000), options.fps);
-    }
+    if (length) return FramesBefore(length->milliseconds, options.fps);
     say("the demo never ends by itself and its music is no stream that ends: give --to SECONDS");
     return std::nullopt;
 }

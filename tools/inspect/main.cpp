@@ -19,6 +19,8 @@
 #include <string>
 
 #include "demo_source/demo_input.h"
+#include "platform/audio/music_probe.h"
+#include "platform/module_probe.h"
 #include "report_output.h"
 
 namespace {
@@ -76,8 +78,11 @@ int main(int argc, char** argv) {
     DemoReport report;
     try {
         const DemoInput input = OpenDemoInput(demoFile);
-        report = InspectDemo(input.path());
-        for (Problem& problem : report.problems) problem.where = input.translate(problem.where);
+        InspectOptions options;
+        options.probeMusic = [](const std::string& file) { return ProbeMusicFile(file.c_str()); };
+        options.probeModule = [](std::string_view name) { return ProbeModule(name, PluginExportNames()); };
+        options.place = input.places();
+        report = InspectDemo(input.path(), options);
     } catch (const DemoSourceError& error) {  // the source's one error, at its place
         const SourcePlace at = error.place();
         report.problems.push_back({Problem::Severity::Error,

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "playback/demo_end.h"
+#include "model/demo_end.h"
 #include "report_output.h"
 
 namespace {

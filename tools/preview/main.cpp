@@ -49,7 +49,6 @@ std::optional<DemoInput> g_input;
 int runPreview(int argc, const char* const* argv, SdlSoundLibrary& sound) {
     const std::string demoFile = demoFileOf(argc, argv);
     g_input.emplace(OpenDemoInput(demoFile));  // a source that does not build throws here
-    SetAuthorReportPlaces([](std::string_view text) { return g_input->translate(text); });
 
     PreviewClock clock;
     // Made once the demo has started, gone before the window deletes the demo.
@@ -59,6 +58,7 @@ int runPreview(int argc, const char* const* argv, SdlSoundLibrary& sound) {
     desc.tick = clock.tick();
     desc.say = SayToAuthor;
     desc.whyMusicDidNotOpen = [&sound] { return sound.lastOpenError(); };
+    desc.places = g_input->places();
     desc.hooks.started = [&](TDemo& demo) {
         session = std::make_unique<PreviewSession>(demo, clock, demoFile, SayToAuthor);
         session->Watch(kSettleMs);
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     try {
         exitCode = runPreview(argc, argv, sound);
     } catch (const std::exception& error) {
-        exitCode = EndOnDemoError(g_input ? g_input->translate(error.what()).c_str() : error.what());
+        exitCode = EndOnDemoError(error.what());
     }
     CloseSystemSoundLibrary();
     return exitCode;

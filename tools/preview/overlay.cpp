@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "playback/demo.h"
-#include "playback/playback.h"
+#include "model/demo_time.h"
 #include "preview_session.h"
 #include "renderers/renderer_gl.h"
 

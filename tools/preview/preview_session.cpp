@@ -10,9 +10,10 @@
 #include "read_demo.h"
 #include "demo_source/demo_input.h"
 #include "folder_watch.h"
+#include "platform/audio/music_probe.h"
 #include "platform/module_loader.h"
 #include "playback/demo.h"
-#include "playback/playback.h"
+#include "model/demo_time.h"
 
 namespace fs = std::filesystem;
 
@@ -250,15 +251,15 @@ void PreviewSession::startInspecting() {
     }
     inspecting_ = std::async(std::launch::async, [file = demoFile_, modules = std::move(modules)] {
         InspectOptions options;
+        options.probeMusic = [](const std::string& music) { return ProbeMusicFile(music.c_str()); };
         options.probeModule = [&modules](std::string_view name) {
             const auto found = modules.find(name);
             return found != modules.end() ? found->second : ModuleProbe{};
         };
         try {
             const DemoInput input = OpenDemoInput(file);
-            std::vector<Problem> problems = InspectDemo(input.path(), options).problems;
-            for (Problem& problem : problems) problem.where = input.translate(problem.where);
-            return problems;
+            options.place = input.places();
+            return InspectDemo(input.path(), options).problems;
         } catch (const DemoSourceError& error) {  // a source that does not build: its one error
             const SourcePlace at = error.place();
             std::string where = error.file();

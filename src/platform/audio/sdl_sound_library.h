@@ -58,19 +58,6 @@
 
 #include "platform/sound_library.h"
 
-// What a music file holds, as this library reads it: for tools that inspect a demo's music
-// (SdlSoundLibrary::probe). The music player never asks.
-struct MusicFileProbe {
-    enum class Kind { None, Stream, Module };
-
-    bool found = false;     // a regular file is there
-    Kind kind = Kind::None;  // what the content opens as: streamOpen opens streams, songLoad modules
-    std::string format;     // "Ogg Vorbis", "MPEG audio", "XM module", "XM module in a zip archive", ...
-    double seconds = 0;     // one pass; 0 when unknown
-    bool decodes = false;   // it opens and decodes from start to end
-    std::string error;      // why it does not open or decode; empty when it does
-};
-
 class SdlSoundLibrary final : public SoundLibrary {
 public:
     enum class Output {
@@ -113,9 +100,6 @@ public:
     bool deviceOpen();
     void closeDevice();
 
-    // Opens the file as streamOpen and songLoad would, and decodes it whole, on no device and
-    // touching no library object; the path's rules are theirs (sound_library.h).
-    static MusicFileProbe probe(const char* path);
     // Why the last streamOpen or songLoad opened nothing: "not found", "an empty file", the
     // decoder's own words ("Ogg Vorbis: ...", "libopenmpt: ..."), ...; empty after one that
     // opened. For messages to the user; the sound-library interface itself reports nothing.

@@ -1,11 +1,11 @@
-// SdlSoundLibrary::probe: what a music file holds, found by the decoders the library plays it with.
+// ProbeMusicFile: what a music file holds, found by the decoders the library plays it with.
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include "sdl_sound_library.h"
+#include "music_probe.h"
 #include "song_source.h"
 #include "sound_file.h"
 #include "stream_decoder.h"
@@ -62,7 +62,7 @@ void probeModule(const std::string& bytes, MusicFileProbe& probe) {
 }
 }  // namespace
 
-MusicFileProbe SdlSoundLibrary::probe(const char* path) {
+MusicFileProbe ProbeMusicFile(const char* path) {
     MusicFileProbe probe;
     std::string unixPath(path ? path : "");
     std::replace(unixPath.begin(), unixPath.end(), '\\', '/');

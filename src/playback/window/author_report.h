@@ -7,14 +7,9 @@
 // player's shell names itself instead: SetAuthorReportName("vantor2-preview").
 #pragma once
 
-#include <functional>
 #include <string>
-#include <string_view>
 
 inline constexpr const char* kProgramName = "vantor2-player";
 
 void SayToAuthor(const std::string& text);
 void SetAuthorReportName(const char* programName);  // kProgramName until set
-// Places in the messages name the file the reader read. A tool that hands the reader a file built
-// in memory (a demo source) turns them back into the author's with this; none by default.
-void SetAuthorReportPlaces(std::function<std::string(std::string_view)> translate);

@@ -41,5 +41,8 @@ struct DemoWindowDesc {
     // What the demo tells its author while it loads (playback/load_report.h); nothing when empty.
     std::function<void(const std::string&)> say;
     std::function<std::string()> whyMusicDidNotOpen;
+    // How those messages name a line of the demo file (0: the whole file); for a file built from
+    // a demo source, the source's places. The demo file's own lines when empty.
+    std::function<std::string(int32_t line)> places;
     DemoWindowHooks hooks;
 };

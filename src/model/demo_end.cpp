@@ -1,10 +1,10 @@
-#include "playback/demo_end.h"
+#include "model/demo_end.h"
 
 #include <algorithm>
 #include <queue>
 #include <vector>
 
-#include "playback/playback.h"
+#include "model/demo_time.h"
 
 bool LineExitsDemo(std::string_view compiledLine) {
     const size_t blank = compiledLine.find(' ');

@@ -1,0 +1,24 @@
+// music_probe.h: what a music file holds, as the real sound library reads it, for tools that
+// inspect a demo's music. The music player never asks.
+//
+//     const MusicFileProbe music = ProbeMusicFile("data\\music.ogg");
+//     if (music.kind == MusicFileProbe::Kind::Stream && music.seconds > 0) ...   // a stream that ends
+//
+// The file is opened as streamOpen and songLoad would open it and decoded whole, on no device and
+// touching no library object; the path's rules are theirs (platform/sound_library.h).
+#pragma once
+
+#include <string>
+
+struct MusicFileProbe {
+    enum class Kind { None, Stream, Module };
+
+    bool found = false;     // a regular file is there
+    Kind kind = Kind::None;  // what the content opens as: streamOpen opens streams, songLoad modules
+    std::string format;     // "Ogg Vorbis", "MPEG audio", "XM module", "XM module in a zip archive", ...
+    double seconds = 0;     // one pass; 0 when unknown
+    bool decodes = false;   // it opens and decodes from start to end
+    std::string error;      // why it does not open or decode; empty when it does
+};
+
+MusicFileProbe ProbeMusicFile(const char* path);
