@@ -1,3 +1,4 @@
+#include "playback/load_demo.h"
 #include "dispatch_demo.h"
 
 #include <cstring>
@@ -66,10 +67,7 @@ DispatchDemo::DispatchDemo(DispatchShape shape) {
     }
     WriteWholeFile("data/dispatch.file", file.text);
 
-    demo.AddScene("New Scene");
-    demo.LoadHeader("data/dispatch.file");
-    demo.LoadFromFile("data/dispatch.file");
-    demo.Prepare();
+    LoadDemo(demo, "data/dispatch.file");
     demo.Start();
 
     // The same exports of the same modules, found once.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "demo_text.h"
 #include "player_process.h"
 #include "png_image.h"
 #include "private_x_server.h"
@@ -83,7 +84,7 @@ std::string difference(const RgbImage& shown, const RgbImage& captured) {
 TEST(CaptureMatchesPlayer, TheCapturedFrameIsWhatThePlayerWindowShows) {
     TempWorkDir dir;
     installTestPlugin("still_life.so", "still.so");
-    writeFile("data/demo.file", DemoFile().scene("Still", 0, 1000000, {"still picture"}, {"still"}).text());
+    writeFile("data/demo.file", DemoText().scene("Still", 0, 1000000, {"still picture"}, {"still"}).text());
 
     // The player's window is 800x600, which is also the capture's size when none is given.
     ASSERT_EQ(capture({"--to", "0.1", "frames/"}), 0) << readFile("capture_stderr.txt");

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <sstream>
 
+#include "demo_text.h"
 #include "player_process.h"
 #include "private_x_server.h"
 #include "temp_dir.h"
@@ -32,7 +33,7 @@ void expectFrameFillsTheScreen(bool windowManager) {
 
     TempWorkDir dir;
     installTestPlugin("box.so", "cube.so");
-    writeFile("data/demo.file", DemoFile().scene("Run", 0, 1000000, {"cube frame"}).text());
+    writeFile("data/demo.file", DemoText().scene("Run", 0, 1000000, {"cube frame"}).text());
     PlayerProcess player({}, {{"DISPLAY", x.name()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}});
     ASSERT_TRUE(player.waitForWindow(60)) << player.standardError();
 

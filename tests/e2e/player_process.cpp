@@ -12,35 +12,11 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <thread>
 
 #include "spawn_program.h"
 #include "temp_dir.h"
 #include "x_windows.h"
-
-DemoFile& DemoFile::scene(const std::string& name, int blockStart, int blockEnd,
-                          const std::vector<std::string>& lines, const std::vector<std::string>& plugins) {
-    std::ostringstream s;
-    s << name << "\n1\n" << blockStart << "\n" << blockEnd << "\n";
-    s << "1\nLayer\n";  // one layer
-    s << "0\n";         // no variables
-    s << lines.size() << "\n";
-    for (const std::string& line : lines) s << line << "\n";
-    s << "\n";
-    s << plugins.size() << "\n";
-    for (const std::string& plugin : plugins) s << plugin << "\n";
-    s << "\n";
-    s << "0\n\n";  // empty loading stack
-    scenes_.push_back(s.str());
-    return *this;
-}
-
-std::string DemoFile::text() const {
-    std::string t = "Title\n\n\n" + loadingText_ + "\n\n" + std::to_string(scenes_.size()) + "\n";
-    for (const std::string& s : scenes_) t += s;
-    return t;
-}
 
 bool waitUntil(const std::function<bool()>& done, double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

@@ -1,7 +1,7 @@
 // player_process.h: runs the real player binary for end-to-end tests and looks at its window.
 //
 //     TempWorkDir dir;
-//     writeFile("data/demo.file", DemoFile().scene("Intro", 0, 100000, {"cube frame"}).text());
+//     DemoText().scene("Intro", 0, 100000, {"cube frame"}).write();   // demo_text.h
 //     PlayerProcess player({"-w"});                        // SDL_AUDIODRIVER=dummy
 //     ASSERT_TRUE(player.waitForWindow());
 //     std::string title = player.title();
@@ -21,20 +21,6 @@
 
 #include "gl_test_window.h"
 #include "spawn_program.h"
-
-// A demo file: header, then scenes of one block and one layer with plug-in lines.
-class DemoFile {
-public:
-    explicit DemoFile(std::string loadingText = "Please wait") : loadingText_(std::move(loadingText)) {}
-    // `plugins` are the modules the effect names; its lines go to them in order.
-    DemoFile& scene(const std::string& name, int blockStart, int blockEnd, const std::vector<std::string>& lines,
-                    const std::vector<std::string>& plugins = {"cube"});
-    std::string text() const;
-
-private:
-    std::string loadingText_;
-    std::vector<std::string> scenes_;
-};
 
 class PlayerProcess {
 public:

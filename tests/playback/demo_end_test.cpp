@@ -5,6 +5,7 @@
 
 #include "demo_text.h"
 #include "playback/demo.h"
+#include "playback/load_demo.h"
 #include "playback/demo_end.h"
 #include "playback/playback.h"
 #include "platform/tick.h"
@@ -97,10 +98,7 @@ TEST_P(DemoEndAgainstPlayback, TheEndIsTheFirstFrameThatStopsTheDemo) {
     writeFile("data/demo.file", text.text());
     RecordingSoundLibrary library;
     TDemo demo(library);
-    demo.AddScene("New Scene");
-    demo.LoadHeader("data/demo.file");
-    demo.LoadFromFile("data/demo.file");
-    demo.Prepare();
+    LoadDemo(demo);
     demo.Start();
     std::optional<int32_t> stopped;
     for (int32_t t = 0; t <= 5000 && !stopped; ++t) {

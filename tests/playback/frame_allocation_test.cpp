@@ -8,6 +8,7 @@
 #include <new>
 
 #include "playback/demo.h"
+#include "playback/load_demo.h"
 #include "platform/tick.h"
 #include "plugin_calls.h"
 #include "recording_sound_library.h"
@@ -47,10 +48,7 @@ TEST(FrameAllocations, ASteadyFrameAllocatesNothing) {
               "Third\n1\n0\n2000000\n1\nL\n0\n0\nshort third with more words than fit anywhere small\n-1\n-1\n");
     RecordingSoundLibrary library;
     TDemo demo(library);
-    demo.AddScene("New Scene");
-    demo.LoadHeader("data/demo.file");
-    demo.LoadFromFile("data/demo.file");
-    demo.Prepare();
+    LoadDemo(demo);
 
     static uint32_t now = 0;
     SetTickSource([](void*) { return now; }, nullptr);

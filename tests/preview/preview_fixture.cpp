@@ -1,3 +1,4 @@
+#include "playback/load_demo.h"
 #include "preview_fixture.h"
 
 #include <cstdlib>
@@ -19,10 +20,7 @@ void PreviewFixture::start(const DemoText& text, const std::vector<std::string>&
     for (const std::string& name : plugins) installTestPlugin("recorder.so", name);
     writeFile("data/demo.file", text.text());
     demo = std::make_unique<TDemo>(*sound);
-    demo->AddScene("New Scene");
-    demo->LoadHeader("data/demo.file");
-    demo->LoadFromFile("data/demo.file");
-    demo->Prepare();
+    LoadDemo(*demo);
     demo->Start();
     session = std::make_unique<PreviewSession>(*demo, clock, PreviewMusic(musicControl), sessionFile,
                                                [this](const std::string& line) { said.push_back(line); });
