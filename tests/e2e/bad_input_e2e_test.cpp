@@ -83,7 +83,7 @@ struct PlayerRun {
 // (SIGTERM, which SDL turns into a close request) once `playing` says it plays. The bounds are
 // for a player that hangs: a run on a loaded machine never comes near them.
 PlayerRun runPlayer(const std::function<bool()>& playing) {
-    PlayerProcess player({"-w"}, {{"DISPLAY", std::nullopt},
+    PlayerProcess player(PLAYER_PATH, {"-w"}, {{"DISPLAY", std::nullopt},
                                   {"WAYLAND_DISPLAY", std::nullopt},
                                   {"SDL_VIDEODRIVER", "offscreen"}});
     EXPECT_TRUE(waitUntil([&] { return player.hasExited() || (player.catchesTermination() && playing()); }, 120))

@@ -93,7 +93,7 @@ TEST(CaptureMatchesPlayer, TheCapturedFrameIsWhatThePlayerWindowShows) {
 
     PrivateXServer x(1024, 768);
     ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
-    PlayerProcess player({"-w"}, {{"DISPLAY", x.name()}, {kSoftware, "1"}});
+    PlayerProcess player(PLAYER_PATH, {"-w"}, {{"DISPLAY", x.name()}, {kSoftware, "1"}});
     ASSERT_TRUE(player.waitForWindow(60)) << player.standardError();
     WindowGrab grab(player.pid(), x.name().c_str());
     // The title shows the time of the last frame drawn and presented, twice a second. Every frame

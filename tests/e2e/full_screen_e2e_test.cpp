@@ -34,7 +34,7 @@ void expectFrameFillsTheScreen(bool windowManager) {
     TempWorkDir dir;
     installTestPlugin("box.so", "cube.so");
     writeFile("data/demo.file", DemoText().scene("Run", 0, 1000000, {"cube frame"}).text());
-    PlayerProcess player({}, {{"DISPLAY", x.name()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}});
+    PlayerProcess player(PLAYER_PATH, {}, {{"DISPLAY", x.name()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}});
     ASSERT_TRUE(player.waitForWindow(60)) << player.standardError();
 
     // The middle half of the screen, inclusive, and nothing else.

@@ -39,7 +39,7 @@ TEST_F(Player, PlaysUntilAnExitLineAndEndsWithCodeZero) {
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"-w"}, std::vector<std::string>{}}) {
         const std::string mode = arguments.empty() ? "full screen" : "windowed";
         clearPluginCalls();
-        PlayerProcess player(arguments);
+        PlayerProcess player(PLAYER_PATH, arguments);
         ASSERT_EQ(player.waitExit(), 0) << mode << ": " << player.standardError();
         const std::vector<PluginCall> calls = readPluginCalls();
         ASSERT_FALSE(calls.empty()) << mode;
@@ -55,7 +55,7 @@ TEST_F(Player, PlaysUntilAnExitLineAndEndsWithCodeZero) {
 
 TEST_F(Player, EscapeEndsTheRun) {
     writeFile("data/demo.file", endlessDemo());
-    PlayerProcess player({"-w"});
+    PlayerProcess player(PLAYER_PATH, {"-w"});
     ASSERT_TRUE(player.waitForWindow());
     ASSERT_TRUE(framesRunning());
     // Held down until the player has ended, so that a frame sees it down however slowly frames come.
@@ -71,7 +71,7 @@ TEST_F(Player, CloseButtonAndSignalsEndTheRunWithCodeZero) {
     enum How { kCloseButton, kSigterm, kSigint };
     for (How how : {kCloseButton, kSigterm, kSigint}) {
         clearPluginCalls();
-        PlayerProcess player({"-w"});
+        PlayerProcess player(PLAYER_PATH, {"-w"});
         ASSERT_TRUE(player.waitForWindow()) << how;
         ASSERT_TRUE(framesRunning()) << how;
         if (how == kCloseButton) player.requestClose();
@@ -84,7 +84,7 @@ TEST_F(Player, FrameRateLineIsDrawnOnlyWithTheSwitch) {
     writeFile("data/demo.file", endlessDemo());
     for (bool fps : {false, true}) {
         clearPluginCalls();
-        PlayerProcess player(fps ? std::vector<std::string>{"-w", "-fps"} : std::vector<std::string>{"-w"});
+        PlayerProcess player(PLAYER_PATH, fps ? std::vector<std::string>{"-w", "-fps"} : std::vector<std::string>{"-w"});
         ASSERT_TRUE(player.waitForWindow());
         ASSERT_TRUE(framesRunning());
         const Image screen = player.captureScreen(800, 600);
@@ -111,7 +111,7 @@ TEST_F(Player, TitleIsPlainUntilTheFirstTickThenShowsRateAndTime) {
     // The waiting plug-in holds the player in its InitDLL, after the loader drew its frame.
     installTestPlugin("waiter.so", "cube.so");
     writeFile("data/demo.file", endlessDemo());
-    PlayerProcess player({"-w"});
+    PlayerProcess player(PLAYER_PATH, {"-w"});
     ASSERT_TRUE(player.waitForWindow());
     ASSERT_TRUE(waitUntil([] { return cubeCalls("InitDLL") == 1; }));
     EXPECT_EQ(player.title(), "Vantor2 Player ");
@@ -151,7 +151,7 @@ TEST_F(Player, ErrorsEndWithTheirMessageAndCodeOne) {
         std::remove("data/demo.file");
         clearPluginCalls();
         if (c.demo) writeFile("data/demo.file", *c.demo);
-        PlayerProcess player({"-w"}, {noDisplay, noWayland, c.driverAskedFor ? offscreen : noDriver});
+        PlayerProcess player(PLAYER_PATH, {"-w"}, {noDisplay, noWayland, c.driverAskedFor ? offscreen : noDriver});
         EXPECT_EQ(player.waitExit(20), 1) << c.what;
         EXPECT_NE(player.standardError().find(c.message), std::string::npos) << c.what << ": " << player.standardError();
         if (!c.driverAskedFor) {
@@ -165,7 +165,7 @@ TEST_F(Player, ErrorsEndWithTheirMessageAndCodeOne) {
 TEST_F(Player, SignalsEndTheRunWhileTheErrorBoxIsShown) {
     writeFile("data/demo.file", "T\n\n\nL\n\nabc\n");
     for (int signal : {SIGTERM, SIGINT}) {
-        PlayerProcess player({"-w"});
+        PlayerProcess player(PLAYER_PATH, {"-w"});
         ASSERT_TRUE(waitUntil([] { return PlayerProcess::errorBox() != 0; })) << player.standardError();
         EXPECT_NE(player.standardError().find("data/demo.file:6:"), std::string::npos) << player.standardError();
         player.signal(signal);

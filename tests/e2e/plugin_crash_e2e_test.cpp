@@ -51,7 +51,7 @@ TEST_P(PluginCrash, IsReportedAndEndsTheProcessAsItWould) {
     std::vector<std::pair<std::string, std::optional<std::string>>> environment = {
         {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "offscreen"},
         {"CRASHER_IN_SET_TIME", c.inSetTime}};
-    PlayerProcess player({"-w"}, environment);
+    PlayerProcess player(PLAYER_PATH, {"-w"}, environment);
     const int code = player.waitExit(120);
     const std::string standardError = player.standardError();
 #ifdef VANTOR_UNDER_ASAN

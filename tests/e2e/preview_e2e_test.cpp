@@ -23,7 +23,7 @@ TEST(PreviewEndToEnd, RealKeysPauseSeekAndResume) {
     TempWorkDir dir;
     installTestPlugin("recorder.so", "cube.so");
     writeFile("data/demo.file", DemoText().scene("Run", 0, 1000000, {"cube frame"}).text());
-    PlayerProcess preview({});  // a window, without "-w"
+    PlayerProcess preview(PLAYER_PATH, {});  // a window, without "-w"
     ASSERT_TRUE(preview.waitForWindow()) << preview.standardError();
     ASSERT_TRUE(waitUntil([] { return receivedTimes().size() >= 3; }));
     const std::string id = std::to_string(preview.window());

@@ -16,6 +16,7 @@
 
 #include "spawn_program.h"
 #include "temp_dir.h"
+#include "window_grab.h"
 #include "x_windows.h"
 
 bool waitUntil(const std::function<bool()>& done, double seconds) {
@@ -29,11 +30,12 @@ bool waitUntil(const std::function<bool()>& done, double seconds) {
 
 int runCommand(const std::string& command) { return std::system(command.c_str()); }
 
-PlayerProcess::PlayerProcess(const std::vector<std::string>& arguments, const EnvironmentChanges& environment) {
+PlayerProcess::PlayerProcess(const std::string& program, const std::vector<std::string>& arguments,
+                             const EnvironmentChanges& environment) {
     if (const char* display = std::getenv("DISPLAY")) display_ = display;
     for (const auto& [name, value] : environment)
         if (name == "DISPLAY") display_ = value.value_or("");
-    std::vector<std::string> argv{PLAYER_PATH};
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     pid_ = SpawnProgram(argv, environment, "player_stdout.txt", "player_stderr.txt");
 }
@@ -74,6 +76,7 @@ int PlayerProcess::waitExit(double seconds) {
 }
 
 std::string PlayerProcess::standardError() const { return readFile("player_stderr.txt"); }
+std::string PlayerProcess::standardOutput() const { return readFile("player_stdout.txt"); }
 
 bool PlayerProcess::catchesTermination() const {
     if (pid_ <= 0 || exited_) return false;
@@ -124,6 +127,13 @@ std::string PlayerProcess::title() const {
     DisplayPtr d = openDisplay(display_);
     if (!d || !window_) return {};
     return windowTitle(d.get(), window_);
+}
+
+bool PlayerProcess::waitForDemoTime(long ms, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    if (!window_ && !waitForWindow(seconds)) return false;
+    const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+    return waitUntil([&] { return DemoTimeFromTitle(title()) >= ms; }, left > 0 ? left : 0);
 }
 
 void PlayerProcess::requestClose() const {

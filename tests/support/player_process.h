@@ -1,14 +1,18 @@
-// player_process.h: runs the real player binary for end-to-end tests and looks at its window.
+// player_process.h: runs a program of ours (the player, the preview, an installed player) for
+// end-to-end tests, waits for its exit, and looks at its window.
 //
 //     TempWorkDir dir;
 //     DemoText().scene("Intro", 0, 100000, {"cube frame"}).write();   // demo_text.h
-//     PlayerProcess player({"-w"});                        // SDL_AUDIODRIVER=dummy
+//     PlayerProcess player(PLAYER_PATH, {"-w"});            // SDL_AUDIODRIVER=dummy
 //     ASSERT_TRUE(player.waitForWindow());
-//     std::string title = player.title();
+//     ASSERT_TRUE(player.waitForDemoTime(500));             // the title shows "Time: 500" or later
 //     player.signal(SIGTERM);
-//     EXPECT_EQ(player.waitExit(), 0);                      // -1: still running at the deadline
+//     EXPECT_EQ(player.waitExit(), 0);                      // -1: still running at the bound
 //
-// The player runs in the current working directory; its standard error goes to a file there.
+// The program runs in the current working directory; its standard output and error go to files
+// there. Every wait is on a state (the exit, the window, its title) and takes a bound only so
+// that a hung program fails the test instead of hanging it: bounds are far beyond what a loaded
+// machine needs.
 #pragma once
 
 #include <sys/types.h>
@@ -24,8 +28,9 @@
 
 class PlayerProcess {
 public:
-    // `environment`: variables to set (a value) or to remove (nullopt) for the player.
-    explicit PlayerProcess(const std::vector<std::string>& arguments, const EnvironmentChanges& environment = {});
+    // `environment`: variables to set (a value) or to remove (nullopt) for the program.
+    PlayerProcess(const std::string& program, const std::vector<std::string>& arguments,
+                  const EnvironmentChanges& environment = {});
     ~PlayerProcess();  // kills a player still running
     PlayerProcess(const PlayerProcess&) = delete;
     PlayerProcess& operator=(const PlayerProcess&) = delete;
@@ -37,6 +42,7 @@ public:
     int waitExit(double seconds = 30);
     bool hasExited();  // without waiting; waitExit then gives its code at once
     std::string standardError() const;
+    std::string standardOutput() const;
     // Once it has exited: the most memory it ever had resident, in KiB.
     long peakMemoryKiB() const { return peakMemoryKiB_; }
     // Whether it turns SIGTERM into a close request yet (SDL catches it from its start on);
@@ -47,6 +53,9 @@ public:
     bool waitForWindow(double seconds = 30);
     unsigned long window() const { return window_; }
     std::string title() const;
+    // Its window (waitForWindow) showing a demo time of at least `ms` in its title
+    // ("... Time: 5120"), within `seconds`.
+    bool waitForDemoTime(long ms, double seconds = 60);
     void requestClose() const;                       // what a window manager's close button sends
     Image captureScreen(int width, int height) const;  // from the root window, top left
 
