@@ -99,10 +99,7 @@ TEST(InspectTool, EveryTargetedLineIsWhatThePlayersPreparationSendsAndTextsAreBy
     RecordingSoundLibrary library;
     TDemo player(library);
     LoadDemo(player);
-    std::vector<std::string> received;
-    for (const PluginCall& call : readPluginCalls())
-        if (call.entry == "ExecuteDLL") received.push_back(call.text);
-    EXPECT_EQ(received, expected);
+    EXPECT_EQ(textsOf("cube.so", "ExecuteDLL"), expected);
 }
 
 // The JSON report without its first key, the name of what was read.

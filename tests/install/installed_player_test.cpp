@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "demo_text.h"
 #include "player_process.h"
 #include "temp_dir.h"
 #include "window_grab.h"
@@ -80,9 +81,8 @@ std::array<int, 3> pixel(const RgbImage& image, int x, int y) {
 }
 
 // One endless scene whose line goes to the guide's plug-in: a red square of half size 1.
-const char* kPulseDemo =
-    "Pulse test\n\n\nPlease wait\n\n1\n"
-    "Pulse\n1\n0\n1000000\n1\nLayer\n0\n1\nplugins/pulse.so 1,1,0,0\n\n1\nplugins/pulse.so\n\n0\n\n";
+const DemoText kPulseDemo = DemoText{.title = "Pulse test", .loadingText = "Please wait"}
+    .scene("Pulse", 0, 1000000, {"plugins/pulse.so 1,1,0,0"}, {"plugins/pulse.so"});
 
 class InstalledPlayer : public ::testing::Test {
 protected:
@@ -105,7 +105,7 @@ protected:
     // Plays kPulseDemo with `plugin` as plugins/pulse.so and checks that the square is drawn.
     static void playsThePulseDemo(const fs::path& plugin) {
         TempWorkDir dir;
-        writeFile("data/demo.file", kPulseDemo);
+        kPulseDemo.write();
         fs::create_directories("plugins");
         fs::copy_file(plugin, "plugins/pulse.so");
         PlayerProcess player((prefix_ / "bin/vantor2-player").string(), {"-w"});

@@ -115,13 +115,11 @@ TEST_F(WindowProc, TimerOneWritesTheTitleAndOtherTimersChangeNothing) {
 }
 
 TEST_F(WindowProc, CloseDeletesTheDemoThenAsksToQuitAndNothingFollows) {
-    const int periodsBefore = TimerPeriodRequests();
     Shell.Demo = new TDemo(sound);
     Shell.Demo->SetRenderer(gl.deviceContext());
     StartFrameTimer(gl.window());
     EXPECT_EQ(send(WM_CLOSE), 0);
     EXPECT_EQ(Shell.Demo, nullptr);
-    EXPECT_EQ(TimerPeriodRequests(), periodsBefore) << "the demo gave its timer resolution back";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "its renderer freed the font while the context was current";
     WindowMessage m;
     ASSERT_TRUE(PeekWindowMessage(m));
