@@ -1,8 +1,8 @@
-#include "playback/load_demo.h"
 #include "preview_fixture.h"
 
 #include <cstdlib>
 
+#include "playback/load_demo.h"
 #include "platform/tick.h"
 
 PreviewFixture::PreviewFixture() {

@@ -7,8 +7,8 @@
 //
 //     DemoText().scene("Run", 0, 100000, {"cube frame"}).write();  // one block, one layer, 'cube'
 //
-// Each layer has the given variables (name and values of slots 0 to LastIndex), script lines and
-// plug-ins, and no loading lines. Tests that need bytes no model gives (a reader's own tests)
+// Each layer has the given variables (name and values of slots 0 to LastIndex), script lines,
+// plug-ins and loading lines (none unless given). Tests that need bytes no model gives (a reader's own tests)
 // keep their literal text instead.
 #pragma once
 
@@ -23,12 +23,15 @@ struct DemoText {
     struct Variable {
         std::string name;
         std::vector<std::string> values;  // slots 0, 1, ...; LastIndex is the last of them
+        std::vector<std::string> sideTexts = {};  // the text before each value; held, never used
+        bool flagA = false, flagB = false;        // held, never used
     };
     struct Layer {  // script and plug-ins first: {{"cube 1"}, {"cube"}} is a layer
         std::vector<std::string> script = {};
         std::vector<std::string> plugins = {};
         std::vector<Variable> variables = {};
         std::string name = "Layer";
+        std::vector<std::string> loading = {};
     };
     struct Scene {
         std::string name = "Scene";
@@ -47,5 +50,6 @@ struct DemoText {
 
     DemoModel model() const;  // as the reader would give it for text()
     std::string text() const;
-    void write(const std::string& path = "data/demo.file") const;  // creates the file's folder
+    void write(const std::string& path = "data/demo.file") const;  // creates the file's folder; throws
+                                                                   // std::runtime_error when it cannot
 };
