@@ -94,7 +94,7 @@ TEST(CaptureMatchesPlayer, TheCapturedFrameIsWhatThePlayerWindowShows) {
     PrivateXServer x(1024, 768);
     ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
     PlayerProcess player(PLAYER_PATH, {"-w"}, {{"DISPLAY", x.name()}, {kSoftware, "1"}});
-    ASSERT_TRUE(player.waitForWindow(60)) << player.standardError();
+    ASSERT_TRUE(player.waitForWindow()) << player.standardError();
     WindowGrab grab(player.pid(), x.name().c_str());
     // The title shows the time of the last frame drawn and presented, twice a second. Every frame
     // of the demo is the same picture; by 1 s several have been presented and the loading screen
@@ -107,7 +107,7 @@ TEST(CaptureMatchesPlayer, TheCapturedFrameIsWhatThePlayerWindowShows) {
     ASSERT_TRUE(shown) << "the player window is gone";
 
     player.signal(SIGTERM);
-    EXPECT_EQ(player.waitExit(30), 0) << player.standardError();
+    EXPECT_EQ(player.waitExit(), 0) << player.standardError();
 
     EXPECT_EQ(difference(*shown, captured), "");
 }

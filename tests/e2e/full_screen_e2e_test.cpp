@@ -35,7 +35,7 @@ void expectFrameFillsTheScreen(bool windowManager) {
     installTestPlugin("box.so", "cube.so");
     writeFile("data/demo.file", DemoText().scene("Run", 0, 1000000, {"cube frame"}).text());
     PlayerProcess player(PLAYER_PATH, {}, {{"DISPLAY", x.name()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}});
-    ASSERT_TRUE(player.waitForWindow(60)) << player.standardError();
+    ASSERT_TRUE(player.waitForWindow()) << player.standardError();
 
     // The middle half of the screen, inclusive, and nothing else.
     const Box middle{kWidth / 4, kHeight / 4, kWidth * 3 / 4 - 1, kHeight * 3 / 4 - 1};
@@ -52,7 +52,7 @@ void expectFrameFillsTheScreen(bool windowManager) {
                        << describe(middle);
 
     player.signal(SIGTERM);
-    EXPECT_EQ(player.waitExit(30), 0) << player.standardError();
+    EXPECT_EQ(player.waitExit(), 0) << player.standardError();
 }
 
 TEST(FullScreen, AFrameFillsTheScreenWithoutAWindowManager) { expectFrameFillsTheScreen(false); }

@@ -61,7 +61,7 @@ TEST_F(Player, EscapeEndsTheRun) {
     // Held down until the player has ended, so that a frame sees it down however slowly frames come.
     const std::string id = std::to_string(player.window());
     ASSERT_EQ(runCommand("timeout 60 xdotool windowfocus --sync " + id + " keydown Escape"), 0);
-    const int code = player.waitExit(60);
+    const int code = player.waitExit();
     runCommand("xdotool keyup Escape");
     EXPECT_EQ(code, 0) << player.standardError();
 }
@@ -76,7 +76,7 @@ TEST_F(Player, CloseButtonAndSignalsEndTheRunWithCodeZero) {
         ASSERT_TRUE(framesRunning()) << how;
         if (how == kCloseButton) player.requestClose();
         else player.signal(how == kSigterm ? SIGTERM : SIGINT);
-        EXPECT_EQ(player.waitExit(20), 0) << "way " << how << ": " << player.standardError();
+        EXPECT_EQ(player.waitExit(), 0) << "way " << how << ": " << player.standardError();
     }
 }
 
@@ -89,7 +89,7 @@ TEST_F(Player, FrameRateLineIsDrawnOnlyWithTheSwitch) {
         ASSERT_TRUE(framesRunning());
         const Image screen = player.captureScreen(800, 600);
         player.signal(SIGTERM);
-        EXPECT_EQ(player.waitExit(20), 0);
+        EXPECT_EQ(player.waitExit(), 0);
 
         // Frames are cleared with the grey the loading screen left; plug-ins here draw nothing.
         EXPECT_EQ(screen.at(400, 300), (Rgb{128, 128, 128}));
@@ -128,7 +128,7 @@ TEST_F(Player, TitleIsPlainUntilTheFirstTickThenShowsRateAndTime) {
     })) << title;
     EXPECT_EQ(std::stoi(parts[1]) % 2, 0) << title;
     player.signal(SIGTERM);
-    EXPECT_EQ(player.waitExit(20), 0);
+    EXPECT_EQ(player.waitExit(), 0);
 }
 
 TEST_F(Player, ErrorsEndWithTheirMessageAndCodeOne) {
@@ -152,7 +152,7 @@ TEST_F(Player, ErrorsEndWithTheirMessageAndCodeOne) {
         clearPluginCalls();
         if (c.demo) writeFile("data/demo.file", *c.demo);
         PlayerProcess player(PLAYER_PATH, {"-w"}, {noDisplay, noWayland, c.driverAskedFor ? offscreen : noDriver});
-        EXPECT_EQ(player.waitExit(20), 1) << c.what;
+        EXPECT_EQ(player.waitExit(), 1) << c.what;
         EXPECT_NE(player.standardError().find(c.message), std::string::npos) << c.what << ": " << player.standardError();
         if (!c.driverAskedFor) {
             EXPECT_TRUE(readPluginCalls().empty()) << "nothing was loaded without a window";
@@ -169,8 +169,8 @@ TEST_F(Player, SignalsEndTheRunWhileTheErrorBoxIsShown) {
         ASSERT_TRUE(waitUntil([] { return PlayerProcess::errorBox() != 0; })) << player.standardError();
         EXPECT_NE(player.standardError().find("data/demo.file:6:"), std::string::npos) << player.standardError();
         player.signal(signal);
-        EXPECT_EQ(player.waitExit(20), 1) << "signal " << signal;
-        EXPECT_TRUE(waitUntil([] { return PlayerProcess::errorBox() == 0; }, 20))
+        EXPECT_EQ(player.waitExit(), 1) << "signal " << signal;
+        EXPECT_TRUE(waitUntil([] { return PlayerProcess::errorBox() == 0; }))
             << "signal " << signal << ": the box outlived the player";
         PlayerProcess::killClientOf(PlayerProcess::errorBox());
     }

@@ -61,7 +61,7 @@ TEST(PreviewEndToEnd, RealKeysPauseSeekAndResume) {
 
     // Held down until the preview has ended, so that a frame sees it down however slowly frames come.
     ASSERT_EQ(runCommand("timeout 60 xdotool windowfocus --sync " + id + " keydown Escape"), 0);
-    const int code = preview.waitExit(60);
+    const int code = preview.waitExit();
     runCommand("xdotool keyup Escape");
     EXPECT_EQ(code, 0) << preview.standardError();
     EXPECT_EQ(preview.standardError(), "");

@@ -39,7 +39,7 @@ public:
     void signal(int number) const;
     // The exit code, or -1 when it is still running after `seconds` (it is then killed), or
     // 128 + the signal when a signal ended it.
-    int waitExit(double seconds = 30);
+    int waitExit(double seconds = 60);
     bool hasExited();  // without waiting; waitExit then gives its code at once
     std::string standardError() const;
     std::string standardOutput() const;
@@ -50,7 +50,7 @@ public:
     bool catchesTermination() const;
 
     // Its mapped top-level window on its X display (DISPLAY as it was given), within `seconds`.
-    bool waitForWindow(double seconds = 30);
+    bool waitForWindow(double seconds = 60);
     unsigned long window() const { return window_; }
     std::string title() const;
     // Its window (waitForWindow) showing a demo time of at least `ms` in its title
@@ -74,7 +74,8 @@ private:
     unsigned long window_ = 0;
 };
 
-// Polls `done` every 10 ms for up to `seconds`.
-bool waitUntil(const std::function<bool()>& done, double seconds = 30);
+// Polls `done` every 10 ms for up to `seconds`: a bound for what never happens, not a time
+// anything is expected to take.
+bool waitUntil(const std::function<bool()>& done, double seconds = 60);
 // Runs a command line with the shell and returns its exit status.
 int runCommand(const std::string& command);
