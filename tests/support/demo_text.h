@@ -8,8 +8,8 @@
 //     DemoText().scene("Run", 0, 100000, {"cube frame"}).write();  // one block, one layer, 'cube'
 //
 // Each layer has the given variables (name and values of slots 0 to LastIndex), script lines,
-// plug-ins and loading lines (none unless given). Tests that need bytes no model gives (a reader's own tests)
-// keep their literal text instead.
+// plug-ins and loading lines (none unless given). Tests that need bytes no model gives (a
+// reader's own tests) keep their literal text instead.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +48,7 @@ struct DemoText {
     DemoText& scene(const std::string& name, int32_t blockStart, int32_t blockEnd,
                     const std::vector<std::string>& lines, const std::vector<std::string>& plugins = {"cube"});
 
-    DemoModel model() const;  // as the reader would give it for text()
+    DemoModel model() const;  // the demo as data; text() is what the writer makes of it
     std::string text() const;
     void write(const std::string& path = "data/demo.file") const;  // creates the file's folder; throws
                                                                    // std::runtime_error when it cannot
