@@ -36,32 +36,6 @@ std::vector<std::string> InstallNoopPlugins(int count) {
     return names;
 }
 
-void DemoText::header(std::string_view title, std::string_view music, std::string_view loadingMusic,
-                      std::string_view loadingText, std::string_view header5) {
-    line(title);
-    line(music);
-    line(loadingMusic);
-    line(loadingText);
-    line(header5);
-}
-
-void DemoText::collection(const std::vector<std::string>& lines) {
-    number(static_cast<int64_t>(lines.size()));
-    for (const std::string& l : lines) line(l);
-    line("");
-}
-
-void DemoText::variable(std::string_view name, const std::vector<std::string>& values) {
-    number(0);
-    number(0);
-    number(values.empty() ? 0 : static_cast<int64_t>(values.size()) - 1);
-    line(name);
-    for (size_t slot = 0; slot < 4; ++slot) {
-        line(slot < values.size() ? "value slot " + std::to_string(slot) : "");
-        line(slot < values.size() ? values[slot] : "");
-    }
-}
-
 void WriteWholeFile(const std::string& path, std::string_view content) {
     const fs::path p(path);
     if (p.has_parent_path()) fs::create_directories(p.parent_path());

@@ -1,12 +1,10 @@
 // bench_support.h: what the benchmarks share: a scratch working directory, a sound library that
-// plays nothing, the no-op plug-ins, and a writer of demo files.
+// plays nothing, the no-op plug-ins, and a writer of whole files. Demo files are made with the
+// tests' demo builder (tests/support/demo_text.h).
 //
 //     BenchWorkDir dir;                              // main(): chdir into a fresh directory
 //     auto names = InstallNoopPlugins(8);            // "plugins\\fx_0.dll" ... as a demo names them
-//     DemoText demo;
-//     demo.header("Title", "", "", "Loading", "");
-//     demo.number(1);                                // one scene ...
-//     WriteWholeFile("data/demo.file", demo.text);
+//     DemoText{.scenes = {...}}.write();             // data/demo.file
 #pragma once
 
 #include <cstdint>
@@ -62,21 +60,5 @@ public:
 // Copies the built no-op plug-in to plugins/fx_<i>.so, once per copy (separate files, so each is
 // a module of its own), and returns the names a demo file written on Windows would use for them.
 std::vector<std::string> InstallNoopPlugins(int count);
-
-// A demo file's text, value by value.
-struct DemoText {
-    std::string text;
-    void line(std::string_view value) {
-        text.append(value);
-        text += '\n';
-    }
-    void number(int64_t value) { line(std::to_string(value)); }
-    void header(std::string_view title, std::string_view music, std::string_view loadingMusic,
-                std::string_view loadingText, std::string_view header5);
-    // A string-collection section: the count N, the N lines, and the closing empty line.
-    void collection(const std::vector<std::string>& lines);
-    // A variable record with its value slots 0..values.size()-1.
-    void variable(std::string_view name, const std::vector<std::string>& values);
-};
 
 void WriteWholeFile(const std::string& path, std::string_view content);

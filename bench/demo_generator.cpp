@@ -1,11 +1,10 @@
 #include "demo_generator.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
-#include "bench_support.h"
+#include "demo_text.h"
 
 namespace {
 // A small, fixed pseudo-random sequence (xorshift), so every run writes the same file.
@@ -40,87 +39,69 @@ std::string number(double value) {
     return text;
 }
 
-void writeLayer(DemoText& out, Sequence& random, const std::vector<std::string>& plugins) {
+DemoText::Layer makeLayer(std::string name, Sequence& random, const std::vector<std::string>& plugins) {
+    DemoText::Layer layer{.name = std::move(name)};
     const int variables = random.between(0, 4);
-    out.number(variables);
     std::vector<std::pair<std::string, int>> references;  // name, slots
     for (int v = 0; v < variables; ++v) {
-        const std::string name = random.pick(kVariableNames) + (v ? std::to_string(v) : "");
+        DemoText::Variable& variable = layer.variables.emplace_back();
+        variable.name = random.pick(kVariableNames) + (v ? std::to_string(v) : "");
         const int slots = random.between(1, 3);
-        out.number(0);
-        out.number(random.between(0, 1));
-        out.number(slots - 1);
-        out.line(name);
-        for (int slot = 0; slot < 4; ++slot) {
-            out.line(slot < slots && random.between(0, 3) == 0 ? "note " + std::to_string(slot) : "");
-            out.line(slot >= slots ? "" : random.between(0, 30) == 0 ? kLongValue : random.pick(kValues));
+        variable.flagB = random.between(0, 1) == 1;
+        for (int slot = 0; slot < slots; ++slot) {
+            variable.sideTexts.push_back(random.between(0, 3) == 0 ? "note " + std::to_string(slot) : "");
+            variable.values.push_back(random.between(0, 30) == 0 ? kLongValue : random.pick(kValues));
         }
-        references.emplace_back(name, slots);
+        references.emplace_back(variable.name, slots);
     }
 
     const std::string& plugin = random.pick(plugins);
-    std::vector<std::string> script;
     const int lines = random.between(1, 8);
     for (int n = 0; n < lines; ++n) {
         std::string line = plugin + " ";
         for (const auto& [name, slots] : references) line += name + "[" + std::to_string(random.between(0, slots - 1)) + "],";
         line += number(random.between(-300, 300) / 100.0) + "," + number(random.between(-300, 300) / 100.0) + ",-" +
                 std::to_string(random.between(5, 12));
-        script.push_back(line);
+        layer.script.push_back(line);
     }
-    out.collection(script);
-    std::vector<std::string> named = {plugin};
-    if (random.between(0, 3) == 0) named.push_back(random.pick(plugins));
-    out.collection(named);
-    out.collection(random.between(0, 4) == 0 ? std::vector<std::string>{plugin + " preload textures/layer.jpg"}
-                                             : std::vector<std::string>{});
+    layer.plugins = {plugin};
+    if (random.between(0, 3) == 0) layer.plugins.push_back(random.pick(plugins));
+    if (random.between(0, 4) == 0) layer.loading = {plugin + " preload textures/layer.jpg"};
+    return layer;
 }
 }  // namespace
 
 GeneratedDemo GenerateDemoFile(const std::string& path, int64_t targetBytes, const std::vector<std::string>& plugins) {
-    std::ofstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot write " + path);
     Sequence random;
     GeneratedDemo result{path};
+    DemoText demo{.title = "Generated demo", .loadingText = "Loading a large demo..."};
 
-    // The scene count comes before the scenes, so they are written first and counted.
-    DemoText scenes;
-    int32_t count = 0;
+    // A scene's share of the file: the file of it alone, less that file's header and count.
+    const std::string bareHeader = "\n\n\n\n\n1\n";
     int64_t bodyBytes = 0;
-    std::ofstream bodyFile(path + ".scenes", std::ios::binary);
     while (bodyBytes < targetBytes) {
-        scenes.text.clear();
-        scenes.line("Scene " + std::to_string(count));
+        DemoText::Scene scene{.name = "Scene " + std::to_string(demo.scenes.size())};
         const int blocks = random.between(1, 3);
-        scenes.number(blocks);
         int start = random.between(0, 20000);
         for (int b = 0; b < blocks; ++b) {
             const int end = start + random.between(50, 2000);
-            scenes.number(start);
-            scenes.number(end);
+            scene.blocks.emplace_back(start, end);
             start = end + random.between(0, 3000);
         }
         const int layers = random.between(1, 4);
-        scenes.number(layers);
-        for (int k = 0; k < layers; ++k) {
-            scenes.line(random.pick(kLayerNames) + " " + std::to_string(k));
-            writeLayer(scenes, random, plugins);
-        }
-        bodyFile.write(scenes.text.data(), static_cast<std::streamsize>(scenes.text.size()));
-        bodyBytes += static_cast<int64_t>(scenes.text.size());
-        result.lines += std::count(scenes.text.begin(), scenes.text.end(), '\n');
-        ++count;
+        for (int k = 0; k < layers; ++k) scene.layers.push_back(makeLayer(random.pick(kLayerNames) + " " + std::to_string(k), random, plugins));
+        const std::string alone = DemoText{.title = "", .loadingText = "", .scenes = {scene}}.text();
+        if (alone.compare(0, bareHeader.size(), bareHeader) != 0) throw std::logic_error("unexpected scene layout");
+        bodyBytes += static_cast<int64_t>(alone.size() - bareHeader.size());
+        demo.scenes.push_back(std::move(scene));
     }
-    bodyFile.close();
 
-    DemoText header;
-    header.header("Generated demo", "", "", "Loading a large demo...", "");
-    header.number(count);
-    file << header.text << std::ifstream(path + ".scenes", std::ios::binary).rdbuf();
-    std::remove((path + ".scenes").c_str());
+    const std::string text = demo.text();
+    std::ofstream file(path, std::ios::binary);
+    file << text;
     if (!file) throw std::runtime_error("cannot write " + path);
-    result.bytes = static_cast<int64_t>(header.text.size()) + bodyBytes;
-    result.lines += std::count(header.text.begin(), header.text.end(), '\n');
-    result.scenes = count;
+    result.bytes = static_cast<int64_t>(text.size());
+    result.lines = std::count(text.begin(), text.end(), '\n');
+    result.scenes = static_cast<int32_t>(demo.scenes.size());
     return result;
 }

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "demo_text.h"
+#include "playback/load_demo.h"
 #include "platform/tick.h"
 
 namespace {
@@ -36,40 +38,30 @@ DispatchDemo::DispatchDemo(DispatchShape shape) {
     const std::vector<std::string> plugins = InstallNoopPlugins(shape.plugins);
 
     // The demo file, and beside it what each compiled line hands to its plug-in.
-    DemoText file;
-    file.header("Dispatch benchmark", "", "", "Loading", "");
-    file.number(shape.scenes);
+    DemoText file{.title = "Dispatch benchmark"};
     std::vector<std::vector<std::pair<int, std::string>>> executes(shape.scenes);  // plug-in, text
     int next = 0;
     for (int i = 0; i < shape.scenes; ++i) {
-        file.line("Scene " + std::to_string(i));
-        file.number(1);
-        file.number(0);
-        file.number(kDayInHundredths);
-        file.number(shape.layers);
+        DemoText::Scene& scene = file.scenes.emplace_back();
+        scene.name = "Scene " + std::to_string(i);
+        scene.blocks = {{0, kDayInHundredths}};
         for (int k = 0; k < shape.layers; ++k) {
-            file.line("Layer " + std::to_string(k));
-            file.number(2);
-            file.variable("speed", {"0.25", "1.5"});
-            file.variable("col", {"255 128 64"});
-            std::vector<std::string> script;
+            DemoText::Layer& layer = scene.layers.emplace_back();
+            layer.name = "Layer " + std::to_string(k);
+            layer.variables = {{"speed", {"0.25", "1.5"}, {"value slot 0", "value slot 1"}},
+                               {"col", {"255 128 64"}, {"value slot 0"}}};
             for (int n = 0; n < shape.lines; ++n, next = (next + 1) % shape.plugins) {
                 const std::string tail = std::to_string(n) + "," + std::to_string(k) + "," + std::to_string(i);
-                script.push_back(plugins[next] + " draw speed[0],speed[1],col[0]," + tail);
+                layer.script.push_back(plugins[next] + " draw speed[0],speed[1],col[0]," + tail);
                 executes[i].push_back(
                     {next, "draw 0.25,1.5,255 128 64," + tail + "," + std::to_string(i) + "," + std::to_string(k)});
             }
-            file.collection(script);
-            file.collection(i == 0 && k == 0 ? plugins : std::vector<std::string>{});
-            file.collection({});
+            if (i == 0 && k == 0) layer.plugins = plugins;
         }
     }
-    WriteWholeFile("data/dispatch.file", file.text);
+    file.write("data/dispatch.file");
 
-    demo.AddScene("New Scene");
-    demo.LoadHeader("data/dispatch.file");
-    demo.LoadFromFile("data/dispatch.file");
-    demo.Prepare();
+    LoadDemo(demo, "data/dispatch.file");
     demo.Start();
 
     // The same exports of the same modules, found once.

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "demo_text.h"
 #include "playback/demo.h"
 #include "platform/gl_window.h"
 #include "playback/window/main_loop.h"
@@ -83,10 +84,7 @@ double playerFps(SoundLibrary& sound) {
 
 void BM_FrameRate(benchmark::State& state) {
     if (!HasDisplayOrSkip(state)) return;
-    DemoText empty;
-    empty.header("Empty demo", "", "", "", "");
-    empty.number(0);
-    WriteWholeFile("data/demo.file", empty.text);
+    DemoText{.title = "Empty demo", .loadingText = ""}.write();  // no scenes
     NullSoundLibrary sound;
 
     double bare = 0, player = 0;

@@ -26,3 +26,6 @@ inline constexpr const char* kDemoFile = "data/demo.file";
 // starts the loading music), the whole file with a loading frame per scene, the plug-ins, and
 // the preparation pass. Throws DemoFileError on a malformed file.
 void LoadDemo(TDemo& demo, DeviceContext dc, const char* demoFile = kDemoFile);
+// The same steps without a renderer, for programs and tests that draw nothing: no loading frame
+// is drawn, and what plug-ins receive is the same.
+void LoadDemo(TDemo& demo, const char* demoFile = kDemoFile);

@@ -1,6 +1,6 @@
-// Files that are empty, missing, truncated, scrambled or named for another format: each opens
-// nothing, and then says why (lastOpenError), or plays what it can and ends, and a good file
-// under a wrong name plays.
+// Files that are empty, missing, truncated, scrambled or named for another format: each row says
+// which it does: open nothing and say why (lastOpenError), or open and play what it can and end,
+// or, a good file under a wrong name, play as the intact file.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +13,7 @@ namespace {
 
 enum class Expect {
     Nothing,   // opens nothing: the handle is 0
-    AtMost,    // may open; if it does, it plays within bounds and, for a stream, ends in time
+    Damaged,   // opens, plays what it can within bounds and, for a stream, ends in time
     AsIntact,  // plays as the intact file does
 };
 
@@ -55,10 +55,10 @@ const DamageCase kCases[] = {
     {"module.ogg", false, xm, Expect::Nothing, nullptr, nullptr, "neither Ogg Vorbis nor MPEG audio"},
     {"module.mp3", false, mod, Expect::Nothing},
     {"headers_only.ogg", false, [] { return ogg().substr(0, 200); }, Expect::Nothing, nullptr, nullptr, "Ogg Vorbis: "},
-    {"cut.ogg", false, [] { return cut(ogg(), 0.8); }, Expect::AtMost},
-    {"cut.mp3", false, [] { return cut(mp3(), 0.8); }, Expect::AtMost},
-    {"scrambled.ogg", false, [] { return scrambled(ogg()); }, Expect::AtMost},
-    {"scrambled.mp3", false, [] { return scrambled(mp3()); }, Expect::AtMost},
+    {"cut.ogg", false, [] { return cut(ogg(), 0.8); }, Expect::Damaged},
+    {"cut.mp3", false, [] { return cut(mp3(), 0.8); }, Expect::Damaged},
+    {"scrambled.ogg", false, [] { return scrambled(ogg()); }, Expect::Damaged},
+    {"scrambled.mp3", false, [] { return scrambled(mp3()); }, Expect::Damaged},
     {"ogg_named.mp3", false, ogg, Expect::AsIntact, "intact.ogg", ogg},
     {"mp3_named.ogg", false, mp3, Expect::AsIntact, "intact.mp3", mp3},
 
@@ -68,11 +68,11 @@ const DamageCase kCases[] = {
     {"stream.mod", true, mp3, Expect::Nothing},
     {"text_in.xmz", true, [] { return PackXmz("not a module", "tune.xm"); }, Expect::Nothing},
     {"cut.xmz", true, [] { return cut(PackXmz(xm(), "tune.xm"), 0.5); }, Expect::Nothing, nullptr, nullptr, "a zip archive without a readable module"},
-    {"header_only.xm", true, [] { return xm().substr(0, 80); }, Expect::AtMost},
-    {"cut.xm", true, [] { return cut(xm(), 0.5); }, Expect::AtMost},
-    {"cut.mod", true, [] { return cut(mod(), 0.5); }, Expect::AtMost},
-    {"scrambled.xm", true, [] { return scrambled(xm()); }, Expect::AtMost},
-    {"scrambled.mod", true, [] { return scrambled(mod()); }, Expect::AtMost},
+    {"header_only.xm", true, [] { return xm().substr(0, 80); }, Expect::Nothing, nullptr, nullptr, "libopenmpt: not a module format"},
+    {"cut.xm", true, [] { return cut(xm(), 0.5); }, Expect::Damaged},
+    {"cut.mod", true, [] { return cut(mod(), 0.5); }, Expect::Damaged},
+    {"scrambled.xm", true, [] { return scrambled(xm()); }, Expect::Damaged},
+    {"scrambled.mod", true, [] { return scrambled(mod()); }, Expect::Damaged},
     {"xm_named.mod", true, xm, Expect::AsIntact, "intact.xm", xm},
     {"mod_named.xm", true, mod, Expect::AsIntact, "intact.mod", mod},
     {"mod_in.xmz", true, [] { return PackXmz(mod(), "tune.mod"); }, Expect::AsIntact, "intact.mod", mod},
@@ -110,10 +110,7 @@ TEST_P(DamagedFileTest, OpensNothingOrPlaysWhatItCan) {
         EXPECT_NE(lib.lastOpenError().find(c.why), std::string::npos) << lib.lastOpenError();
         return;
     }
-    if (c.expect == Expect::AsIntact) {
-        ASSERT_NE(handle, 0u);
-    }
-    if (handle == 0) return;
+    ASSERT_NE(handle, 0u) << lib.lastOpenError();
     EXPECT_EQ(lib.lastOpenError(), "") << "an open that succeeds leaves no reason";
 
     std::vector<float> mix = play(handle);

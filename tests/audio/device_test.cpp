@@ -68,8 +68,12 @@ TEST_P(DiskDeviceTest, DeviceCarriesTheMixOfThePullInterface) {
         // Everything written from here on carries the music.
         auto size = [&] { return std::filesystem::exists(out) ? std::filesystem::file_size(out) : 0; };
         const uintmax_t wanted = size() + 2 * frames * 2 * sizeof(float);
-        // Bounded wait: a device that writes nothing fails below instead of hanging.
-        for (int i = 0; i < 2000 && size() < wanted; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Waits for the file to hold the music; the bound only keeps a device that writes
+        // nothing from hanging the test.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (size() < wanted && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_GE(size(), wanted) << "the disk device wrote too little within 60 s";
         device.closeDevice();
         EXPECT_FALSE(device.deviceOpen());
     }
@@ -134,8 +138,22 @@ INSTANTIATE_TEST_SUITE_P(Drivers, NoDeviceTest, testing::Values("none", ""),
                              return std::string(*p.param ? "unknown_driver" : "system_default");
                          });
 
+// Closing before any use, or twice, leaves the library as usable as before: the next init
+// opens the device again.
 TEST(SystemSoundLibraryTest, ClosingWhatWasNeverUsedIsHarmless) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     CloseSystemSoundLibrary();
+    CloseSystemSoundLibrary();
+    SdlSoundLibrary& sound = SystemSoundLibrary();
+    EXPECT_FALSE(sound.deviceOpen());
+    ASSERT_TRUE(sound.init(44100, 32, 0));
+    EXPECT_TRUE(sound.deviceOpen());
+    CloseSystemSoundLibrary();
+    EXPECT_FALSE(sound.deviceOpen());
+    CloseSystemSoundLibrary();
+    EXPECT_FALSE(sound.deviceOpen());
+    ASSERT_TRUE(sound.init(44100, 32, 0));
+    EXPECT_TRUE(sound.deviceOpen());
     CloseSystemSoundLibrary();
 }
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "demo_text.h"
 #include "diagnostics/demo_report.h"
@@ -26,7 +27,7 @@ DemoText cleanDemo() {
     DemoText demo;
     demo.scenes = {
         {.name = "Intro", .blocks = {{0, 1000}},
-         .layers = {{.variables = {{"speed", {"2.5"}}}, .script = {"cube.so speed[0]"}, .plugins = {"cube.so"}}}},
+         .layers = {{.script = {"cube.so speed[0]"}, .plugins = {"cube.so"}, .variables = {{"speed", {"2.5"}}}}}},
         {.name = "End", .blocks = {{1000, 1100}}, .layers = {{.script = {"exit "}}}},
     };
     return demo;
@@ -51,24 +52,30 @@ struct Expected {
     std::string messageHas;
 };
 
+// The clean demo's bytes as the writer lays them out, for rows that need no edit of their own.
+std::optional<std::string> asWritten(std::string text) { return text; }
+
 struct BrokenDemo {
     const char* name;
     std::function<std::vector<Expected>(DemoText& demo)> make;  // changes the clean demo, writes what it needs
     int status;
+    // What data/demo.file holds, from the demo's written text; nullopt: no file at all.
+    std::function<std::optional<std::string>(std::string text)> file = asWritten;
 };
 
 void copyClip(const char* clip, const std::string& as) { writeFile(as, readFile(std::string(AUDIO_CLIP_DIR "/") + clip)); }
 
 const BrokenDemo kBroken[] = {
     {"nothing wrong", [](DemoText&) { return std::vector<Expected>{}; }, 0},
-    {"an input error",
-     [](DemoText& demo) {
-         demo.scenes[0].blocks = {{0, 1000}};
-         demo.title = "x";  // the file is written from text(); line 8 is replaced below
-         return std::vector<Expected>{{Severity::Error, at(8), "expected an integer, found 'ten'"}};
-     },
-     2},
-    {"no demo file", [](DemoText&) { return std::vector<Expected>{{Severity::Error, "data/demo.file", "No such file or directory"}}; }, 2},
+    {"an input error", [](DemoText&) { return std::vector<Expected>{{Severity::Error, at(8), "expected an integer, found 'ten'"}}; },
+     2,
+     [](std::string text) -> std::optional<std::string> {
+         EXPECT_EQ(lineOf(text, "1000"), 10);
+         text.replace(text.find("\n1\n0\n1000\n") + 1, 1, "ten");  // the block count, line 8
+         return text;
+     }},
+    {"no demo file", [](DemoText&) { return std::vector<Expected>{{Severity::Error, "data/demo.file", "No such file or directory"}}; }, 2,
+     [](std::string) -> std::optional<std::string> { return std::nullopt; }},
     {"a command word that names no listed plug-in",
      [](DemoText& demo) {
          demo.scenes[0].layers[0].script = {"sphere.so speed[0]"};
@@ -149,11 +156,15 @@ const BrokenDemo kBroken[] = {
      1},
     {"a scene count one too high",
      [](DemoText&) {
-         // The file is written with a count of 3 below: the padded scene has no block either.
+         // The padded scene has no block either.
          return std::vector<Expected>{{Severity::Warning, at(6), "ends before its counts are read: 1 scene(s), 1 record(s)"},
                                       {Severity::Warning, at(48), "'' has no time block"}};
      },
-     1},
+     1,
+     [](std::string text) -> std::optional<std::string> {
+         text.replace(text.find("\n2\nIntro\n"), 3, "\n3\n");
+         return text;
+     }},
     {"exit without its blank",
      [](DemoText& demo) {
          demo.scenes[1].layers[0].script = {"exit"};
@@ -194,14 +205,8 @@ TEST_P(InspectBroken, ReportsEachProblemOnceWithItsPlaceAndStatus) {
     installTestPlugin("recorder.so", "cube.so");
     DemoText demo = cleanDemo();
     const std::vector<Expected> expected = GetParam().make(demo);
-    std::string text = demo.text();
-    const std::string name = GetParam().name;
-    if (name == "an input error") {
-        EXPECT_EQ(lineOf(text, "1000"), 10);
-        text.replace(text.find("\n1\n0\n1000\n") + 1, 1, "ten");  // the block count, line 8
-    }
-    if (name == "a scene count one too high") text.replace(text.find("\n2\nIntro\n"), 3, "\n3\n");
-    if (name != "no demo file") writeFile("data/demo.file", text);
+    const std::optional<std::string> text = GetParam().file(demo.text());
+    if (text) writeFile("data/demo.file", *text);
 
     const DemoReport report = InspectDemo("data/demo.file", realProbes());
     std::string seen;

@@ -10,6 +10,7 @@
 #include "demo_text.h"
 #include "json_value.h"
 #include "playback/demo.h"
+#include "playback/load_demo.h"
 #include "plugin_calls.h"
 #include "recording_sound_library.h"
 #include "temp_dir.h"
@@ -67,8 +68,8 @@ TEST(InspectTool, EveryTargetedLineIsWhatThePlayersPreparationSendsAndTextsAreBy
     demo.title = "Caf\xE9 \x01 \"quoted\"";
     demo.scenes = {
         {.name = "One", .blocks = {{0, 100}},
-         .layers = {{.variables = {{"v", {"1", "caf\xE9"}}}, .script = {"cube.so v[0],v[1]", "cube.so", "cube.so  two  blanks", "other 1"},
-                     .plugins = {"cube.so"}},
+         .layers = {{.script = {"cube.so v[0],v[1]", "cube.so", "cube.so  two  blanks", "other 1"}, .plugins = {"cube.so"},
+                     .variables = {{"v", {"1", "caf\xE9"}}}},
                     {.script = {"cube.so tab\there"}}}},
         {.name = "Two", .blocks = {{100, 200}}, .layers = {{.script = {"cube.so last", "exit now"}}}},
     };
@@ -97,14 +98,8 @@ TEST(InspectTool, EveryTargetedLineIsWhatThePlayersPreparationSendsAndTextsAreBy
     clearPluginCalls();
     RecordingSoundLibrary library;
     TDemo player(library);
-    player.AddScene("New Scene");
-    player.LoadHeader("data/demo.file");
-    player.LoadFromFile("data/demo.file");
-    player.Prepare();
-    std::vector<std::string> received;
-    for (const PluginCall& call : readPluginCalls())
-        if (call.entry == "ExecuteDLL") received.push_back(call.text);
-    EXPECT_EQ(received, expected);
+    LoadDemo(player);
+    EXPECT_EQ(textsOf("cube.so", "ExecuteDLL"), expected);
 }
 
 // The JSON report without its first key, the name of what was read.

@@ -16,6 +16,7 @@
 #include "model/demo_reader.h"
 #include "platform/tick.h"
 #include "playback/demo.h"
+#include "playback/load_demo.h"
 #include "recording_sound_library.h"
 #include "stderr_capture.h"
 #include "temp_dir.h"
@@ -96,10 +97,7 @@ TEST(DemoFileReference, ExamplePlaysAsTheProbeOutputShows) {
 
     RecordingSoundLibrary library;
     TDemo demo(library);
-    demo.AddScene("New Scene");
-    demo.LoadHeader(kFile);
-    demo.LoadFromFile(kFile);
-    demo.Prepare();
+    LoadDemo(demo, kFile);
     EXPECT_EQ(capture.take(), markedBlock("probe output: loading"));
     const std::string sound = testing::PrintToString(library.calls);
     EXPECT_NE(sound.find("songLoad(data/loading.xm)"), std::string::npos) << sound;

@@ -11,7 +11,6 @@
 // row prints one line of the table.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -21,8 +20,10 @@
 #include <vector>
 
 #include "bad_demo_files.h"
+#include "demo_text.h"
 #include "common/demo_file_error.h"
 #include "playback/demo.h"
+#include "playback/load_demo.h"
 #include "module_writer.h"
 #include "platform/module_loader.h"
 #include "player_process.h"
@@ -51,12 +52,9 @@ Verdict readerVerdict() {
     SetModuleOpener([](const char*, void*) -> void* { return nullptr; }, nullptr);
     RecordingSoundLibrary library;
     TDemo demo(library);
-    demo.AddScene("New Scene");
     Verdict verdict;
     try {
-        demo.LoadHeader("data/demo.file");
-        demo.LoadFromFile("data/demo.file");
-        demo.Prepare();
+        LoadDemo(demo);
     } catch (const DemoFileError& e) {
         verdict.error = e.what();
     }
@@ -70,12 +68,9 @@ Verdict readerVerdict() {
     return verdict;
 }
 
-// Calls of the plug-in 'cube' to the export, with the text when one is given.
-int callsOf(const std::string& entry, const std::string& text = "") {
-    int n = 0;
-    for (const PluginCall& call : readPluginCalls())
-        if (call.module == "cube" && call.entry == entry && (text.empty() || call.text == text)) ++n;
-    return n;
+// Calls of the plug-in 'cube' to the export, with exactly the text when one is given.
+int cubeCalls(const std::string& entry, const std::optional<std::string>& text = {}) {
+    return callsOf("cube", entry, text);
 }
 
 struct PlayerRun {
@@ -85,25 +80,29 @@ struct PlayerRun {
 };
 
 // Runs the player with no display. Unless it ends by itself first, it is asked to close
-// (SIGTERM, which SDL turns into a close request) once `playing` says it plays.
+// (SIGTERM, which SDL turns into a close request) once `playing` says it plays. The bounds are
+// for a player that hangs: a run on a loaded machine never comes near them.
 PlayerRun runPlayer(const std::function<bool()>& playing) {
-    PlayerProcess player({"-w"}, {{"DISPLAY", std::nullopt},
+    PlayerProcess player(PLAYER_PATH, {"-w"}, {{"DISPLAY", std::nullopt},
                                   {"WAYLAND_DISPLAY", std::nullopt},
                                   {"SDL_VIDEODRIVER", "offscreen"}});
-    waitUntil([&] { return player.hasExited() || (player.catchesTermination() && playing()); }, 120);
+    EXPECT_TRUE(waitUntil([&] { return player.hasExited() || (player.catchesTermination() && playing()); }, 120))
+        << "the player neither ended nor played within 120 s:\n" << player.standardError();
     player.signal(SIGTERM);  // nothing when it has ended
     const int code = player.waitExit(120);
+    EXPECT_NE(code, -1) << "the player still ran 120 s after it was asked to close";
     return {code, player.standardError(), player.peakMemoryKiB()};
 }
 
 // Whether the player plays: it has broadcast the time of two frames to 'cube' (and handed
-// 'cube' two of its lines, where the file gives it any); with no plug-in to tell, after a second.
+// 'cube' two of its lines, where the file gives it any). With no plug-in to tell, it is asked
+// to close as soon as it takes the request: the player reads close requests only in its main
+// loop, so the whole file is still loaded and prepared before it ends.
 std::function<bool()> playing(const Verdict& verdict) {
-    const auto since = std::chrono::steady_clock::now();
-    return [verdict, since] {
-        if (verdict.cubeFrames && callsOf("ExecuteDLL", kCubeFrame) < 2) return false;
-        if (verdict.cubeLoaded) return callsOf("setTimeDLL") >= 2;
-        return std::chrono::steady_clock::now() - since > std::chrono::seconds(1);
+    return [verdict] {
+        if (verdict.cubeFrames && cubeCalls("ExecuteDLL", kCubeFrame) < 2) return false;
+        if (verdict.cubeLoaded) return cubeCalls("setTimeDLL") >= 2;
+        return true;
     };
 }
 
@@ -155,10 +154,10 @@ TEST_P(BadDemoFile, EndsAsTheReaderSays) {
     if (verdict.error.empty()) {
         EXPECT_EQ(run.exitCode, 0) << row.name << ":\n" << run.standardError;
         if (verdict.cubeLoaded) {
-            EXPECT_GE(callsOf("setTimeDLL"), 2) << row.name;
+            EXPECT_GE(cubeCalls("setTimeDLL"), 2) << row.name;
         }
         if (verdict.cubeFrames) {
-            EXPECT_GE(callsOf("ExecuteDLL", kCubeFrame), 2) << row.name;
+            EXPECT_GE(cubeCalls("ExecuteDLL", kCubeFrame), 2) << row.name;
         }
     } else {
         EXPECT_EQ(run.exitCode, 1) << row.name;
@@ -193,9 +192,10 @@ const char* const kNotThere = "./bad: No such file or directory; ./bad.so: No su
 // Scene 'Run' hands 'frame' to the plug-in 'cube' (and 'hello' to 'bad'); scene 'End' ends the
 // demo at 0.3 s.
 std::string playingDemo(const std::string& music) {
-    return join({"Title", music, music, "Please wait", "", "2",
-                 "Run", "1", "0", "100000", "1", "Layer", "0", "2", "bad hello", "cube frame", "", "2", "bad", "cube", "", "0", "",
-                 "End", "1", "30", "100000", "1", "Layer", "0", "1", "exit now", "", "0", "", "0", ""});
+    return DemoText{.music = music, .loadingMusic = music, .loadingText = "Please wait"}
+        .scene("Run", 0, 100000, {"bad hello", "cube frame"}, {"bad", "cube"})
+        .scene("End", 30, 100000, {"exit now"}, {})
+        .text();
 }
 
 std::string readExample(const std::string& name) { return readFile(std::string(EXAMPLE_DATA_DIR) + "/" + name); }
@@ -310,7 +310,7 @@ TEST_P(BadMedia, TheDemoPlaysOnToItsEnd) {
     const PlayerRun run = runPlayer([] { return false; });  // it ends by itself
     expectNoFault(row.name, run);
     EXPECT_EQ(run.exitCode, 0) << row.name << ":\n" << run.standardError;
-    EXPECT_GE(callsOf("ExecuteDLL", "frame,0,0"), 2) << row.name;
+    EXPECT_GE(cubeCalls("ExecuteDLL", "frame,0,0"), 2) << row.name;
     int calls = 0;
     for (const PluginCall& call : readPluginCalls()) calls += call.module != "cube";
     EXPECT_EQ(calls, 0) << row.name << ": only 'cube' is a plug-in here";
@@ -323,7 +323,7 @@ TEST_P(BadMedia, TheDemoPlaysOnToItsEnd) {
     }
     EXPECT_EQ(playerSays(run.standardError), says) << row.name;
     std::printf("| %s | exit %d | plays to its exit line, %d frames | %ld MB |\n", row.name.c_str(), run.exitCode,
-                callsOf("ExecuteDLL", "frame,0,0"), run.peakKiB / 1024);
+                cubeCalls("ExecuteDLL", "frame,0,0"), run.peakKiB / 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadMedia, testing::ValuesIn(mediaRows()),

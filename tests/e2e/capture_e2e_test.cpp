@@ -209,9 +209,7 @@ TEST(Capture, TheMusicLiesAtItsSamplesWithAndWithoutFrom) {
         EXPECT_GE(start, 88200 - skipped - 8);
         EXPECT_LE(start, 88200 - skipped + 8);
         // Plug-ins see every frame, the ones before --from too.
-        int times = 0;
-        for (const PluginCall& call : readPluginCalls()) times += call.entry == "setTimeDLL";
-        EXPECT_EQ(times, 90);
+        EXPECT_EQ(callsOf("rec.so", "setTimeDLL"), 90);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "demo_text.h"
 #include "player_process.h"
 #include "png_image.h"
 #include "private_x_server.h"
@@ -83,7 +84,7 @@ std::string difference(const RgbImage& shown, const RgbImage& captured) {
 TEST(CaptureMatchesPlayer, TheCapturedFrameIsWhatThePlayerWindowShows) {
     TempWorkDir dir;
     installTestPlugin("still_life.so", "still.so");
-    writeFile("data/demo.file", DemoFile().scene("Still", 0, 1000000, {"still picture"}, {"still"}).text());
+    writeFile("data/demo.file", DemoText().scene("Still", 0, 1000000, {"still picture"}, {"still"}).text());
 
     // The player's window is 800x600, which is also the capture's size when none is given.
     ASSERT_EQ(capture({"--to", "0.1", "frames/"}), 0) << readFile("capture_stderr.txt");
@@ -92,8 +93,8 @@ TEST(CaptureMatchesPlayer, TheCapturedFrameIsWhatThePlayerWindowShows) {
 
     PrivateXServer x(1024, 768);
     ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
-    PlayerProcess player({"-w"}, {{"DISPLAY", x.name()}, {kSoftware, "1"}});
-    ASSERT_TRUE(player.waitForWindow(60)) << player.standardError();
+    PlayerProcess player(PLAYER_PATH, {"-w"}, {{"DISPLAY", x.name()}, {kSoftware, "1"}});
+    ASSERT_TRUE(player.waitForWindow()) << player.standardError();
     WindowGrab grab(player.pid(), x.name().c_str());
     // The title shows the time of the last frame drawn and presented, twice a second. Every frame
     // of the demo is the same picture; by 1 s several have been presented and the loading screen
@@ -106,7 +107,7 @@ TEST(CaptureMatchesPlayer, TheCapturedFrameIsWhatThePlayerWindowShows) {
     ASSERT_TRUE(shown) << "the player window is gone";
 
     player.signal(SIGTERM);
-    EXPECT_EQ(player.waitExit(30), 0) << player.standardError();
+    EXPECT_EQ(player.waitExit(), 0) << player.standardError();
 
     EXPECT_EQ(difference(*shown, captured), "");
 }

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <sstream>
 
+#include "demo_text.h"
 #include "player_process.h"
 #include "private_x_server.h"
 #include "temp_dir.h"
@@ -32,9 +33,9 @@ void expectFrameFillsTheScreen(bool windowManager) {
 
     TempWorkDir dir;
     installTestPlugin("box.so", "cube.so");
-    writeFile("data/demo.file", DemoFile().scene("Run", 0, 1000000, {"cube frame"}).text());
-    PlayerProcess player({}, {{"DISPLAY", x.name()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}});
-    ASSERT_TRUE(player.waitForWindow(60)) << player.standardError();
+    writeFile("data/demo.file", DemoText().scene("Run", 0, 1000000, {"cube frame"}).text());
+    PlayerProcess player(PLAYER_PATH, {}, {{"DISPLAY", x.name()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}});
+    ASSERT_TRUE(player.waitForWindow()) << player.standardError();
 
     // The middle half of the screen, inclusive, and nothing else.
     const Box middle{kWidth / 4, kHeight / 4, kWidth * 3 / 4 - 1, kHeight * 3 / 4 - 1};
@@ -51,7 +52,7 @@ void expectFrameFillsTheScreen(bool windowManager) {
                        << describe(middle);
 
     player.signal(SIGTERM);
-    EXPECT_EQ(player.waitExit(30), 0) << player.standardError();
+    EXPECT_EQ(player.waitExit(), 0) << player.standardError();
 }
 
 TEST(FullScreen, AFrameFillsTheScreenWithoutAWindowManager) { expectFrameFillsTheScreen(false); }

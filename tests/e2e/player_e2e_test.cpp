@@ -3,31 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <regex>
 #include <string>
 
 #include "plugin_calls.h"
+#include "demo_text.h"
 #include "player_process.h"
 #include "temp_dir.h"
 
 namespace {
 
-int callsOf(const std::string& entry, const std::string& text = "") {
-    int n = 0;
-    for (const PluginCall& call : readPluginCalls())
-        if (call.entry == entry && (text.empty() || call.text == text)) ++n;
-    return n;
+// Calls of the one plug-in, 'cube.so', to the export, with exactly the text when one is given.
+int cubeCalls(const std::string& entry, const std::optional<std::string>& text = {}) {
+    return callsOf("cube.so", entry, text);
 }
 
 // One scene that runs for ever and hands "frame" to the plug-in every frame.
-std::string endlessDemo() { return DemoFile().scene("Run", 0, 1000000, {"cube frame"}).text(); }
+std::string endlessDemo() { return DemoText().scene("Run", 0, 1000000, {"cube frame"}).text(); }
 
 class Player : public ::testing::Test {
 protected:
     void SetUp() override { installTestPlugin("recorder.so", "cube.so"); }
     // Waits until the main loop has drawn a few frames (Prepare ran the line once already).
     static bool framesRunning() {
-        return waitUntil([] { return callsOf("ExecuteDLL", "frame,0,0") >= 3; });
+        return waitUntil([] { return cubeCalls("ExecuteDLL", "frame,0,0") >= 3; });
     }
     TempWorkDir dir;
 };
@@ -35,16 +35,16 @@ protected:
 TEST_F(Player, PlaysUntilAnExitLineAndEndsWithCodeZero) {
     // Scene 1 becomes active at 0.3 s and ends the demo with its "exit" line.
     writeFile("data/demo.file",
-              DemoFile().scene("Run", 0, 100000, {"cube frame"}).scene("End", 30, 100000, {"exit now"}, {}).text());
+              DemoText().scene("Run", 0, 100000, {"cube frame"}).scene("End", 30, 100000, {"exit now"}, {}).text());
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"-w"}, std::vector<std::string>{}}) {
         const std::string mode = arguments.empty() ? "full screen" : "windowed";
         clearPluginCalls();
-        PlayerProcess player(arguments);
+        PlayerProcess player(PLAYER_PATH, arguments);
         ASSERT_EQ(player.waitExit(), 0) << mode << ": " << player.standardError();
         const std::vector<PluginCall> calls = readPluginCalls();
         ASSERT_FALSE(calls.empty()) << mode;
         EXPECT_EQ(calls.front().entry, "InitDLL") << mode;
-        EXPECT_GE(callsOf("ExecuteDLL", "frame,0,0"), 2) << mode << ": once while preparing, then every frame";
+        EXPECT_GE(cubeCalls("ExecuteDLL", "frame,0,0"), 2) << mode << ": once while preparing, then every frame";
         int lastTime = -1;
         for (const PluginCall& call : calls)
             if (call.entry == "getBlockInfo") lastTime = std::stoi(call.text.substr(call.text.rfind(',') + 1));
@@ -55,13 +55,15 @@ TEST_F(Player, PlaysUntilAnExitLineAndEndsWithCodeZero) {
 
 TEST_F(Player, EscapeEndsTheRun) {
     writeFile("data/demo.file", endlessDemo());
-    PlayerProcess player({"-w"});
+    PlayerProcess player(PLAYER_PATH, {"-w"});
     ASSERT_TRUE(player.waitForWindow());
     ASSERT_TRUE(framesRunning());
-    // Held for a moment, so that a frame sees it down.
+    // Held down until the player has ended, so that a frame sees it down however slowly frames come.
     const std::string id = std::to_string(player.window());
-    ASSERT_EQ(runCommand("timeout 10 xdotool windowfocus --sync " + id + " keydown Escape sleep 0.3 keyup Escape"), 0);
-    EXPECT_EQ(player.waitExit(20), 0) << player.standardError();
+    ASSERT_EQ(runCommand("timeout 60 xdotool windowfocus --sync " + id + " keydown Escape"), 0);
+    const int code = player.waitExit();
+    runCommand("xdotool keyup Escape");
+    EXPECT_EQ(code, 0) << player.standardError();
 }
 
 TEST_F(Player, CloseButtonAndSignalsEndTheRunWithCodeZero) {
@@ -69,12 +71,12 @@ TEST_F(Player, CloseButtonAndSignalsEndTheRunWithCodeZero) {
     enum How { kCloseButton, kSigterm, kSigint };
     for (How how : {kCloseButton, kSigterm, kSigint}) {
         clearPluginCalls();
-        PlayerProcess player({"-w"});
+        PlayerProcess player(PLAYER_PATH, {"-w"});
         ASSERT_TRUE(player.waitForWindow()) << how;
         ASSERT_TRUE(framesRunning()) << how;
         if (how == kCloseButton) player.requestClose();
         else player.signal(how == kSigterm ? SIGTERM : SIGINT);
-        EXPECT_EQ(player.waitExit(20), 0) << "way " << how << ": " << player.standardError();
+        EXPECT_EQ(player.waitExit(), 0) << "way " << how << ": " << player.standardError();
     }
 }
 
@@ -82,12 +84,12 @@ TEST_F(Player, FrameRateLineIsDrawnOnlyWithTheSwitch) {
     writeFile("data/demo.file", endlessDemo());
     for (bool fps : {false, true}) {
         clearPluginCalls();
-        PlayerProcess player(fps ? std::vector<std::string>{"-w", "-fps"} : std::vector<std::string>{"-w"});
+        PlayerProcess player(PLAYER_PATH, fps ? std::vector<std::string>{"-w", "-fps"} : std::vector<std::string>{"-w"});
         ASSERT_TRUE(player.waitForWindow());
         ASSERT_TRUE(framesRunning());
         const Image screen = player.captureScreen(800, 600);
         player.signal(SIGTERM);
-        EXPECT_EQ(player.waitExit(20), 0);
+        EXPECT_EQ(player.waitExit(), 0);
 
         // Frames are cleared with the grey the loading screen left; plug-ins here draw nothing.
         EXPECT_EQ(screen.at(400, 300), (Rgb{128, 128, 128}));
@@ -109,9 +111,9 @@ TEST_F(Player, TitleIsPlainUntilTheFirstTickThenShowsRateAndTime) {
     // The waiting plug-in holds the player in its InitDLL, after the loader drew its frame.
     installTestPlugin("waiter.so", "cube.so");
     writeFile("data/demo.file", endlessDemo());
-    PlayerProcess player({"-w"});
+    PlayerProcess player(PLAYER_PATH, {"-w"});
     ASSERT_TRUE(player.waitForWindow());
-    ASSERT_TRUE(waitUntil([] { return callsOf("InitDLL") == 1; }));
+    ASSERT_TRUE(waitUntil([] { return cubeCalls("InitDLL") == 1; }));
     EXPECT_EQ(player.title(), "Vantor2 Player ");
     const Image loading = player.captureScreen(800, 600);
     EXPECT_GT(loading.count(kWhite, {15, 530, 400, 562}), 0) << "the loading texts";
@@ -126,7 +128,7 @@ TEST_F(Player, TitleIsPlainUntilTheFirstTickThenShowsRateAndTime) {
     })) << title;
     EXPECT_EQ(std::stoi(parts[1]) % 2, 0) << title;
     player.signal(SIGTERM);
-    EXPECT_EQ(player.waitExit(20), 0);
+    EXPECT_EQ(player.waitExit(), 0);
 }
 
 TEST_F(Player, ErrorsEndWithTheirMessageAndCodeOne) {
@@ -149,8 +151,8 @@ TEST_F(Player, ErrorsEndWithTheirMessageAndCodeOne) {
         std::remove("data/demo.file");
         clearPluginCalls();
         if (c.demo) writeFile("data/demo.file", *c.demo);
-        PlayerProcess player({"-w"}, {noDisplay, noWayland, c.driverAskedFor ? offscreen : noDriver});
-        EXPECT_EQ(player.waitExit(20), 1) << c.what;
+        PlayerProcess player(PLAYER_PATH, {"-w"}, {noDisplay, noWayland, c.driverAskedFor ? offscreen : noDriver});
+        EXPECT_EQ(player.waitExit(), 1) << c.what;
         EXPECT_NE(player.standardError().find(c.message), std::string::npos) << c.what << ": " << player.standardError();
         if (!c.driverAskedFor) {
             EXPECT_TRUE(readPluginCalls().empty()) << "nothing was loaded without a window";
@@ -163,12 +165,12 @@ TEST_F(Player, ErrorsEndWithTheirMessageAndCodeOne) {
 TEST_F(Player, SignalsEndTheRunWhileTheErrorBoxIsShown) {
     writeFile("data/demo.file", "T\n\n\nL\n\nabc\n");
     for (int signal : {SIGTERM, SIGINT}) {
-        PlayerProcess player({"-w"});
+        PlayerProcess player(PLAYER_PATH, {"-w"});
         ASSERT_TRUE(waitUntil([] { return PlayerProcess::errorBox() != 0; })) << player.standardError();
         EXPECT_NE(player.standardError().find("data/demo.file:6:"), std::string::npos) << player.standardError();
         player.signal(signal);
-        EXPECT_EQ(player.waitExit(20), 1) << "signal " << signal;
-        EXPECT_TRUE(waitUntil([] { return PlayerProcess::errorBox() == 0; }, 20))
+        EXPECT_EQ(player.waitExit(), 1) << "signal " << signal;
+        EXPECT_TRUE(waitUntil([] { return PlayerProcess::errorBox() == 0; }))
             << "signal " << signal << ": the box outlived the player";
         PlayerProcess::killClientOf(PlayerProcess::errorBox());
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "demo_text.h"
 #include "player_process.h"
 #include "temp_dir.h"
 #include "under_asan.h"
@@ -44,13 +45,13 @@ protected:
 TEST_P(PluginCrash, IsReportedAndEndsTheProcessAsItWould) {
     const CrashCase& c = GetParam();
     installTestPlugin("crasher.so", "crasher");
-    const std::string demo = DemoFile().scene("Run", 0, 100000, {c.line}, {"crasher"}).text();
+    const std::string demo = DemoText().scene("Run", 0, 100000, {c.line}, {"crasher"}).text();
     writeFile("data/demo.file", demo);
 
     std::vector<std::pair<std::string, std::optional<std::string>>> environment = {
         {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "offscreen"},
         {"CRASHER_IN_SET_TIME", c.inSetTime}};
-    PlayerProcess player({"-w"}, environment);
+    PlayerProcess player(PLAYER_PATH, {"-w"}, environment);
     const int code = player.waitExit(120);
     const std::string standardError = player.standardError();
 #ifdef VANTOR_UNDER_ASAN

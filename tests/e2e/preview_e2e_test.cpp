@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "demo_text.h"
 #include "player_process.h"
 #include "plugin_calls.h"
 #include "temp_dir.h"
@@ -14,21 +15,20 @@ namespace {
 // The times the plug-in received, in order.
 std::vector<int> receivedTimes() {
     std::vector<int> times;
-    for (const PluginCall& call : readPluginCalls())
-        if (call.entry == "setTimeDLL") times.push_back(std::stoi(call.text));
+    for (const std::string& text : textsOf("cube.so", "setTimeDLL")) times.push_back(std::stoi(text));
     return times;
 }
 
 TEST(PreviewEndToEnd, RealKeysPauseSeekAndResume) {
     TempWorkDir dir;
     installTestPlugin("recorder.so", "cube.so");
-    writeFile("data/demo.file", DemoFile().scene("Run", 0, 1000000, {"cube frame"}).text());
-    PlayerProcess preview({});  // a window, without "-w"
+    writeFile("data/demo.file", DemoText().scene("Run", 0, 1000000, {"cube frame"}).text());
+    PlayerProcess preview(PLAYER_PATH, {});  // a window, without "-w"
     ASSERT_TRUE(preview.waitForWindow()) << preview.standardError();
     ASSERT_TRUE(waitUntil([] { return receivedTimes().size() >= 3; }));
     const std::string id = std::to_string(preview.window());
     auto press = [&](const std::string& keys) {
-        return runCommand("timeout 20 xdotool windowfocus --sync " + id + " key " + keys) == 0;
+        return runCommand("timeout 60 xdotool windowfocus --sync " + id + " key " + keys) == 0;
     };
     auto latestIs = [](int time) {
         return waitUntil([time] {
@@ -59,8 +59,11 @@ TEST(PreviewEndToEnd, RealKeysPauseSeekAndResume) {
     EXPECT_TRUE(waitUntil([] { return receivedTimes().back() > 11000; }));
     EXPECT_TRUE(waitUntil([&] { return preview.title().find("paused") == std::string::npos; })) << preview.title();
 
-    ASSERT_EQ(runCommand("timeout 20 xdotool windowfocus --sync " + id + " keydown Escape sleep 0.3 keyup Escape"), 0);
-    EXPECT_EQ(preview.waitExit(30), 0) << preview.standardError();
+    // Held down until the preview has ended, so that a frame sees it down however slowly frames come.
+    ASSERT_EQ(runCommand("timeout 60 xdotool windowfocus --sync " + id + " keydown Escape"), 0);
+    const int code = preview.waitExit();
+    runCommand("xdotool keyup Escape");
+    EXPECT_EQ(code, 0) << preview.standardError();
     EXPECT_EQ(preview.standardError(), "");
 }
 

@@ -7,10 +7,6 @@
 // read from the X server through the player window.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -18,13 +14,11 @@
 #include <map>
 #include <set>
 #include <sstream>
-#include <thread>
 
 #include "expected_texts.h"
+#include "player_process.h"
 #include "temp_dir.h"
 #include "window_grab.h"
-
-extern char** environ;
 
 namespace {
 
@@ -68,34 +62,6 @@ void installExampleWithForwarders() {
     }
 }
 
-pid_t startPlayer(const std::string& callsFile) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.push_back("SDL_AUDIODRIVER=dummy");
-    env.push_back("VANTOR_CALLS_FILE=" + callsFile);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    char arg0[] = "vantor2-player", arg1[] = "-w";
-    char* argv[] = {arg0, arg1, nullptr};
-    pid_t pid = 0;
-    return posix_spawn(&pid, PLAYER, nullptr, nullptr, argv, envp.data()) == 0 ? pid : -1;
-}
-
-// Waits for the player to end, up to the deadline; -1 when it did not (it is then ended).
-int waitForExit(pid_t pid, Clock::time_point deadline) {
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 struct Shot {
     long time;
     RgbImage image;
@@ -119,19 +85,12 @@ struct Shot {
 };
 
 // Grabs the player's window once its title shows each of the demo times, in order.
-std::vector<Shot> grabAt(pid_t player, const std::vector<long>& times, Clock::time_point deadline) {
-    WindowGrab grab(player);
+std::vector<Shot> grabAt(PlayerProcess& player, const std::vector<long>& times, double seconds) {
+    WindowGrab grab(player.pid());
     std::vector<Shot> shots;
     for (long wanted : times) {
-        while (Clock::now() < deadline) {
-            auto title = grab.playerTitle();
-            const long shown = title ? DemoTimeFromTitle(*title) : -1;
-            if (shown >= wanted) {
-                if (auto image = grab.grabPlayer()) shots.push_back({shown, *image});
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        if (!player.waitForDemoTime(wanted, seconds)) break;
+        if (auto image = grab.grabPlayer()) shots.push_back({DemoTimeFromTitle(player.title()), *image});
     }
     return shots;
 }
@@ -142,16 +101,15 @@ TEST(ExampleDemoEndToEnd, PlaysToItsEndWithEveryPluginDrawing) {
     const std::string calls = dir.path() + "/forwarded_calls.txt";
 
     const auto started = Clock::now();
-    const auto deadline = started + std::chrono::seconds(150);
-    const pid_t player = startPlayer(calls);
-    ASSERT_GT(player, 0) << "cannot start " << PLAYER;
+    PlayerProcess player(PLAYER, {"-w"}, {{"VANTOR_CALLS_FILE", calls}});
+    ASSERT_GT(player.pid(), 0) << "cannot start " << PLAYER;
     // The title, the cube, the cube over the shaders' sky, the ring: the window's title shows
-    // the demo time twice a second.
-    const std::vector<Shot> shots = grabAt(player, {5000, 16000, 21000, 33000}, deadline);
-    const int exitCode = waitForExit(player, deadline);
+    // the demo time twice a second. The bounds are for a player that hangs; the demo lasts 46 s.
+    const std::vector<Shot> shots = grabAt(player, {5000, 16000, 21000, 33000}, 150);
+    const int exitCode = player.waitExit(150);
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
 
-    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(exitCode, 0) << player.standardError();
     EXPECT_GE(seconds, 46) << "the demo lasts 46 seconds and ends by itself";
 
     // Every example plug-in loaded (through its forwarder) and received its lines while playing.

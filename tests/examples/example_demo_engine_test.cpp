@@ -7,6 +7,7 @@
 
 #include "expected_texts.h"
 #include "playback/demo.h"
+#include "playback/load_demo.h"
 #include "platform/tick.h"
 #include "plugin_calls.h"
 #include "recording_sound_library.h"
@@ -25,10 +26,7 @@ TEST(ExampleDemoInTheEngine, OpensItsMusicBringsEveryLineAndEndsAt46Seconds) {
 
     RecordingSoundLibrary library;
     TDemo demo(library);
-    demo.AddScene("New Scene");
-    demo.LoadHeader("data/demo.file");
-    demo.LoadFromFile("data/demo.file");
-    demo.Prepare();
+    LoadDemo(demo);
     EXPECT_EQ(demo.Model.FileSceneCount, 10);
     EXPECT_EQ(demo.Model.LoadingText, "Loading the Vantor2 demo, please wait...");
     const std::string sound = testing::PrintToString(library.calls);

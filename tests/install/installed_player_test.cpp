@@ -5,11 +5,7 @@
 // installed launcher plays the installed example demo. Everything runs under the X display.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -21,7 +17,8 @@
 #include <sstream>
 #include <thread>
 
-#include "spawn_program.h"
+#include "demo_text.h"
+#include "player_process.h"
 #include "temp_dir.h"
 #include "window_grab.h"
 
@@ -63,51 +60,20 @@ std::vector<std::string> splitList(const std::string& list) {
     return items;
 }
 
-// A program started in the current directory with SDL's dummy audio driver, its output in files
-// there, and SIGINT and SIGTERM at their defaults whatever this test inherited.
-class Program {
-public:
-    Program(const std::string& path, std::vector<std::string> arguments, const EnvironmentChanges& environment = {}) {
-        arguments.insert(arguments.begin(), path);
-        pid_ = SpawnProgram(arguments, environment, "program_output.txt");
-    }
-    ~Program() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    pid_t pid() const { return pid_; }
-    // The exit code, 128 + the signal that ended it, or -1 when it still runs after `seconds`.
-    int endWith(int signal, double seconds = 60) {
-        if (pid_ <= 0) return -1;
-        kill(pid_, signal);
-        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        int status = 0;
-        while (waitpid(pid_, &status, WNOHANG) == 0) {
-            if (Clock::now() > deadline) return -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    static std::string output() { return slurp("program_output.txt"); }  // from the current directory
-
-private:
-    pid_t pid_ = -1;
-};
-
-// The player's window once its title shows a demo time of at least `ms`, within a minute.
-std::optional<RgbImage> frameAfter(pid_t player, long ms) {
-    WindowGrab grab(player);
-    const auto deadline = Clock::now() + std::chrono::seconds(60);
-    while (Clock::now() < deadline) {
-        const auto title = grab.playerTitle();
-        if (title && DemoTimeFromTitle(*title) >= ms) return grab.grabPlayer();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return std::nullopt;
+// The player's window once its title shows a demo time of at least `ms`; none when it never
+// does within the bound, which only a player that hangs reaches.
+std::optional<RgbImage> frameAfter(PlayerProcess& player, long ms) {
+    if (!player.waitForDemoTime(ms, 120)) return std::nullopt;
+    return WindowGrab(player.pid()).grabPlayer();
 }
+
+// The exit code after `signal`, or -1 when it still runs at the bound.
+int endWith(PlayerProcess& program, int signal) {
+    program.signal(signal);
+    return program.waitExit(120);
+}
+
+std::string outputOf(const PlayerProcess& program) { return program.standardOutput() + program.standardError(); }
 
 std::array<int, 3> pixel(const RgbImage& image, int x, int y) {
     const uint8_t* p = &image.rgb[(size_t(y) * image.width + x) * 3];
@@ -115,9 +81,8 @@ std::array<int, 3> pixel(const RgbImage& image, int x, int y) {
 }
 
 // One endless scene whose line goes to the guide's plug-in: a red square of half size 1.
-const char* kPulseDemo =
-    "Pulse test\n\n\nPlease wait\n\n1\n"
-    "Pulse\n1\n0\n1000000\n1\nLayer\n0\n1\nplugins/pulse.so 1,1,0,0\n\n1\nplugins/pulse.so\n\n0\n\n";
+const DemoText kPulseDemo = DemoText{.title = "Pulse test", .loadingText = "Please wait"}
+    .scene("Pulse", 0, 1000000, {"plugins/pulse.so 1,1,0,0"}, {"plugins/pulse.so"});
 
 class InstalledPlayer : public ::testing::Test {
 protected:
@@ -140,17 +105,17 @@ protected:
     // Plays kPulseDemo with `plugin` as plugins/pulse.so and checks that the square is drawn.
     static void playsThePulseDemo(const fs::path& plugin) {
         TempWorkDir dir;
-        writeFile("data/demo.file", kPulseDemo);
+        kPulseDemo.write();
         fs::create_directories("plugins");
         fs::copy_file(plugin, "plugins/pulse.so");
-        Program player((prefix_ / "bin/vantor2-player").string(), {"-w"});
+        PlayerProcess player((prefix_ / "bin/vantor2-player").string(), {"-w"});
         ASSERT_GT(player.pid(), 0);
-        const std::optional<RgbImage> frame = frameAfter(player.pid(), 500);
-        ASSERT_TRUE(frame) << "no window showing the demo's time: " << Program::output();
+        const std::optional<RgbImage> frame = frameAfter(player, 500);
+        ASSERT_TRUE(frame) << "no window showing the demo's time: " << outputOf(player);
         EXPECT_EQ(pixel(*frame, frame->width / 2, frame->height / 2), (std::array<int, 3>{255, 0, 0}))
             << "the red square in the middle";
         EXPECT_EQ(pixel(*frame, 5, 5), (std::array<int, 3>{128, 128, 128})) << "the clear grey around it";
-        EXPECT_EQ(player.endWith(SIGTERM), 0) << Program::output();
+        EXPECT_EQ(endWith(player, SIGTERM), 0) << outputOf(player);
     }
 
     static inline fs::path root_, prefix_;
@@ -236,12 +201,12 @@ TEST_F(InstalledPlayer, ExampleLauncherPlaysTheInstalledDemoAndRemovesItsFolder)
     const fs::path temporary = fs::path(dir.path()) / "tmp";
     fs::create_directories(temporary);
     // The launcher becomes the player, so the window belongs to the process started here.
-    Program launcher((prefix_ / "bin/vantor2-example").string(), {"-w"}, {{"TMPDIR", temporary.string()}});
+    PlayerProcess launcher((prefix_ / "bin/vantor2-example").string(), {"-w"}, {{"TMPDIR", temporary.string()}});
     ASSERT_GT(launcher.pid(), 0);
     // At 5 s the demo shows its title over the gradient and the stars; without its plug-ins it
     // would show the grey the loading screen clears with.
-    const std::optional<RgbImage> frame = frameAfter(launcher.pid(), 5000);
-    ASSERT_TRUE(frame) << "no window showing the demo's time: " << Program::output();
+    const std::optional<RgbImage> frame = frameAfter(launcher, 5000);
+    ASSERT_TRUE(frame) << "no window showing the demo's time: " << outputOf(launcher);
     std::set<uint32_t> colours;
     int grey = 0;
     for (size_t i = 0; i + 2 < frame->rgb.size(); i += 3) {
@@ -257,7 +222,7 @@ TEST_F(InstalledPlayer, ExampleLauncherPlaysTheInstalledDemoAndRemovesItsFolder)
     EXPECT_TRUE(fs::is_regular_file(folders[0] / "data/demo.file"));
     EXPECT_TRUE(fs::is_directory(folders[0] / "plugins"));
 
-    EXPECT_EQ(launcher.endWith(SIGTERM), 0) << Program::output();
+    EXPECT_EQ(endWith(launcher, SIGTERM), 0) << outputOf(launcher);
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     while (!fs::is_empty(temporary) && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(fs::is_empty(temporary)) << "the temporary folder is left behind";

@@ -1,58 +1,39 @@
-#include "playback/demo.h"
+#include "model/demo_model.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/tick.h"
-#include "recording_sound_library.h"
+#include "model/demo_writer.h"
 
 namespace {
 
-void expectEmptyEffect(const TFX& fx) {
-    EXPECT_EQ(fx.Variables.Count(), 0);
-    EXPECT_EQ(fx.Variables.Variables.size(), 1u);  // the spare alone
-    for (const TStringCollection* list : {&fx.MainStack, &fx.LoadingStack, &fx.CompiledStack, &fx.Plugins,
-                                          &fx.CompiledLoadingStack})
-        EXPECT_EQ(list->Count(), 0);
-    EXPECT_FALSE(fx.Compiled());
-    EXPECT_EQ(fx.Name, "");
-}
-
-TEST(DemoModel, ANewDemoStartsWithOneSceneAndOneEmptyLayer) {
-    RecordingSoundLibrary library;
-    TDemo demo(library);
-    EXPECT_EQ(demo.SceneCount(), 0);
-    demo.AddScene("New Scene");
-    ASSERT_EQ(demo.SceneCount(), 1);
-    const TDemoScene& scene = *demo.Model.Scenes[0];
-    EXPECT_EQ(scene.Name, "New Scene");
-    EXPECT_EQ(scene.BlockCount(), 0);
-    ASSERT_EQ(scene.LayerCount(), 1);
-    EXPECT_EQ(scene.Layers[0]->Name, "New Layer");
-    expectEmptyEffect(scene.Layers[0]->Effect);
-    EXPECT_FALSE(demo.HasRenderer);
-    EXPECT_FALSE(demo.ClockRunning());
-    EXPECT_EQ(demo.PluginRegistry.ModuleCount(), 0);
-    EXPECT_FALSE(demo.Sound.Loaded());
-    EXPECT_EQ(library.calls.size(), 0u);
+// A new scene is what a file with one scene, no blocks and no layers reads as: one empty layer
+// named "New Layer".
+TEST(DemoModel, ANewSceneHasOneEmptyLayerNamedNewLayer) {
+    DemoModel model;
+    EXPECT_EQ(WriteDemoFile(model), "\n\n\n\n\n0\n");
+    model.AddScene("New Scene");
+    EXPECT_EQ(WriteDemoFile(model), "\n\n\n\n\n1\n"
+                                    "New Scene\n0\n"          // no blocks
+                                    "1\nNew Layer\n0\n"        // one layer without variables
+                                    "0\n\n0\n\n0\n\n");       // and with empty lists
 }
 
 TEST(DemoModel, EveryLayerOwnsItsOwnEffect) {
-    RecordingSoundLibrary library;
-    TDemo demo(library);
-    demo.AddScene("New Scene");
-    demo.AddScene("Two");
-    demo.AddScene("Three");
-    ASSERT_EQ(demo.SceneCount(), 3);
-    demo.Model.Scenes[2]->AddLayer("Extra");
-    demo.Model.Scenes[1]->Layers[0]->Effect.MainStack.Add("cube 1");
-    demo.Model.Scenes[2]->Layers[1]->Effect.Variables.Append({.Name = "speed"});
+    DemoModel model;
+    model.AddScene("One");
+    model.AddScene("Two");
+    model.AddScene("Three");
+    model.Scenes[2]->AddLayer("Extra");
+    model.Scenes[1]->Layers[0]->Effect.MainStack.Add("cube 1");
+    model.Scenes[2]->Layers[1]->Effect.Variables.Append({.Name = "speed"});
 
-    EXPECT_EQ(demo.Model.Scenes[1]->Layers[0]->Name, "New Layer");
-    EXPECT_EQ(demo.Model.Scenes[1]->Layers[0]->Effect.MainStack.Count(), 1);
-    expectEmptyEffect(demo.Model.Scenes[0]->Layers[0]->Effect);
-    expectEmptyEffect(demo.Model.Scenes[2]->Layers[0]->Effect);
-    EXPECT_EQ(demo.Model.Scenes[2]->Layers[1]->Name, "Extra");
-    EXPECT_EQ(demo.Model.Scenes[2]->Layers[1]->Effect.Variables.Count(), 1);
+    const std::string written = WriteDemoFile(model);
+    const std::string emptyLayer = "New Layer\n0\n0\n\n0\n\n0\n\n";
+    EXPECT_EQ(written, "\n\n\n\n\n3\n"
+                       "One\n0\n1\n" + emptyLayer +
+                       "Two\n0\n1\nNew Layer\n0\n1\ncube 1\n\n0\n\n0\n\n"
+                       "Three\n0\n2\n" + emptyLayer +
+                       "Extra\n1\n0\n0\n0\nspeed\n\n\n\n\n\n\n\n\n0\n\n0\n\n0\n\n");
 }
 
 TEST(DemoModel, AnEffectsPluginListRefusesRepeatsItsScriptDoesNot) {
@@ -103,18 +84,6 @@ TEST(SceneBlocks, TheFirstBlockHoldingTheTimeIsFound) {
         for (const RDemoBlock& b : c.blocks) scene.AddBlock(b.BlockStart, b.BlockEnd);
         EXPECT_EQ(scene.FindBlock(c.time, c.scale), c.expected) << "time " << c.time << " scale " << c.scale;
     }
-}
-
-TEST(DemoModel, DestroyingTheDemoLeavesItsMusicPlaying) {
-    RecordingSoundLibrary library;
-    {
-        TDemo demo(library);
-        demo.AddScene("New Scene");
-        demo.Sound.Load("music.ogg");
-        demo.Sound.Play();
-        library.calls.clear();
-    }
-    EXPECT_EQ(library.calls.size(), 0u);  // the music is neither stopped nor closed
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "demo_text.h"
 #include "playback/demo.h"
+#include "playback/load_demo.h"
+#include "plugin_calls.h"
 #include "platform/tick.h"
 #include "playback/playback.h"
 #include "recording_sound_library.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -26,41 +30,57 @@ TEST(DemoTime, BlockBoundsAreSentInMillisecondsSaturatedAtTheLimits) {
     for (const auto& [hundredths, ms] : cases) EXPECT_EQ(BlockBoundToMilliseconds(hundredths), ms) << hundredths;
 }
 
+// A demo loaded as the player loads it, on a tick the test sets, whose one scene is active at
+// every time: the time a frame shows is what the recording plug-in is sent.
 class DemoClock : public testing::Test {
 protected:
-    DemoClock() { SetTickSource([](void* user) { return *static_cast<uint32_t*>(user); }, &now); }
+    DemoClock() {
+        SetTickSource([](void* user) { return *static_cast<uint32_t*>(user); }, &now);
+        installTestPlugin("recorder.so", "rec.so");
+    }
     ~DemoClock() override { SetTickSource(nullptr, nullptr); }
 
+    void load(const std::string& music = "") {
+        DemoText{.music = music}.scene("Always", -2147483647 - 1, 2147483647, {"rec.so a"}, {"rec.so"}).write();
+        LoadDemo(demo);
+        library.calls.clear();
+    }
+    // Plays one frame; the time the plug-in is sent in it.
+    std::string frameTime() {
+        clearPluginCalls();
+        demo.PlayFrame();
+        const std::vector<std::string> times = textsOf("rec.so", "setTimeDLL");
+        return times.size() == 1 ? times[0] : "sent " + std::to_string(times.size()) + " times";
+    }
+
+    TempWorkDir dir;
     uint32_t now = 0;
     RecordingSoundLibrary library;
     TDemo demo{library};
 };
 
 TEST_F(DemoClock, StandsStillUntilStartedThenFollowsTheTickAcrossItsWrap) {
+    load();
     now = 5000;
-    demo.UpdateTime();
-    EXPECT_EQ(demo.Time(), 0);
-    EXPECT_FALSE(demo.ClockRunning());
+    EXPECT_EQ(frameTime(), "0");
 
     now = 0xFFFFFF00u;
     demo.Start();
-    EXPECT_TRUE(demo.ClockRunning());
     now = 0x100u;  // the tick wrapped
-    demo.UpdateTime();
-    EXPECT_EQ(demo.Time(), 512);
+    EXPECT_EQ(frameTime(), "512");
 }
 
 TEST_F(DemoClock, AnOffsetShiftsTheTimeWithoutRestartingTheClock) {
+    load("music.ogg");  // with music playing, frames leave the time set alone
     now = 1000;
     demo.Start();
+    EXPECT_EQ(frameTime(), "0");
     now = 1300;
     demo.SetTime(-500);
-    demo.UpdateTime();
-    EXPECT_EQ(demo.Time(), -200);
+    EXPECT_EQ(frameTime(), "-200");
 
     demo.SetTime(2147483647);  // the sum wraps as a 32-bit time does
-    demo.UpdateTime();
-    EXPECT_EQ(demo.Time(), -2147483647 - 1 + 299);
+    EXPECT_EQ(frameTime(), std::to_string(-2147483647 - 1 + 299));
 }
 
 TEST_F(DemoClock, ADemoGivenATickOfItsOwnReadsThatTickAloneAndAnswersForIt) {
@@ -88,10 +108,14 @@ TEST_F(DemoClock, ADemoGivenATickOfItsOwnReadsThatTickAloneAndAnswersForIt) {
 }
 
 TEST_F(DemoClock, SettingTheTimeSeeksTheMusicOnlyWhenMusicIsLoaded) {
+    load();
+    demo.Start();
     demo.SetTime(700);
-    EXPECT_TRUE(library.calls.empty());
-    demo.Sound.Load("music.ogg");
-    library.calls.clear();
+    EXPECT_EQ(library.calls, std::vector<std::string>{});
+}
+
+TEST_F(DemoClock, SettingTheTimeSeeksLoadedMusicBeforeItPlays) {
+    load("music.ogg");
     demo.SetTime(700);
     EXPECT_EQ(library.calls, std::vector<std::string>{"streamSetTime(1,700)"});
 }

@@ -7,6 +7,7 @@
 #include "playback/demo.h"
 #include "model/demo_end.h"
 #include "model/demo_time.h"
+#include "playback/load_demo.h"
 #include "platform/tick.h"
 #include "recording_sound_library.h"
 #include "temp_dir.h"
@@ -97,10 +98,7 @@ TEST_P(DemoEndAgainstPlayback, TheEndIsTheFirstFrameThatStopsTheDemo) {
     writeFile("data/demo.file", text.text());
     RecordingSoundLibrary library;
     TDemo demo(library);
-    demo.AddScene("New Scene");
-    demo.LoadHeader("data/demo.file");
-    demo.LoadFromFile("data/demo.file");
-    demo.Prepare();
+    LoadDemo(demo);
     demo.Start();
     std::optional<int32_t> stopped;
     for (int32_t t = 0; t <= 5000 && !stopped; ++t) {

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "demo_text.h"
 #include "playback/demo.h"
+#include "playback/load_demo.h"
 #include "platform/tick.h"
 #include "plugin_calls.h"
 #include "recording_sound_library.h"
@@ -36,42 +38,41 @@ TEST(FrameAllocations, ASteadyFrameAllocatesNothing) {
     installTestPlugin("execute_only.so", "short");
     // Two active scenes and one inactive, lines and texts longer than any short-string buffer,
     // an exit that a later line replaces, and a word that names no plug-in.
-    writeFile("data/demo.file",
-              "T\nmusic.ogg\n\nwait\n\n3\n"
-              "First scene\n2\n-2147483648\n2147483647\n0\n10\n2\n"
-              "L0\n1\n0\n0\n0\nv\n\nvalue-of-a-fair-length\n\n\n\n\n\n\n"
-              "2\na-plug-in-with-a-long-file-name.so v[0],1.0,2.0,3.0,4.0\nexit now\nnobody 1\n"
-              "0\na-plug-in-with-a-long-file-name.so\n-1\n"
-              "L1\n0\n0\nshort x\n0\nshort\n-1\n"
-              "Never\n1\n900000\n900001\n1\nL\n0\n0\nshort never\n-1\n-1\n"
-              "Third\n1\n0\n2000000\n1\nL\n0\n0\nshort third with more words than fit anywhere small\n-1\n-1\n");
+    const std::string longName = "a-plug-in-with-a-long-file-name.so";
+    DemoText demo{.title = "T", .music = "music.ogg", .loadingText = "wait"};
+    demo.scenes = {
+        {"First scene",
+         {{-2147483647 - 1, 2147483647}, {0, 10}},
+         {{.script = {longName + " v[0],1.0,2.0,3.0,4.0", "exit now", "nobody 1"},
+           .plugins = {longName},
+           .variables = {{"v", {"value-of-a-fair-length"}}},
+           .name = "L0"},
+          {.script = {"short x"}, .plugins = {"short"}, .name = "L1"}}},
+        {"Never", {{900000, 900001}}, {{.script = {"short never"}, .name = "L"}}},
+        {"Third", {{0, 2000000}}, {{.script = {"short third with more words than fit anywhere small"}, .name = "L"}}},
+    };
+    demo.write();
     RecordingSoundLibrary library;
-    TDemo demo(library);
-    demo.AddScene("New Scene");
-    demo.LoadHeader("data/demo.file");
-    demo.LoadFromFile("data/demo.file");
-    demo.Prepare();
+    TDemo player(library);
+    LoadDemo(player);
 
     static uint32_t now = 0;
     SetTickSource([](void*) { return now; }, nullptr);
     now = 4000000000u;  // close to the tick's wrap
-    demo.Start();
-    for (int i = 0; i < 3; ++i) demo.PlayFrame();  // the buffers grow to fit
+    player.Start();
+    for (int i = 0; i < 3; ++i) player.PlayFrame();  // the buffers grow to fit
 
     const long before = g_allocations.load();
     for (int i = 0; i < 50; ++i) {
         now += 997;  // crosses the wrap
-        demo.PlayFrame();
+        player.PlayFrame();
     }
     const long during = g_allocations.load() - before;
     SetTickSource(nullptr, nullptr);
 
     EXPECT_EQ(during, 0);
     // The frames did dispatch: each reached both modules.
-    const auto calls = readPluginCalls();
-    EXPECT_GT(std::count_if(calls.begin(), calls.end(),
-                            [](const PluginCall& c) { return c.entry == "ExecuteDLL" && c.module == "short"; }),
-              50);
+    EXPECT_GT(callsOf("short", "ExecuteDLL"), 50);
 }
 
 }  // namespace

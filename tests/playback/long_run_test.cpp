@@ -9,6 +9,7 @@
 #include <malloc.h>
 #include <new>
 
+#include "demo_text.h"
 #include "playback/demo.h"
 #include "platform/module_loader.h"
 #include "platform/tick.h"
@@ -61,33 +62,32 @@ struct Figures {  // what counter.so exports through CounterFigures
     long long timeSteps, minStep, maxStep, lastTime;
 };
 
-std::string lines(std::initializer_list<const char*> list) {
-    std::string text;
-    for (const char* line : list) text.append(line).append("\n");
-    return text;
-}
-
 // Four scenes that take turns over the hour (times in hundredths of a second); the last one
 // ends the demo at 60:00.00.
-const std::string kHourDemo =
-    lines({"Long run", "music.ogg", "", "Please wait", "", "4"}) +
-    // Intro, the first minute: one layer with a variable of two slots.
-    lines({"Intro", "1", "0", "6000", "1", "Intro layer", "1", "0", "0", "1", "speed", "", "2.5", "", "4", "", "",
-           "", "", "1", "counter speed[0],speed[1]", "counter spin", "1", "counter", "", "0", ""}) +
-    // Main, from 50 s to the end in two blocks, two layers.
-    lines({"Main", "2", "5000", "180000", "180001", "359999", "2", "Back", "0", "0", "counter back", "0", "", "0",
-           "", "Front", "0", "0", "counter front", "0", "", "0", ""}) +
-    // Overlay, the whole hour and beyond.
-    lines({"Overlay", "1", "-100", "400000", "1", "Overlay layer", "0", "0", "counter overlay", "0", "", "0", ""}) +
-    // End, from 60:00.00.
-    lines({"End", "1", "360000", "360100", "1", "End layer", "0", "0", "exit now", "0", "", "0", ""});
+const DemoText kHourDemo{
+    .title = "Long run",
+    .music = "music.ogg",
+    .loadingText = "Please wait",
+    .scenes = {
+        // Intro, the first minute: one layer with a variable of two slots.
+        {"Intro", {{0, 6000}},
+         {{.script = {"counter speed[0],speed[1]", "counter spin"}, .plugins = {"counter"},
+           .variables = {{"speed", {"2.5", "4"}}}, .name = "Intro layer"}}},
+        // Main, from 50 s to the end in two blocks, two layers.
+        {"Main", {{5000, 180000}, {180001, 359999}},
+         {{.script = {"counter back"}, .name = "Back"}, {.script = {"counter front"}, .name = "Front"}}},
+        // Overlay, the whole hour and beyond.
+        {"Overlay", {{-100, 400000}}, {{.script = {"counter overlay"}, .name = "Overlay layer"}}},
+        // End, from 60:00.00.
+        {"End", {{360000, 360100}}, {{.script = {"exit now"}, .name = "End layer"}}},
+    }};
 
 uint32_t g_tick = 0;
 
 TEST(LongRun, AnHourOfDemoTimeWrapsTheTickWithoutAJumpOrAnyGrowth) {
     TempWorkDir dir;
     installTestPlugin("counter.so", "counter");
-    writeFile("data/demo.file", kHourDemo);
+    kHourDemo.write();
     SetTickSource([](void*) { return g_tick; }, nullptr);
     // The tick wraps 30 minutes into the demo.
     constexpr uint32_t kStartTick = 0xFFFFFFFFu - 1'800'000u + 1u;

@@ -12,6 +12,7 @@
 #include "model_text.h"
 #include "platform/module_loader.h"
 #include "playback/demo.h"
+#include "playback/load_demo.h"
 #include "recording_sound_library.h"
 #include "temp_dir.h"
 
@@ -45,12 +46,9 @@ Reading readAsThePlayer() {
     SetModuleOpener([](const char*, void*) -> void* { return nullptr; }, nullptr);
     RecordingSoundLibrary library;
     TDemo demo(library);
-    demo.AddScene("New Scene");
     Reading reading;
     try {
-        demo.LoadHeader(kFile);
-        demo.LoadFromFile(kFile);
-        demo.Prepare();
+        LoadDemo(demo, kFile);
     } catch (const DemoFileError& e) {
         reading.error = e.what();
     }

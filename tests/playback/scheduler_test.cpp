@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "common/demo_file_error.h"
+#include "demo_text.h"
 #include "playback/demo.h"
+#include "playback/load_demo.h"
 #include "platform/tick.h"
 #include "plugin_calls.h"
 #include "recording_sound_library.h"
@@ -11,51 +13,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using Calls = std::vector<PluginCall>;
-
-// Builds a demo file. Scenes are added with their blocks and layers; each layer has no
-// variables, the given script lines (which compile to themselves) and the given plug-ins.
-struct DemoFile {
-    struct Layer {
-        Lines script = {};
-        Lines plugins = {};
-    };
-    struct Scene {
-        std::string name = {};
-        std::vector<std::pair<int32_t, int32_t>> blocks = {};
-        std::vector<Layer> layers = {};
-    };
-    std::string music = {};
-    std::string loadingMusic = {};
-    std::vector<Scene> scenes = {};
-
-    std::string text() const {
-        Lines lines = {"Title", music, loadingMusic, "Loading", "", std::to_string(scenes.size())};
-        auto section = [&](const Lines& items) {
-            lines.push_back(std::to_string(items.size()));
-            lines.insert(lines.end(), items.begin(), items.end());
-            lines.push_back("");
-        };
-        for (const Scene& s : scenes) {
-            lines.push_back(s.name);
-            lines.push_back(std::to_string(s.blocks.size()));
-            for (auto [start, end] : s.blocks) {
-                lines.push_back(std::to_string(start));
-                lines.push_back(std::to_string(end));
-            }
-            lines.push_back(std::to_string(s.layers.size()));
-            for (size_t k = 0; k < s.layers.size(); ++k) {
-                lines.push_back("Layer " + std::to_string(k));
-                lines.push_back("0");
-                section(s.layers[k].script);
-                section(s.layers[k].plugins);
-                section({});
-            }
-        }
-        std::string out;
-        for (const std::string& line : lines) out += line + "\n";
-        return out;
-    }
-};
 
 class Scheduler : public testing::Test {
 protected:
@@ -68,16 +25,13 @@ protected:
                 return tick;
             },
             this);
-        demo.AddScene("New Scene");
     }
     ~Scheduler() override { SetTickSource(nullptr, nullptr); }
 
     // Reads, prepares and starts the demo as the player does, with the clock at tick 1000.
-    void start(const DemoFile& file) {
-        writeFile("data/demo.file", file.text());
-        demo.LoadHeader("data/demo.file");
-        demo.LoadFromFile("data/demo.file");
-        demo.Prepare();
+    void start(const DemoText& file) {
+        file.write();
+        LoadDemo(demo);
         now = 1000;
         demo.Start();
         clearPluginCalls();
@@ -103,10 +57,8 @@ TEST_F(Scheduler, LoadsPreparesAndPlaysAFrameInTheFixedOrder) {
     // The scribbler writes over every text it receives; the recorder after it must not notice.
     installTestPlugin("scribbler.so", "cube");
     installTestPlugin("recorder.so", "other");
-    writeFile("data/demo.file", DemoFile{.scenes = {{"Intro", {{0, 500}}, {{{"cube 1,2"}, {"cube", "other"}}}}}}.text());
-    demo.LoadHeader("data/demo.file");
-    demo.LoadFromFile("data/demo.file");
-    demo.Prepare();
+    DemoText{.scenes = {{"Intro", {{0, 500}}, {{{"cube 1,2"}, {"cube", "other"}}}}}}.write();
+    LoadDemo(demo);
     now = 50000;
     demo.Start();
     now = 50000 + 1234;
@@ -192,7 +144,7 @@ TEST_F(Scheduler, TheLastSceneThatRanDecidesWhetherTheDemoGoesOn) {
     installTestPlugin("recorder.so", "fx");
     struct Case {
         const char* what;
-        std::vector<DemoFile::Scene> scenes;
+        std::vector<DemoText::Scene> scenes;
         bool result;
     };
     const Case cases[] = {
@@ -213,10 +165,8 @@ TEST_F(Scheduler, TheLastSceneThatRanDecidesWhetherTheDemoGoesOn) {
         installTestPlugin("recorder.so", "fx");
         RecordingSoundLibrary lib;
         TDemo d(lib);
-        d.AddScene("New Scene");
-        writeFile("data/demo.file", DemoFile{.scenes = c.scenes}.text());
-        d.LoadFromFile("data/demo.file");
-        d.Prepare();  // exit has no effect here
+        DemoText{.scenes = c.scenes}.write();
+        LoadDemo(d);  // exit has no effect in the preparation
         now = 0;
         d.Start();
         EXPECT_EQ(d.PlayFrame(), c.result) << c.what;
@@ -225,10 +175,10 @@ TEST_F(Scheduler, TheLastSceneThatRanDecidesWhetherTheDemoGoesOn) {
 
 TEST_F(Scheduler, PreparationRunsEverySceneOnceWhateverItsBlocks) {
     installTestPlugin("recorder.so", "fx");
-    writeFile("data/demo.file",
-              DemoFile{.scenes = {{"Never", {{10, 5}}, {{{"fx a", "exit now", "fx b"}, {"fx"}}, {{"fx c"}}}},
-                                  {"Later", {{900, 1000}}, {{{"fx d"}}}}}}
-                  .text());
+    DemoText{.scenes = {{"Never", {{10, 5}}, {{{"fx a", "exit now", "fx b"}, {"fx"}}, {{"fx c"}}}},
+                        {"Later", {{900, 1000}}, {{{"fx d"}}}}}}
+        .write();
+    demo.AddScene("New Scene");
     demo.LoadFromFile("data/demo.file");
     clearPluginCalls();
     demo.Prepare();
@@ -364,16 +314,14 @@ TEST_F(Scheduler, WithoutMusicEveryFrameResetsTheOffsetAndNothingElse) {
 TEST_F(Scheduler, AnEffectThatGrowsWithoutBoundEndsPreparationWithADemoFileError) {
     // Scene 1's only layer: 40 variables, each value naming the next one twice, and one line
     // naming the first: filled in, the line would be 2^40 times as long.
-    std::string text = "T\n\n\n\n\n2\nFine\n0\n0\nGreedy\n0\n1\nL\n40\n";
+    DemoText::Layer greedy{.script = {"v0[0]"}};
     for (int i = 0; i < 40; ++i) {
         const std::string next = "v" + std::to_string(i + 1) + "[0]";
-        text += "0\n0\n0\nv" + std::to_string(i) + "\n\n" + next + next + "\n\n\n\n\n\n\n";
+        greedy.variables.push_back({"v" + std::to_string(i), {next + next}});
     }
-    text += "0\nv0[0]\n0\n\n0\n\n";
-    writeFile("data/demo.file", text);
-    demo.LoadFromFile("data/demo.file");
+    DemoText{.scenes = {{.name = "Fine"}, {.name = "Greedy", .layers = {greedy}}}}.write();
     try {
-        demo.Prepare();
+        LoadDemo(demo);
         ADD_FAILURE() << "no error";
     } catch (const DemoFileError& e) {
         EXPECT_STREQ(e.what(), "data/demo.file: scene 1, layer 0: its variables, filled in, make a script line longer "

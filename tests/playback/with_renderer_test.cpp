@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "demo_text.h"
 #include "playback/demo.h"
 #include "platform/tick.h"
 #include "plugin_calls.h"
@@ -56,20 +57,19 @@ protected:
     uint32_t now = 0;
 };
 
-// Three scenes of one layer each, every line addressed to the mover plug-in, which moves the
-// model-view matrix one unit along x per command and records where it then stands.
-const char* const kThreeScenes =
-    "T\n\n\nPlease wait\n\n3\n"
-    "A\n1\n0\n100\n2\n"
-    "L0\n0\n0\nmover.so a\n0\nmover.so\n-1\n"
-    "L1\n0\n1\nmover.so b\nmover.so c\n-1\n-1\n"
-    "B\n1\n0\n100\n1\n"
-    "L\n0\n0\nmover.so d\n-1\n-1\n"
-    "C\n0\n0\n";
+// Three scenes, every line addressed to the mover plug-in, which moves the model-view matrix one
+// unit along x per command and records where it then stands; the third scene has no layer of
+// its own, so it reads as one empty layer.
+const DemoText kThreeScenes{
+    .title = "T",
+    .loadingText = "Please wait",
+    .scenes = {{"A", {{0, 100}}, {{{"mover.so a"}, {"mover.so"}, {}, "L0"}, {{"mover.so b", "mover.so c"}, {}, {}, "L1"}}},
+               {"B", {{0, 100}}, {{{"mover.so d"}, {}, {}, "L"}}},
+               {"C"}}};
 
 TEST_F(DemoWithRenderer, AFullLoadDrawsTwoFramesPerSceneAndEachFrameRestoresTheMatrices) {
     installTestPlugin("mover.so", "mover.so");
-    writeFile("data/demo.file", kThreeScenes);
+    kThreeScenes.write();
     RecordingSoundLibrary library;
     TDemo demo(library);
     demo.AddScene("New Scene");
@@ -115,7 +115,7 @@ TEST_F(DemoWithRenderer, AFullLoadDrawsTwoFramesPerSceneAndEachFrameRestoresTheM
 }
 
 TEST_F(DemoWithRenderer, DrawsNothingWithoutAnnouncedScenesAndDestroysTheRendererWithTheDemo) {
-    writeFile("data/demo.file", "T\n\n\n\n\n0\n");
+    DemoText{.title = "T", .loadingText = ""}.write();  // no scenes
     GLuint fontBase = 0;
     {
         RecordingSoundLibrary library;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "playback/load_demo.h"
 #include "platform/tick.h"
 
 PreviewFixture::PreviewFixture() {
@@ -18,10 +19,7 @@ void PreviewFixture::start(const DemoText& text, const std::vector<std::string>&
     for (const std::string& name : plugins) installTestPlugin("recorder.so", name);
     writeFile("data/demo.file", text.text());
     demo = std::make_unique<TDemo>(*sound, clock.tick());
-    demo->AddScene("New Scene");
-    demo->LoadHeader("data/demo.file");
-    demo->LoadFromFile("data/demo.file");
-    demo->Prepare();
+    LoadDemo(*demo);
     demo->Start();
     session = std::make_unique<PreviewSession>(*demo, clock, sessionFile,
                                                [this](const std::string& line) { said.push_back(line); });

@@ -2,6 +2,7 @@
 // plug-ins receive after each key, and that without keys the preview plays as the player does.
 #include <gtest/gtest.h>
 
+#include "playback/load_demo.h"
 #include "platform/tick.h"
 #include "preview_fixture.h"
 
@@ -118,10 +119,7 @@ TEST(PreviewKeys, WithoutKeysThePlugInsReceiveWhatThePlayerSends) {
     auto playAsThePlayer = [&](PreviewFixture& f) {
         writeFile("data/demo.file", demo.text());
         TDemo player(f.library);
-        player.AddScene("New Scene");
-        player.LoadHeader("data/demo.file");
-        player.LoadFromFile("data/demo.file");
-        player.Prepare();
+        LoadDemo(player);
         player.Start();
         for (int frame = 0; frame < 15; ++frame) {
             f.wall += 97;

@@ -20,4 +20,18 @@ std::vector<PluginCall> readPluginCalls() {
     return calls;
 }
 
+int callsOf(const std::string& module, const std::string& entry, const std::optional<std::string>& text) {
+    int n = 0;
+    for (const PluginCall& call : readPluginCalls())
+        if (call.module == module && call.entry == entry && (!text || call.text == *text)) ++n;
+    return n;
+}
+
+std::vector<std::string> textsOf(const std::string& module, const std::string& entry) {
+    std::vector<std::string> texts;
+    for (const PluginCall& call : readPluginCalls())
+        if (call.module == module && call.entry == entry) texts.push_back(call.text);
+    return texts;
+}
+
 void clearPluginCalls() { std::remove("plugin_calls.txt"); }

@@ -1,6 +1,7 @@
 // plugin_calls.h: reads back what the recording test plug-ins received.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,5 +16,9 @@ std::ostream& operator<<(std::ostream& out, const PluginCall& call);
 
 // Every call recorded so far, in order (from "plugin_calls.txt" in the working directory).
 std::vector<PluginCall> readPluginCalls();
+// How many recorded calls `module` received at `entry`; with `text`, only those with exactly it.
+int callsOf(const std::string& module, const std::string& entry, const std::optional<std::string>& text = {});
+// The texts `module` received at `entry`, in order.
+std::vector<std::string> textsOf(const std::string& module, const std::string& entry);
 // Forgets the calls recorded so far.
 void clearPluginCalls();

@@ -52,9 +52,10 @@ VANTOR2_EXPORT void VANTOR2_CALL ExecuteDLL(const char *text) { record("ExecuteD
 VANTOR2_EXPORT void VANTOR2_CALL InitDLL(const char *text) {
     record("InitDLL", (char *)text);
 #ifdef RECORDER_WAITS
-    /* At most 30 s, so a test that never releases it cannot hang the player forever. */
+    /* At least 120 s, far beyond what a test needs to release it: only a test that never does
+       reaches it, and the player then goes on instead of hanging for ever. */
     const struct timespec pause = {0, 10 * 1000 * 1000};
-    for (int i = 0; i < 3000 && access("release", F_OK) != 0; ++i) nanosleep(&pause, NULL);
+    for (int i = 0; i < 12000 && access("release", F_OK) != 0; ++i) nanosleep(&pause, NULL);
 #endif
 }
 VANTOR2_EXPORT void VANTOR2_CALL AssignController(const char *text) { record("AssignController", (char *)text); }

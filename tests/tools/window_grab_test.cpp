@@ -1,10 +1,11 @@
 // The window grab finds the player's window by its title, reads the demo time from the title and
 // the picture from the X server, and writes PNG files that decode to the same picture.
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include "temp_dir.h"
 #include "window_grab.h"
@@ -46,9 +47,11 @@ TEST(WindowGrab, FindsThePlayerWindowByTitleAndReadsItsPicture) {
     ASSERT_NE(window, nullptr) << SDL_GetError();
     SDL_GLContext context = SDL_GL_CreateContext(window);
     ASSERT_NE(context, nullptr) << SDL_GetError();
-    // Left half red, right half blue, until the X server shows it.
+    // Left half red, right half blue, until the X server shows it; the bound is for a server
+    // that never does.
     std::optional<RgbImage> picture;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
         SDL_PumpEvents();
         glViewport(0, 0, 320, 200);
         glClearColor(0, 0, 1, 1);
@@ -63,7 +66,7 @@ TEST(WindowGrab, FindsThePlayerWindowByTitleAndReadsItsPicture) {
         if (picture && picture->rgb.size() == 320 * 200 * 3 && picture->rgb[0] == 255) break;
         SDL_Delay(20);
     }
-    ASSERT_TRUE(picture);
+    ASSERT_TRUE(picture) << "the window never showed within 60 s";
     EXPECT_EQ(grab.playerTitle().value_or(""), "Vantor2 Player   [12 FPS] Time: 3456");
     EXPECT_FALSE(WindowGrab(getpid() + 1).playerTitle()) << "another process's window is not ours";
     ASSERT_EQ(picture->width, 320);

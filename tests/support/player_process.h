@@ -1,14 +1,18 @@
-// player_process.h: runs the real player binary for end-to-end tests and looks at its window.
+// player_process.h: runs a program of ours (the player, the preview, an installed player) for
+// end-to-end tests, waits for its exit, and looks at its window.
 //
 //     TempWorkDir dir;
-//     writeFile("data/demo.file", DemoFile().scene("Intro", 0, 100000, {"cube frame"}).text());
-//     PlayerProcess player({"-w"});                        // SDL_AUDIODRIVER=dummy
+//     DemoText().scene("Intro", 0, 100000, {"cube frame"}).write();   // demo_text.h
+//     PlayerProcess player(PLAYER_PATH, {"-w"});            // SDL_AUDIODRIVER=dummy
 //     ASSERT_TRUE(player.waitForWindow());
-//     std::string title = player.title();
+//     ASSERT_TRUE(player.waitForDemoTime(500));             // the title shows "Time: 500" or later
 //     player.signal(SIGTERM);
-//     EXPECT_EQ(player.waitExit(), 0);                      // -1: still running at the deadline
+//     EXPECT_EQ(player.waitExit(), 0);                      // -1: still running at the bound
 //
-// The player runs in the current working directory; its standard error goes to a file there.
+// The program runs in the current working directory; its standard output and error go to files
+// there. Every wait is on a state (the exit, the window, its title) and takes a bound only so
+// that a hung program fails the test instead of hanging it: bounds are far beyond what a loaded
+// machine needs.
 #pragma once
 
 #include <sys/types.h>
@@ -22,24 +26,11 @@
 #include "gl_test_window.h"
 #include "spawn_program.h"
 
-// A demo file: header, then scenes of one block and one layer with plug-in lines.
-class DemoFile {
-public:
-    explicit DemoFile(std::string loadingText = "Please wait") : loadingText_(std::move(loadingText)) {}
-    // `plugins` are the modules the effect names; its lines go to them in order.
-    DemoFile& scene(const std::string& name, int blockStart, int blockEnd, const std::vector<std::string>& lines,
-                    const std::vector<std::string>& plugins = {"cube"});
-    std::string text() const;
-
-private:
-    std::string loadingText_;
-    std::vector<std::string> scenes_;
-};
-
 class PlayerProcess {
 public:
-    // `environment`: variables to set (a value) or to remove (nullopt) for the player.
-    explicit PlayerProcess(const std::vector<std::string>& arguments, const EnvironmentChanges& environment = {});
+    // `environment`: variables to set (a value) or to remove (nullopt) for the program.
+    PlayerProcess(const std::string& program, const std::vector<std::string>& arguments,
+                  const EnvironmentChanges& environment = {});
     ~PlayerProcess();  // kills a player still running
     PlayerProcess(const PlayerProcess&) = delete;
     PlayerProcess& operator=(const PlayerProcess&) = delete;
@@ -48,9 +39,10 @@ public:
     void signal(int number) const;
     // The exit code, or -1 when it is still running after `seconds` (it is then killed), or
     // 128 + the signal when a signal ended it.
-    int waitExit(double seconds = 30);
+    int waitExit(double seconds = 60);
     bool hasExited();  // without waiting; waitExit then gives its code at once
     std::string standardError() const;
+    std::string standardOutput() const;
     // Once it has exited: the most memory it ever had resident, in KiB.
     long peakMemoryKiB() const { return peakMemoryKiB_; }
     // Whether it turns SIGTERM into a close request yet (SDL catches it from its start on);
@@ -58,9 +50,12 @@ public:
     bool catchesTermination() const;
 
     // Its mapped top-level window on its X display (DISPLAY as it was given), within `seconds`.
-    bool waitForWindow(double seconds = 30);
+    bool waitForWindow(double seconds = 60);
     unsigned long window() const { return window_; }
     std::string title() const;
+    // Its window (waitForWindow) showing a demo time of at least `ms` in its title
+    // ("... Time: 5120"), within `seconds`.
+    bool waitForDemoTime(long ms, double seconds = 60);
     void requestClose() const;                       // what a window manager's close button sends
     Image captureScreen(int width, int height) const;  // from the root window, top left
 
@@ -79,7 +74,8 @@ private:
     unsigned long window_ = 0;
 };
 
-// Polls `done` every 10 ms for up to `seconds`.
-bool waitUntil(const std::function<bool()>& done, double seconds = 30);
+// Polls `done` every 10 ms for up to `seconds`: a bound for what never happens, not a time
+// anything is expected to take.
+bool waitUntil(const std::function<bool()>& done, double seconds = 60);
 // Runs a command line with the shell and returns its exit status.
 int runCommand(const std::string& command);

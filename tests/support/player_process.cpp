@@ -12,35 +12,12 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <thread>
 
 #include "spawn_program.h"
 #include "temp_dir.h"
+#include "window_grab.h"
 #include "x_windows.h"
-
-DemoFile& DemoFile::scene(const std::string& name, int blockStart, int blockEnd,
-                          const std::vector<std::string>& lines, const std::vector<std::string>& plugins) {
-    std::ostringstream s;
-    s << name << "\n1\n" << blockStart << "\n" << blockEnd << "\n";
-    s << "1\nLayer\n";  // one layer
-    s << "0\n";         // no variables
-    s << lines.size() << "\n";
-    for (const std::string& line : lines) s << line << "\n";
-    s << "\n";
-    s << plugins.size() << "\n";
-    for (const std::string& plugin : plugins) s << plugin << "\n";
-    s << "\n";
-    s << "0\n\n";  // empty loading stack
-    scenes_.push_back(s.str());
-    return *this;
-}
-
-std::string DemoFile::text() const {
-    std::string t = "Title\n\n\n" + loadingText_ + "\n\n" + std::to_string(scenes_.size()) + "\n";
-    for (const std::string& s : scenes_) t += s;
-    return t;
-}
 
 bool waitUntil(const std::function<bool()>& done, double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -53,11 +30,12 @@ bool waitUntil(const std::function<bool()>& done, double seconds) {
 
 int runCommand(const std::string& command) { return std::system(command.c_str()); }
 
-PlayerProcess::PlayerProcess(const std::vector<std::string>& arguments, const EnvironmentChanges& environment) {
+PlayerProcess::PlayerProcess(const std::string& program, const std::vector<std::string>& arguments,
+                             const EnvironmentChanges& environment) {
     if (const char* display = std::getenv("DISPLAY")) display_ = display;
     for (const auto& [name, value] : environment)
         if (name == "DISPLAY") display_ = value.value_or("");
-    std::vector<std::string> argv{PLAYER_PATH};
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     pid_ = SpawnProgram(argv, environment, "player_stdout.txt", "player_stderr.txt");
 }
@@ -98,6 +76,7 @@ int PlayerProcess::waitExit(double seconds) {
 }
 
 std::string PlayerProcess::standardError() const { return readFile("player_stderr.txt"); }
+std::string PlayerProcess::standardOutput() const { return readFile("player_stdout.txt"); }
 
 bool PlayerProcess::catchesTermination() const {
     if (pid_ <= 0 || exited_) return false;
@@ -148,6 +127,13 @@ std::string PlayerProcess::title() const {
     DisplayPtr d = openDisplay(display_);
     if (!d || !window_) return {};
     return windowTitle(d.get(), window_);
+}
+
+bool PlayerProcess::waitForDemoTime(long ms, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    if (!window_ && !waitForWindow(seconds)) return false;
+    const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+    return waitUntil([&] { return DemoTimeFromTitle(title()) >= ms; }, left > 0 ? left : 0);
 }
 
 void PlayerProcess::requestClose() const {

@@ -1,0 +1,32 @@
+// What making and destroying a demo does to the music: nothing, until the demo is loaded.
+#include <gtest/gtest.h>
+
+#include "playback/demo.h"
+#include "recording_sound_library.h"
+
+namespace {
+
+TEST(DemoLifetime, ANewDemoTouchesNoMusicAndLoadsNoPlugin) {
+    RecordingSoundLibrary library;
+    TDemo demo(library);
+    demo.AddScene("New Scene");
+    EXPECT_EQ(demo.PluginRegistry.ModuleCount(), 0);
+    EXPECT_FALSE(demo.Sound.Loaded());
+    EXPECT_EQ(library.calls, std::vector<std::string>{});
+}
+
+TEST(DemoLifetime, DestroyingTheDemoNeitherStopsNorClosesItsMusic) {
+    RecordingSoundLibrary library;
+    {
+        TDemo demo(library);
+        demo.AddScene("New Scene");
+        demo.Sound.Load("music.ogg");
+        demo.Sound.Play();
+        ASSERT_FALSE(library.calls.empty());
+        library.calls.clear();
+    }
+    EXPECT_EQ(library.calls, std::vector<std::string>{});
+    EXPECT_EQ(library.misuse, std::vector<std::string>{});
+}
+
+}  // namespace
