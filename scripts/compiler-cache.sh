@@ -3,12 +3,10 @@
 # ccache; a build then simply compiles everything).
 #
 # Paths are hashed relative to the source root and the build folder's own name is left out, so
-# a clone in another folder reuses what any clone on this machine compiled. The two sloppiness
-# settings let ccache cache the files that use the tests' precompiled GoogleTest header.
+# a clone in another folder reuses what any clone on this machine compiled.
 compiler_cache_args=()
 if command -v ccache >/dev/null 2>&1; then
   export CCACHE_BASEDIR="${root:?}"
   export CCACHE_NOHASHDIR=1
-  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
   compiler_cache_args=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
