@@ -17,12 +17,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 labels=(unit reader engine plug-in sound sanitized)
 left_out='^repeat$'
+started=$SECONDS
 
 build=$("$root/scripts/configure-sanitized.sh")
 source "$root/scripts/compiler-cache.sh"
 targets=()
 for label in "${labels[@]}"; do targets+=(--target "tests_$label"); done
 cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"
+echo "asan: build done after $((SECONDS - started))s"
 
 # Keeps Mesa's driver loaded until leak checking has named its frames (see keep_loaded.c). It is
 # built without the sanitizers, since it is preloaded into every process of the run, and comes

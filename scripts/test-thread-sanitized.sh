@@ -13,6 +13,7 @@ source "$root/scripts/compiler-cache.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_SANITIZE_THREAD=ON \
   -DVANTOR_BUILD_BENCH=OFF "${compiler_cache_args[@]}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target tests_sound
+echo "tsan: build done after $((SECONDS - started))s"
 
 export SDL_AUDIODRIVER=dummy
 # halt_on_error: the first report ends the process; exitcode=87 keeps a report apart from a

@@ -10,10 +10,25 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 started=$SECONDS
 phase_started=$SECONDS
+phase_cpu_started=0
 
+# CPU seconds (user and system) of every command this script has waited for so far, from the
+# kernel's count for this shell's children.
+clock_ticks=$(getconf CLK_TCK)
+cpu_seconds() {
+  local -a stat
+  read -ra stat </proc/$$/stat
+  echo $(((stat[15] + stat[16]) / clock_ticks))
+}
+
+# A phase's line: the time since the start, then the phase's own wall and CPU time; on a loaded
+# machine the CPU time says more about the work than the wall time does.
 phase_done() {
-  echo "test: $1 done after $((SECONDS - started))s ($((SECONDS - phase_started))s)"
+  local cpu
+  cpu=$(cpu_seconds)
+  echo "test: $1 done after $((SECONDS - started))s ($((SECONDS - phase_started))s, CPU $((cpu - phase_cpu_started))s)"
   phase_started=$SECONDS
+  phase_cpu_started=$cpu
 }
 
 "$root/scripts/build.sh"
