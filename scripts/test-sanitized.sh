@@ -6,10 +6,10 @@
 # The tests are chosen by label (tests/CMakeLists.txt): the unit, reader, engine, plug-in and
 # sound tests, and the end-to-end tests labelled sanitized (the player, the preview, the capture
 # tool and a crashing plug-in through the real programs). Left out: the install test, the
-# example demo played in real time, the shader tests repeated on older shading languages, and
-# the end-to-end tests whose code the in-process tests already run (the bad-input table and the
-# fuzz corpus go through the reader and the round trip in process). Only those tests' targets
-# are built.
+# example demo played in real time and captured whole, the shader tests repeated on older
+# shading languages, and the end-to-end tests whose code the in-process tests already run (the
+# bad-input table and the fuzz corpus go through the reader and the round trip in process).
+# Only those tests' targets are built.
 #
 # Leaks that the system libraries under us keep at exit (Mesa, fontconfig, SDL) are listed, each
 # with its reason, in tests/sanitizer/lsan.supp; the project's own code has none there.
