@@ -5,24 +5,23 @@
 #     scripts/fuzz.sh 600
 #
 # Builds the fuzzer with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) into
-# build-fuzz/ and runs it from the seeds in tests/fuzz/corpus/. New inputs it finds go to
-# build-fuzz/corpus/, so the repository's corpus changes only by hand. A crash, leak, hang
-# (10 s), memory use over 2 GB or failed check leaves its input in build-fuzz/artifacts/ and
-# fails the script: add that file to tests/fuzz/corpus/ with a name that says what it found,
-# fix the fault, and write a test for it.
+# build-asan/, the folder the sanitizer tests use (scripts/configure-sanitized.sh), and runs it
+# from the seeds in tests/fuzz/corpus/. New inputs it finds go to build-asan/corpus/, so the
+# repository's corpus changes only by hand. A crash, leak, hang (10 s), memory use over 2 GB or
+# failed check leaves its input in build-asan/artifacts/ and fails the script: add that file to
+# tests/fuzz/corpus/ with a name that says what it found, fix the fault, and write a test for it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-build="$root/build-fuzz"
 
 "$root/scripts/setup.sh"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVANTOR_FUZZ=ON -DVANTOR_BUILD_TESTS=OFF -DVANTOR_BUILD_BENCH=OFF >/dev/null
+build=$("$root/scripts/configure-sanitized.sh")
+source "$root/scripts/compiler-cache.sh"
 cmake --build "$build" --target demo_file_fuzzer --parallel "$(nproc)"
 
 mkdir -p "$build/corpus" "$build/artifacts"
 cd "$build"
-echo "fuzz: demo file reader for ${seconds}s (progress in build-fuzz/fuzz.log)"
+echo "fuzz: demo file reader for ${seconds}s (progress in build-asan/fuzz.log)"
 set +e
 UBSAN_OPTIONS=print_stacktrace=1 ./tests/fuzz/demo_file_fuzzer \
   -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \

@@ -1,16 +1,30 @@
 #!/usr/bin/env bash
-# Builds the player and every test with AddressSanitizer and UndefinedBehaviorSanitizer into
-# build-asan/ and runs the whole test suite there. Any sanitizer report fails its test.
+# Builds the tests that the sanitizers can tell something new about with clang's
+# AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs them. Any sanitizer
+# report fails its test.
+#
+# The tests are chosen by label (tests/CMakeLists.txt): the unit, reader, engine, plug-in and
+# sound tests, and the end-to-end tests labelled sanitized (the player, the preview, the capture
+# tool and a crashing plug-in through the real programs). Left out: the install test, the
+# example demo played in real time and captured whole, the shader tests repeated on older
+# shading languages, and the end-to-end tests whose code the in-process tests already run (the
+# bad-input table and the fuzz corpus go through the reader and the round trip in process).
+# Only those tests' targets are built.
 #
 # Leaks that the system libraries under us keep at exit (Mesa, fontconfig, SDL) are listed, each
 # with its reason, in tests/sanitizer/lsan.supp; the project's own code has none there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build-asan"
+labels=(unit reader engine plug-in sound sanitized)
+left_out='^repeat$'
+started=$SECONDS
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_SANITIZE=ON \
-  -DVANTOR_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+build=$("$root/scripts/configure-sanitized.sh")
+source "$root/scripts/compiler-cache.sh"
+targets=()
+for label in "${labels[@]}"; do targets+=(--target "tests_$label"); done
+cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"
+echo "asan: build done after $((SECONDS - started))s"
 
 # Keeps Mesa's driver loaded until leak checking has named its frames (see keep_loaded.c). It is
 # built without the sanitizers, since it is preloaded into every process of the run, and comes
@@ -27,4 +41,5 @@ export ASAN_OPTIONS="halt_on_error=1:exitcode=86:detect_leaks=1:strict_string_ch
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0:exitcode=86"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=86"
 cd "$build"
-"$root/scripts/with-display.sh" ctest --output-on-failure --parallel "$(nproc)"
+label_regex="^($(IFS='|'; echo "${labels[*]}"))\$"
+"$root/scripts/with-display.sh" ctest --output-on-failure --parallel "$(nproc)" -L "$label_regex" -LE "$left_out"

@@ -1,25 +1,50 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, under a virtual X server when no display is present:
-# first the normal build (build/), then the same suite built with AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan/), then the audio and music tests built with
-# ThreadSanitizer (build-tsan/), then a one-minute fuzz run of the demo file reader (build-fuzz/).
-# FUZZ_SECONDS changes the length of the fuzz run; 0 skips it.
+# first the normal build (build/, gcc), then, in one clang build (build-asan/), the tests that
+# AddressSanitizer and UndefinedBehaviorSanitizer check (chosen by label, see
+# scripts/test-sanitized.sh), then the audio and music tests built with ThreadSanitizer
+# (build-tsan/), then a one-minute fuzz run of the demo file reader (build-asan/ again).
+# FUZZ_SECONDS changes the length of the fuzz run; 0 skips it. Compiles through ccache when it
+# is installed (scripts/compiler-cache.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 started=$SECONDS
+phase_started=$SECONDS
+phase_cpu_started=0
+
+# CPU seconds (user and system) of every command this script has waited for so far, from the
+# kernel's count for this shell's children.
+clock_ticks=$(getconf CLK_TCK)
+cpu_seconds() {
+  local -a stat
+  read -ra stat </proc/$$/stat
+  echo $(((stat[15] + stat[16]) / clock_ticks))
+}
+
+# A phase's line: the time since the start, then the phase's own wall and CPU time; on a loaded
+# machine the CPU time says more about the work than the wall time does.
+phase_done() {
+  local cpu
+  cpu=$(cpu_seconds)
+  echo "test: $1 done after $((SECONDS - started))s ($((SECONDS - phase_started))s, CPU $((cpu - phase_cpu_started))s)"
+  phase_started=$SECONDS
+  phase_cpu_started=$cpu
+}
 
 "$root/scripts/build.sh"
+phase_done "normal build"
 (cd "$root/build" && "$root/scripts/with-display.sh" ctest --output-on-failure --parallel "$(nproc)")
-echo "test: normal build done after $((SECONDS - started))s"
+phase_done "normal tests"
 
 "$root/scripts/test-sanitized.sh"
-echo "test: sanitizer build done after $((SECONDS - started))s"
+phase_done "sanitizer build and tests"
 
 "$root/scripts/test-thread-sanitized.sh"
-echo "test: thread sanitizer build done after $((SECONDS - started))s"
+phase_done "thread sanitizer build and tests"
 
 fuzz_seconds=${FUZZ_SECONDS:-60}
 if [[ "$fuzz_seconds" -gt 0 ]]; then
   "$root/scripts/fuzz.sh" "$fuzz_seconds"
+  phase_done "fuzzing"
 fi
 echo "test: all done after $((SECONDS - started))s"

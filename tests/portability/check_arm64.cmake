@@ -1,10 +1,14 @@
-# Checks that the project's own sources compile for arm64: every C and C++ file of the build,
+# Checks that the project's own sources compile for arm64: every C and C++ file of the product,
 # with its own flags, handed to Debian's aarch64 cross compilers and assembled, unoptimised,
 # into nothing (-O0 -o /dev/null): the assembler also refuses x86 instructions in inline asm. The
 # library headers are the build machine's (they are the same on both but for SDL's config,
 # which the cross compiler finds after its own C library headers).
 #
-#     cmake -DCOMPILE_COMMANDS=build/compile_commands.json -P check_arm64.cmake
+#     cmake -DCOMPILE_COMMANDS=build/compile_commands.json -DSOURCE_DIR=. [-DSHARD=k -DSHARDS=n] -P check_arm64.cmake
+#
+# Only the sources the product is made of (src/, tools/, examples/) are checked; tests run on the
+# build machine alone. SHARD and SHARDS split the files (every n-th, from the k-th) so that CTest
+# can run the parts side by side.
 #
 # Catches what only the target changes: x86-only assembly or intrinsics outside a guard, and
 # code that assumes long double, char signedness (arm64's char is unsigned) or sizes of x86-64.
@@ -16,10 +20,28 @@ file(READ "${COMPILE_COMMANDS}" commands)
 string(JSON count LENGTH "${commands}")
 math(EXPR last "${count} - 1")
 
+if(NOT DEFINED SHARDS)
+  set(SHARDS 1)
+  set(SHARD 0)
+endif()
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+
 set(failed 0)
 set(checked 0)
+set(product 0)
 foreach(i RANGE ${last})
   string(JSON file GET "${commands}" ${i} file)
+  string(LENGTH "${SOURCE_DIR}/" root_length)
+  string(SUBSTRING "${file}" 0 ${root_length} root)
+  string(SUBSTRING "${file}" ${root_length} -1 relative)
+  if(NOT root STREQUAL "${SOURCE_DIR}/" OR NOT relative MATCHES "^(src|tools|examples)/")
+    continue()
+  endif()
+  math(EXPR mine "${product} % ${SHARDS}")
+  math(EXPR product "${product} + 1")
+  if(NOT mine EQUAL SHARD)
+    continue()
+  endif()
   string(JSON directory GET "${commands}" ${i} directory)
   string(JSON command GET "${commands}" ${i} command)
   separate_arguments(words UNIX_COMMAND "${command}")
@@ -66,4 +88,7 @@ endforeach()
 if(failed GREATER 0)
   message(FATAL_ERROR "arm64: ${failed} of ${checked} files do not compile")
 endif()
-message("arm64: all ${checked} files compile")
+if(checked EQUAL 0)
+  message(FATAL_ERROR "arm64: no file of ${SOURCE_DIR}/src, tools or examples in ${COMPILE_COMMANDS} (part ${SHARD} of ${SHARDS})")
+endif()
+message("arm64: all ${checked} files compile (part ${SHARD} of ${SHARDS}, of ${product} in all)")
