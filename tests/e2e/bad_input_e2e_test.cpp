@@ -283,7 +283,7 @@ std::vector<MediaRow> mediaRows() {
         {"plug-in: an empty file", [] { writeFile("bad", ""); }, "", {},
          "./bad: not a shared library (no ELF header); ./bad.so: No such file or directory"},
         {"plug-in: a library cut in half",
-         [] { writeFile("bad.so", half(readFile(std::string(TEST_PLUGIN_DIR) + "/recorder.so"))); }, "", {},
+         [] { writeFile("bad.so", half(readFile(builtTestPlugin("recorder.so")))); }, "", {},
          "./bad: No such file or directory; ./bad.so: cut short: a segment reaches past the end of the file"},
         {"plug-in: a library without any of the six exports", [] { installTestPlugin("no_exports.so", "bad.so"); }, "", {},
          ""},

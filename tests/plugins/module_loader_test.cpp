@@ -46,7 +46,7 @@ TEST(ModuleLoader, AReplacedOpenerIsHandedEachPathInTurnInsteadOfTheSystem) {
     EXPECT_EQ(tried, (std::vector<std::string>{"fx/glow.dll", "fx/glow.so", "./cube.so"}));
 
     // Back on the system loader, an existing library loads again.
-    void* module = OpenModule(TEST_PLUGIN_DIR "/recorder.so");
+    void* module = OpenModule(builtTestPlugin("recorder.so").c_str());
     EXPECT_NE(module, nullptr);
     EXPECT_NE(ModuleSymbol(module, "ExecuteDLL"), nullptr);
 }
@@ -56,7 +56,7 @@ TEST(ModuleLoader, AnExportCountsOnlyWhenTheModuleItselfDefinesIt) {
     installTestPlugin("uses_helper.so", "uses_helper.so");
     // The helper is loaded first as the plug-in's dependency, under its real path, then opened
     // as a module of its own through a link: the same object under another name.
-    std::filesystem::create_symlink(TEST_PLUGIN_DIR "/libplugin_helper.so", "helper_alias.so");
+    std::filesystem::create_symlink(builtTestPlugin("libplugin_helper.so"), "helper_alias.so");
     void* plugin = OpenModule("uses_helper.so");
     void* helper = OpenModule("helper_alias.so");
     ASSERT_NE(plugin, nullptr);
@@ -87,7 +87,7 @@ size_t segmentsEnd(const std::string& library) {
 
 TEST(ModuleLoader, ALibraryCutShortIsRefusedInsteadOfCrashingTheLoader) {
     TempWorkDir dir;
-    const std::string library = readFile(TEST_PLUGIN_DIR "/recorder.so");
+    const std::string library = readFile(builtTestPlugin("recorder.so"));
     const size_t end = segmentsEnd(library);
     ASSERT_GT(end, 4096u);
     // dlopen itself would die of SIGBUS on most of these.
@@ -101,11 +101,11 @@ TEST(ModuleLoader, ALibraryCutShortIsRefusedInsteadOfCrashingTheLoader) {
 
 TEST(ModuleLoader, SaysWhyAModuleDoesNotLoad) {
     TempWorkDir dir;
-    const std::string library = readFile(TEST_PLUGIN_DIR "/recorder.so");
+    const std::string library = readFile(builtTestPlugin("recorder.so"));
     writeFile("cut.so", library.substr(0, segmentsEnd(library) / 2));
     writeFile("text.so", "not a library\n");
     std::filesystem::create_directory("folder.so");
-    std::filesystem::copy_file(TEST_PLUGIN_DIR "/undefined_symbol.so", "needs.so");
+    std::filesystem::copy_file(builtTestPlugin("undefined_symbol.so"), "needs.so");
     writeFile("loads.so", library);
     const struct {
         const char* name;

@@ -26,7 +26,7 @@ void replaceFile(const std::string& path, const std::string& content) {
     ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
 }
 
-std::string builtPlugin(const std::string& name) { return readFile(std::string(TEST_PLUGIN_DIR) + "/" + name); }
+std::string builtPlugin(const std::string& name) { return readFile(builtTestPlugin(name)); }
 
 std::vector<std::string> modulesCalled(const FrameSeen& frame) {
     std::vector<std::string> modules;

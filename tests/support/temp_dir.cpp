@@ -41,5 +41,7 @@ std::string readFile(const std::string& path) {
 void installTestPlugin(const std::string& builtName, const std::string& asPath) {
     fs::path to(asPath);
     if (to.has_parent_path()) fs::create_directories(to.parent_path());
-    fs::copy_file(fs::path(TEST_PLUGIN_DIR) / builtName, to, fs::copy_options::overwrite_existing);
+    fs::copy_file(builtTestPlugin(builtName), to, fs::copy_options::overwrite_existing);
 }
+
+std::string builtTestPlugin(const std::string& builtName) { return std::string(TEST_PLUGIN_DIR) + "/" + builtName; }

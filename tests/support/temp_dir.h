@@ -28,3 +28,6 @@ std::string readFile(const std::string& path);
 // time_colour.so, still_life.so, counter.so, no_exports.so, uses_helper.so, undefined_symbol.so, not_a_module.so) to the given path relative to the
 // working directory.
 void installTestPlugin(const std::string& builtName, const std::string& asPath);
+// The path of a plug-in built for the tests, where the build left it. The folder is known to this
+// one file alone, so that no other test file's compilation depends on where the build lives.
+std::string builtTestPlugin(const std::string& builtName);
