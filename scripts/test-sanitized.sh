@@ -4,7 +4,7 @@
 # report fails its test.
 #
 # The tests are chosen by label (tests/CMakeLists.txt): the unit, reader, engine, plug-in and
-# sound tests, and the end-to-end tests labelled sanitized (the player, the preview, the capture
+# sound tests, and the end-to-end tests labelled e2e-sanitized (the player, the preview, the capture
 # tool and a crashing plug-in through the real programs). Left out: the install test, the
 # example demo played in real time and captured whole, the shader tests repeated on older
 # shading languages, and the end-to-end tests whose code the in-process tests already run (the
@@ -15,7 +15,7 @@
 # with its reason, in tests/sanitizer/lsan.supp; the project's own code has none there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-labels=(unit reader engine plug-in sound sanitized)
+labels=(unit reader engine plug-in sound e2e-sanitized)
 left_out='^repeat$'
 started=$SECONDS
 
