@@ -84,7 +84,7 @@ struct DemoReport {
     void add(Problem::Severity severity, int32_t line, std::string message);  // placed by where(line)
 
     // Names a line as InspectOptions::place does; empty: "<demoFile>:<line>".
-    std::function<std::string(int32_t line)> place;
+    DemoLinePlace place;
 };
 
 // What the inspector asks of the world outside the demo file. Both are needed; a preview that has
@@ -94,7 +94,7 @@ struct InspectOptions {
     std::function<ModuleProbe(std::string_view name)> probeModule;      // a plug-in, by its name as written
     // How problems name a line of the demo file (0: the whole file), and the reader's errors
     // with them; optional. A demo built from a source hands in its places (DemoInput::places).
-    std::function<std::string(int32_t line)> place;
+    DemoLinePlace place;
 };
 
 // The six exports a plug-in may have, in the order reports list them.

@@ -18,6 +18,15 @@ void enqueue(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     s.queue.push_back({s.window, message, wParam, lParam});
 }
 
+// The close button, SDL_QUIT and the signals that SDL turns into it are one close request: the
+// window procedure hears it once per run.
+void requestClose() {
+    Layer& s = layer();
+    if (s.closeRequested) return;
+    s.closeRequested = true;
+    enqueue(WM_CLOSE, 0, 0);
+}
+
 void enqueueCurrentSize() {
     int width = 0, height = 0;
     GetRealDrawableSize(layer().window->sdl, width, height);
@@ -42,18 +51,12 @@ void translate(const SDL_Event& event) {
     if (!s.window) return;
     switch (event.type) {
     case SDL_QUIT:
-        if (!s.closeRequested) {
-            s.closeRequested = true;
-            enqueue(WM_CLOSE, 0, 0);
-        }
+        requestClose();
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            if (!s.closeRequested) {
-                s.closeRequested = true;
-                enqueue(WM_CLOSE, 0, 0);
-            }
+            requestClose();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:

@@ -21,10 +21,12 @@
 #include <functional>
 #include <string>
 
+#include "common/demo_file_error.h"
+
 struct LoadReport {
     std::function<void(const std::string& finding)> say;
     // Why the sound library opened nothing at its last open; empty when it cannot tell.
     std::function<std::string()> whyMusicDidNotOpen;
     // Names a line of the demo file (0: the whole file); empty: "<file>:<line>".
-    std::function<std::string(int32_t line)> place;
+    DemoLinePlace place;
 };

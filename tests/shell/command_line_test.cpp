@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/command_line.h"
+#include "playback/window/command_line.h"
 
 namespace {
 

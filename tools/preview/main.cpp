@@ -4,7 +4,6 @@
 //     vantor2-preview [-w] [-fps] [FILE]    "-w" as the player reads it (a window either way);
 //                                           frame-rate line; FILE instead of data/demo.file, a
 //                                           demo source when it ends in ".toml"
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -17,6 +16,7 @@
 #include "platform/fatal_signal.h"
 #include "playback/demo.h"
 #include "playback/window/author_report.h"
+#include "playback/window/command_line.h"
 #include "playback/window/main_loop.h"
 #include "plugins/plugin_call.h"
 #include "preview_session.h"
@@ -26,13 +26,6 @@ namespace {
 constexpr const char* kPreviewName = "vantor2-preview";
 // Editors and linkers write a file in several steps; a change counts once this quiet.
 constexpr int kSettleMs = 150;
-
-// The player's two switches, read as the player reads them: the first two arguments only.
-bool showsFps(int argc, const char* const* argv) {
-    for (int i = 1; i < argc && i <= 2; ++i)
-        if (std::strcmp(argv[i], "-fps") == 0) return true;
-    return false;
-}
 
 // The demo the author names: the last argument that is not one of the player's switches.
 std::string demoFileOf(int argc, const char* const* argv) {
@@ -74,7 +67,7 @@ int runPreview(int argc, const char* const* argv, SdlSoundLibrary& sound) {
         if (session->OverlayVisible()) DrawOverlay(*demo.Renderer, *session, framesPerSecond);
     };
     desc.hooks.closing = [&] { session.reset(); };
-    const int exitCode = RunDemoWindow(/*fullscreen*/ false, showsFps(argc, argv), desc, sound);
+    const int exitCode = RunDemoWindow(/*fullscreen*/ false, ParseCommandLine(argc - 1, argv + 1).showFps, desc, sound);
     session.reset();
     return exitCode;
 }

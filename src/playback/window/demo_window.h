@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "common/demo_file_error.h"
 #include "playback/demo_tick.h"
 #include "playback/load_demo.h"
 
@@ -43,6 +44,6 @@ struct DemoWindowDesc {
     std::function<std::string()> whyMusicDidNotOpen;
     // How those messages name a line of the demo file (0: the whole file); for a file built from
     // a demo source, the source's places. The demo file's own lines when empty.
-    std::function<std::string(int32_t line)> places;
+    DemoLinePlace places;
     DemoWindowHooks hooks;
 };

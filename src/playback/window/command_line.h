@@ -1,4 +1,4 @@
-// command_line.h: the player's two switches.
+// command_line.h: the player's two switches, read the same way by every program on its window.
 //
 //     CommandLine options = ParseCommandLine(argc - 1, argv + 1);  // the program name not counted
 //     if (!options.fullscreen) ...                                // "-w"
