@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/demo_length.h"
 #include "model/demo_model.h"
 #include "model/demo_reader.h"
 #include "platform/audio/music_probe.h"
@@ -75,6 +76,9 @@ struct DemoReport {
     std::vector<size_t> layerFirstTarget;
     std::vector<size_t> sceneFirstLayer;  // the n of each scene's first layer
     std::optional<int32_t> endMs;  // when the demo ends by itself; nullopt: never, or not compiled
+    // How long it plays, as the capture bounds it (model/demo_length.h): its own end, else the end
+    // of a stream that is its music and plays; nullopt: nothing bounds it, or not compiled.
+    std::optional<DemoPlayLength> length;
     std::vector<Problem> problems;
 
     int exitStatus() const;

@@ -77,8 +77,12 @@ void CheckMusic(DemoReport& report, const InspectOptions& options) {
 
     // A stream plays once; a module repeats, so only a stream can run out.
     const MusicReport& music = report.music;
-    if (report.endMs && music.kindByName == TSound::kStream && music.probe.kind == MusicFileProbe::Kind::Stream &&
-        music.probe.seconds > 0) {
+    const bool streamPlays = music.kindByName == TSound::kStream && music.probe.kind == MusicFileProbe::Kind::Stream;
+    if (report.compiled)
+        report.length = DemoLength(report.model, [&](const std::string&) {
+            return streamPlays ? MusicLength{MusicLength::Kind::Stream, music.probe.seconds} : MusicLength{};
+        });
+    if (report.endMs && streamPlays && music.probe.seconds > 0) {
         const double silentMs = *report.endMs - music.probe.seconds * 1000.0;
         if (silentMs > kSilentEndWarningMs)
             report.add(Problem::Severity::Warning, 2,

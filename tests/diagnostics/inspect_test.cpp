@@ -241,4 +241,48 @@ TEST(Inspect, TheCleanDemoReachesItsPlugInAndEndsAtTenSeconds) {
     EXPECT_EQ(report.endMs, 9995);
 }
 
+// The length is the capture's bound (model/demo_length.h) from what the probes found: the
+// demo's own end first, else a stream that plays and ends; a module repeats, and music that
+// does not open bounds nothing.
+TEST(Inspect, TheLengthIsTheDemosOwnEndElseTheEndOfAStreamThatPlays) {
+    struct Row {
+        const char* name;
+        bool endsItself;
+        const char* music;
+        MusicFileProbe::Kind holds;
+        std::optional<DemoPlayLength> expected;
+    };
+    const Row rows[] = {
+        {"its own end, before the music's", true, "music.ogg", MusicFileProbe::Kind::Stream, DemoPlayLength{9995, false}},
+        {"a stream that ends", false, "music.ogg", MusicFileProbe::Kind::Stream, DemoPlayLength{12500, true}},
+        {"a module repeats", false, "music.xm", MusicFileProbe::Kind::Module, std::nullopt},
+        {"a stream by content, opened as a module by name", false, "music.it", MusicFileProbe::Kind::Stream, std::nullopt},
+        {"music that does not open", false, "music.ogg", MusicFileProbe::Kind::None, std::nullopt},
+        {"no music", false, "", MusicFileProbe::Kind::None, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempWorkDir dir;
+        DemoText demo = cleanDemo();
+        if (!row.endsItself) demo.scenes.pop_back();
+        demo.music = row.music;
+        demo.write();
+        InspectOptions probes;
+        probes.probeModule = [](std::string_view) { return ModuleProbe{}; };
+        probes.probeMusic = [&](const std::string&) {
+            MusicFileProbe probe;
+            probe.found = probe.decodes = row.holds != MusicFileProbe::Kind::None;
+            probe.kind = row.holds;
+            probe.seconds = 12.5;
+            return probe;
+        };
+        const DemoReport report = InspectDemo("data/demo.file", probes);
+        ASSERT_TRUE(report.compiled);
+        ASSERT_EQ(report.length.has_value(), row.expected.has_value());
+        if (!row.expected) continue;
+        EXPECT_EQ(report.length->milliseconds, row.expected->milliseconds);
+        EXPECT_EQ(report.length->musicEnds, row.expected->musicEnds);
+    }
+}
+
 }  // namespace

@@ -53,6 +53,8 @@ TEST(InspectTool, TheExampleDemoHasNoProblemAndEndsWhenItsLastSceneBegins) {
         EXPECT_EQ(plugin["exports"].items.back().string, "ExecuteDLL") << plugin["name"].string;
     }
     EXPECT_EQ(doc["end_ms"].number, 45995);  // the block of the last scene starts at 46.00 s
+    EXPECT_EQ(doc["length_ms"].number, 45995);  // it ends itself before its music does
+    EXPECT_EQ(doc["length_by"].string, "demo");
     EXPECT_TRUE(doc["problems"].items.empty());
 
     const std::string svg = readFile("timeline.svg");

@@ -142,6 +142,13 @@ void WriteReportJson(const DemoReport& report, OutputBuffer& out) {
     json.raw("],").key("end_ms");
     if (report.endMs) json.number(*report.endMs);
     else json.raw("null");
+    // How long it plays: its own end, or the end of its music (length_by "music"); null: unbounded.
+    json.raw(",").key("length_ms");
+    if (report.length) json.number(report.length->milliseconds);
+    else json.raw("null");
+    json.raw(",").key("length_by");
+    if (report.length) json.string(report.length->musicEnds ? "music" : "demo");
+    else json.raw("null");
 
     json.raw(",").key("problems").raw("[");
     for (size_t p = 0; p < report.problems.size(); ++p) {

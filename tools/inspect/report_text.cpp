@@ -134,6 +134,9 @@ void WriteReportText(const DemoReport& report, OutputBuffer& out) {
             out << "the demo ends by itself at " << SecondsText(*report.endMs / 1000.0) << " s (" << *report.endMs << " ms)\n";
         else
             out << (report.compiled ? "never: the demo does not end by itself\n" : "unknown: the demo does not prepare\n");
+        if (report.length && report.length->musicEnds)
+            out << "length: " << SecondsText(report.length->milliseconds / 1000.0) << " s (" << report.length->milliseconds
+                << " ms), when its music ends; the player plays on until Escape, a capture stops there\n";
     }
 
     out << "\nproblems:" << (report.problems.empty() ? " none\n" : "\n");
