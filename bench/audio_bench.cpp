@@ -1,7 +1,7 @@
 // Seconds of audio rendered per second of CPU time, for each format: through the sound
 // library's pull interface, and through the bare decoder as the baseline, in the same run.
 //
-//   library_x     audio seconds per CPU second through SdlSoundLibrary::render (1024-frame blocks)
+//   library_x     audio seconds per CPU second pulled through PullOutput::render (1024-frame blocks)
 //   bare_x        the same, decoding with the format's own library and nothing of ours
 //   overhead_pct  how much more CPU the library takes than the bare decoder
 //
@@ -18,6 +18,7 @@
 
 #include "bare_decoders.h"
 #include "module_writer.h"
+#include "platform/audio/pull_output.h"
 #include "platform/audio/sdl_sound_library.h"
 #include "summary.h"
 
@@ -58,11 +59,11 @@ double renderThroughLibrary(SdlSoundLibrary& lib, BareFormat format, const std::
         SoundSong song = lib.songLoad(path.c_str());
         if (!lib.songPlay(song)) throw std::runtime_error("the module does not play");
         for (long wanted = static_cast<long>(moduleSeconds * kRate); frames < wanted; frames += kBlock)
-            lib.render(block.data(), kBlock);
+            PullOutput(lib).render(block.data(), kBlock);
     } else {
         SoundStream stream = lib.streamOpen(path.c_str(), kSoundLoopOff | kSound2D, 0, 0);
         if (lib.streamPlay(kSoundChannelFree, stream) < 0) throw std::runtime_error("the stream does not play");
-        for (; lib.channelOf(stream) >= 0; frames += kBlock) lib.render(block.data(), kBlock);
+        for (; lib.channelOf(stream) >= 0; frames += kBlock) PullOutput(lib).render(block.data(), kBlock);
     }
     lib.close();
     return static_cast<double>(frames) / kRate;

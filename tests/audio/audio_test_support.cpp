@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "temp_dir.h"
+#include "platform/audio/pull_output.h"
 
 namespace fs = std::filesystem;
 
@@ -23,12 +24,12 @@ double writeTune(const std::string& path, ModuleFormat format, double seconds) {
 }
 
 std::vector<float> renderMs(SdlSoundLibrary& lib, double ms) {
-    const long frames = std::lround(ms * lib.mixRate() / 1000.0);
+    const long frames = std::lround(ms * PullOutput(lib).mixRate() / 1000.0);
     std::vector<float> out(2 * static_cast<size_t>(frames));
     const int blocks[] = {512, 1024, 333, 2048, 1};
     for (long done = 0, i = 0; done < frames; ++i) {
         int n = static_cast<int>(std::min<long>(blocks[i % 5], frames - done));
-        lib.render(out.data() + 2 * done, n);
+        PullOutput(lib).render(out.data() + 2 * done, n);
         done += n;
     }
     return out;

@@ -7,6 +7,7 @@
 
 #include "audio_test_support.h"
 #include "temp_dir.h"
+#include "platform/audio/pull_output.h"
 
 namespace {
 
@@ -31,9 +32,9 @@ std::vector<std::pair<const char*, std::function<bool(SdlSoundLibrary&, uint32_t
         {"songPlay", [](SdlSoundLibrary& l, uint32_t h) { return l.songPlay(h); }},
         {"songStop", [](SdlSoundLibrary& l, uint32_t h) { return l.songStop(h); }},
         {"songFree", [](SdlSoundLibrary& l, uint32_t h) { return l.songFree(h); }},
-        {"streamTimeMs", [](SdlSoundLibrary& l, uint32_t h) { return l.streamTimeMs(h) >= 0; }},
+        {"streamTimeMs", [](SdlSoundLibrary& l, uint32_t h) { return PullOutput(l).streamTimeMs(h) >= 0; }},
         {"songSetPosition", [](SdlSoundLibrary& l, uint32_t h) { return l.songSetPosition(h, 0); }},
-        {"songPosition", [](SdlSoundLibrary& l, uint32_t h) { return l.songPosition(h) >= 0; }},
+        {"songPosition", [](SdlSoundLibrary& l, uint32_t h) { return PullOutput(l).songPosition(h) >= 0; }},
     };
 }
 
@@ -59,9 +60,9 @@ TEST_F(LibraryTest, NothingOpensBeforeInitOrAfterClose) {
     EXPECT_EQ(lib.streamOpen("clip.ogg", kMode, 0, 0), 0u);
     EXPECT_EQ(lib.songLoad("tune.xm"), 0u);
     EXPECT_FALSE(lib.setPaused(kSoundChannelAll, true));
-    EXPECT_EQ(lib.mixRate(), 0);
+    EXPECT_EQ(PullOutput(lib).mixRate(), 0);
     std::vector<float> silent(2 * 100, 1.0f);
-    lib.render(silent.data(), 100);
+    PullOutput(lib).render(silent.data(), 100);
     EXPECT_TRUE(allZero(silent));
 
     ASSERT_TRUE(lib.init(44100, 32, 0));
@@ -74,7 +75,7 @@ TEST_F(LibraryTest, NothingOpensBeforeInitOrAfterClose) {
     lib.close();
     lib.close();  // closing twice is harmless
     std::fill(silent.begin(), silent.end(), 1.0f);
-    lib.render(silent.data(), 100);
+    PullOutput(lib).render(silent.data(), 100);
     EXPECT_TRUE(allZero(silent));
     EXPECT_EQ(lib.streamOpen("clip.ogg", kMode, 0, 0), 0u);
     EXPECT_FALSE(lib.setPaused(kSoundChannelAll, false));
@@ -104,7 +105,7 @@ TEST_F(LibraryTest, InitAcceptsSensibleRatesAndChannelCounts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " channels");
         EXPECT_EQ(lib.init(c.rate, c.channels, 0), c.accepted);
-        EXPECT_EQ(lib.mixRate(), c.accepted ? c.rate : 0);
+        EXPECT_EQ(PullOutput(lib).mixRate(), c.accepted ? c.rate : 0);
         lib.close();
     }
 }

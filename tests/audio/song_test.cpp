@@ -6,6 +6,7 @@
 
 #include "audio_test_support.h"
 #include "temp_dir.h"
+#include "platform/audio/pull_output.h"
 
 namespace {
 
@@ -76,15 +77,15 @@ TEST_P(SongTest, APositionSetInSecondsPlaysOnFromThereAndIsReadBack) {
     SoundSong song = lib.songLoad(GetParam().name);
     ASSERT_TRUE(lib.songPlay(song));
     renderMs(lib, 300);
-    EXPECT_NEAR(lib.songPosition(song), 0.3, 0.01);
+    EXPECT_NEAR(PullOutput(lib).songPosition(song), 0.3, 0.01);
 
     ASSERT_TRUE(lib.songSetPosition(song, 1.2));
-    EXPECT_NEAR(lib.songPosition(song), 1.2, 0.01);
+    EXPECT_NEAR(PullOutput(lib).songPosition(song), 1.2, 0.01);
     EXPECT_GT(rms(renderMs(lib, 500), 0, frames(0.5)), 0.0);
-    EXPECT_NEAR(lib.songPosition(song), 1.7, 0.01);
+    EXPECT_NEAR(PullOutput(lib).songPosition(song), 1.7, 0.01);
     // Backwards too, to a row: the generated tune's rows last 0.12 s, and 0.4 s falls in one.
     ASSERT_TRUE(lib.songSetPosition(song, 0.4));
-    EXPECT_NEAR(lib.songPosition(song), 0.4, 0.121);
+    EXPECT_NEAR(PullOutput(lib).songPosition(song), 0.4, 0.121);
     EXPECT_GE(lib.channelOf(song), 0) << "setting the position neither stops nor restarts the song";
 }
 

@@ -7,6 +7,7 @@
 
 #include "audio_test_support.h"
 #include "temp_dir.h"
+#include "platform/audio/pull_output.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_P(StreamTest, PlaysOnceWithItsLengthAndPitchAtTheMixRate) {
 
     EXPECT_EQ(lib.channelOf(s), -1);  // played once, its channel is free
     EXPECT_EQ(ends, 1);
-    EXPECT_NEAR(static_cast<double>(lib.streamTimeMs(s)), kClipEndMs, kToleranceMs);
+    EXPECT_NEAR(static_cast<double>(PullOutput(lib).streamTimeMs(s)), kClipEndMs, kToleranceMs);
 }
 
 TEST_P(StreamTest, SeekingBeforePlayStartsThere) {
@@ -74,7 +75,7 @@ TEST_P(StreamTest, SeekingBeforePlayStartsThere) {
         SCOPED_TRACE(t);
         SoundStream s = open();
         ASSERT_TRUE(lib.streamSetTime(s, t));
-        EXPECT_NEAR(static_cast<double>(lib.streamTimeMs(s)), t, kToleranceMs);
+        EXPECT_NEAR(static_cast<double>(PullOutput(lib).streamTimeMs(s)), t, kToleranceMs);
         lib.streamPlay(kSoundChannelFree, s);
         std::vector<float> mix = renderMs(lib, 3500);
         SoundSpan tone = findSound(mix);
@@ -88,7 +89,7 @@ TEST_P(StreamTest, SeekingAtOrPastTheEndPlaysNothing) {
     for (int t : {3000, 60000}) {
         SoundStream s = open();
         ASSERT_TRUE(lib.streamSetTime(s, t));
-        EXPECT_NEAR(static_cast<double>(lib.streamTimeMs(s)), kClipEndMs, kToleranceMs);
+        EXPECT_NEAR(static_cast<double>(PullOutput(lib).streamTimeMs(s)), kClipEndMs, kToleranceMs);
         lib.streamPlay(kSoundChannelFree, s);
         EXPECT_TRUE(allZero(renderMs(lib, 100)));
         EXPECT_EQ(lib.channelOf(s), -1);
@@ -99,7 +100,7 @@ TEST_P(StreamTest, SeekingWhilePlayingMovesAtOnce) {
     SoundStream s = open();
     lib.streamPlay(kSoundChannelFree, s);
     renderMs(lib, 500);
-    EXPECT_NEAR(static_cast<double>(lib.streamTimeMs(s)), 500, kToleranceMs);
+    EXPECT_NEAR(static_cast<double>(PullOutput(lib).streamTimeMs(s)), 500, kToleranceMs);
     ASSERT_TRUE(lib.streamSetTime(s, 1900));
     std::vector<float> mix = renderMs(lib, 1500);
     EXPECT_NEAR(ms(findSound(mix).first), 100, kToleranceMs);
@@ -112,7 +113,7 @@ TEST_P(StreamTest, PausedStreamIsSilentAndKeepsItsPlace) {
     renderMs(lib, 2500);
     ASSERT_TRUE(lib.setPaused(kSoundChannelAll, true));
     EXPECT_TRUE(allZero(renderMs(lib, 300)));
-    EXPECT_NEAR(static_cast<double>(lib.streamTimeMs(s)), 2500, kToleranceMs);
+    EXPECT_NEAR(static_cast<double>(PullOutput(lib).streamTimeMs(s)), 2500, kToleranceMs);
 
     ASSERT_TRUE(lib.setPaused(kSoundChannelAll, false));
     std::vector<float> mix = renderMs(lib, 200);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/audio/pull_output.h"
 #include "platform/audio/sdl_sound_library.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr int kRate = 44100;
 double loudness(SdlSoundLibrary& lib, double seconds) {
     const int frames = int(seconds * kRate);
     std::vector<float> mix(2 * size_t(frames));
-    lib.render(mix.data(), frames);
+    PullOutput(lib).render(mix.data(), frames);
     double sum = 0;
     for (float s : mix) sum += double(s) * s;
     return std::sqrt(sum / double(mix.size()));

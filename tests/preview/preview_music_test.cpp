@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio_test_support.h"
+#include "platform/audio/pull_output.h"
 #include "platform/audio/sdl_sound_library.h"
 #include "preview_fixture.h"
 #include "temp_dir.h"
@@ -21,7 +22,7 @@ TEST(PreviewMusicReload, MusicThatAReloadedDemoNamesStartsAtTheDemosTime) {
     f.start(demo);
     f.play(2);  // the first frame starts the music
     f.session->SeekTo(1500);
-    EXPECT_NEAR(static_cast<double>(lib.streamTimeMs(f.demo->Sound.StreamHandle())), 1500, 5);
+    EXPECT_NEAR(static_cast<double>(PullOutput(lib).streamTimeMs(f.demo->Sound.StreamHandle())), 1500, 5);
 
     demo.music = "second.ogg";
     writeFile("data/demo.file", demo.text());
@@ -29,7 +30,7 @@ TEST(PreviewMusicReload, MusicThatAReloadedDemoNamesStartsAtTheDemosTime) {
     f.play({{.afterMs = 0}, {.afterMs = 0}});  // the music player starts it, then the session places it
     EXPECT_EQ(f.demo->Sound.FileName(), "second.ogg");
     EXPECT_TRUE(f.demo->Sound.Playing());
-    EXPECT_NEAR(static_cast<double>(lib.streamTimeMs(f.demo->Sound.StreamHandle())), 1500, 5);
+    EXPECT_NEAR(static_cast<double>(PullOutput(lib).streamTimeMs(f.demo->Sound.StreamHandle())), 1500, 5);
 }
 
 }  // namespace

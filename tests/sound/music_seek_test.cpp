@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio_test_support.h"
+#include "platform/audio/pull_output.h"
 #include "platform/audio/sdl_sound_library.h"
 #include "recording_sound_library.h"
 #include "sound/sound.h"
@@ -25,16 +26,16 @@ TEST_F(MusicPlayerSeek, AModuleSeeksInSecondsAndPausesOnItsChannel) {
     const SoundSong song = sound.SongHandle();
 
     sound.Seek(1200, false);
-    EXPECT_NEAR(lib.songPosition(song), 1.2, 0.121);  // to a row of the tune, which lasts 0.12 s
+    EXPECT_NEAR(PullOutput(lib).songPosition(song), 1.2, 0.121);  // to a row of the tune, which lasts 0.12 s
     sound.SetPaused(true);
-    const double held = lib.songPosition(song);
+    const double held = PullOutput(lib).songPosition(song);
     EXPECT_TRUE(allZero(renderMs(lib, 200)));
-    EXPECT_EQ(lib.songPosition(song), held);
+    EXPECT_EQ(PullOutput(lib).songPosition(song), held);
     sound.Seek(600, true);  // a seek while paused stays paused
     EXPECT_TRUE(allZero(renderMs(lib, 200)));
     sound.SetPaused(false);
     EXPECT_FALSE(allZero(renderMs(lib, 300)));
-    EXPECT_NEAR(lib.songPosition(song), 0.9, 0.121);
+    EXPECT_NEAR(PullOutput(lib).songPosition(song), 0.9, 0.121);
     EXPECT_TRUE(sound.Playing());
 }
 
@@ -45,7 +46,7 @@ TEST_F(MusicPlayerSeek, AStreamSeeksInMillisecondsAndPlaysAgainFromASeekAfterIts
     const SoundStream stream = sound.StreamHandle();
 
     sound.Seek(2500, false);
-    EXPECT_NEAR(static_cast<double>(lib.streamTimeMs(stream)), 2500, 5);
+    EXPECT_NEAR(static_cast<double>(PullOutput(lib).streamTimeMs(stream)), 2500, 5);
     sound.SetPaused(true);
     EXPECT_TRUE(allZero(renderMs(lib, 200)));
     sound.SetPaused(false);
@@ -55,7 +56,7 @@ TEST_F(MusicPlayerSeek, AStreamSeeksInMillisecondsAndPlaysAgainFromASeekAfterIts
     ASSERT_EQ(lib.channelOf(stream), -1);
     sound.Seek(2000, false);
     EXPECT_GE(lib.channelOf(stream), 0);
-    EXPECT_NEAR(static_cast<double>(lib.streamTimeMs(stream)), 2000, 5);
+    EXPECT_NEAR(static_cast<double>(PullOutput(lib).streamTimeMs(stream)), 2000, 5);
     EXPECT_TRUE(sound.Playing());
 }
 

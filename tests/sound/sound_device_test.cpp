@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/audio/pull_output.h"
 #include "platform/audio/sdl_sound_library.h"
 #include "sound/sound.h"
 #include "temp_dir.h"
@@ -41,7 +42,7 @@ TEST(MusicPlayerOnDevice, AStreamPlaysToItsEndAfterThePlayerIsGone) {
     while (library.channelOf(stream) >= 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_LT(library.channelOf(stream), 0) << "the stream never reached its end";
-    EXPECT_NEAR(library.streamTimeMs(stream), 3000, 50);  // played through, not cut short
+    EXPECT_NEAR(PullOutput(library).streamTimeMs(stream), 3000, 50);  // played through, not cut short
 
     library.closeDevice();
     EXPECT_FALSE(library.deviceOpen());

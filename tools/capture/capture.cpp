@@ -16,6 +16,7 @@
 #include "frame_queue.h"
 #include "headless_gl.h"
 #include "platform/audio/music_probe.h"
+#include "platform/audio/pull_output.h"
 #include "platform/audio/sdl_sound_library.h"
 #include "platform/fatal_signal.h"
 #include "playback/demo.h"
@@ -132,7 +133,7 @@ int RunCapture(const CaptureOptions& options) {
         const int64_t samples = AudioSampleOf(n + 1, kCaptureSampleRate, options.fps) -
                                 AudioSampleOf(n, kCaptureSampleRate, options.fps);
         mix.resize(static_cast<size_t>(samples) * 2);
-        sound.render(mix.data(), static_cast<int>(samples));
+        PullOutput(sound).render(mix.data(), static_cast<int>(samples));
 
         if (n >= first && output) {
             CapturedFrame frame;

@@ -1,5 +1,7 @@
 #include "sdl_sound_library.h"
 
+#include "pull_output.h"
+
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -17,8 +19,9 @@ constexpr int kMinRate = 8000;
 constexpr int kMaxRate = 192000;
 constexpr const char* kNotInitialised = "the sound library is not initialised";
 
+// The device's thread pulls the mix as a capture does.
 void renderDevice(void* library, float* stereo, int frames) {
-    static_cast<SdlSoundLibrary*>(library)->render(stereo, frames);
+    PullOutput(*static_cast<SdlSoundLibrary*>(library)).render(stereo, frames);
 }
 }  // namespace
 
@@ -102,7 +105,7 @@ void SdlSoundLibrary::close() {
 SoundStream SdlSoundLibrary::streamOpen(const char* path, unsigned /*mode*/, int offset, int length) {
     State& s = *state_;
     s.openError.clear();
-    int rate = mixRate();
+    int rate = PullOutput(*this).mixRate();
     if (rate == 0) {
         s.openError = kNotInitialised;
         return 0;
@@ -156,7 +159,7 @@ bool SdlSoundLibrary::setPaused(int channel, bool paused) {
 SoundSong SdlSoundLibrary::songLoad(const char* path) {
     State& s = *state_;
     s.openError.clear();
-    int rate = mixRate();
+    int rate = PullOutput(*this).mixRate();
     if (rate == 0) {
         s.openError = kNotInitialised;
         return 0;
@@ -217,16 +220,6 @@ void SdlSoundLibrary::render(float* stereo, int frames) {
     }
 }
 
-int SdlSoundLibrary::mixRate() {
-    std::lock_guard lock(state_->mutex);
-    return state_->initialised ? state_->mixRate : 0;
-}
-
-int64_t SdlSoundLibrary::streamTimeMs(SoundStream stream) {
-    std::lock_guard lock(state_->mutex);
-    State::Stream* entry = state_->stream(stream);
-    return entry ? entry->source->positionMs() : -1;
-}
 
 bool SdlSoundLibrary::songSetPosition(SoundSong song, double seconds) {
     std::lock_guard lock(state_->mutex);
@@ -234,12 +227,6 @@ bool SdlSoundLibrary::songSetPosition(SoundSong song, double seconds) {
     if (!source) return false;
     source->seekSeconds(seconds);
     return true;
-}
-
-double SdlSoundLibrary::songPosition(SoundSong song) {
-    std::lock_guard lock(state_->mutex);
-    SongSource* source = state_->song(song);
-    return source ? source->positionSeconds() : -1;
 }
 
 int SdlSoundLibrary::channelOf(uint32_t handle) {
@@ -256,4 +243,26 @@ bool SdlSoundLibrary::deviceOpen() { return state_->device.isOpen(); }
 void SdlSoundLibrary::closeDevice() {
     state_->device.close();  // waits for the audio thread, which may be waiting for the lock
     state_->deviceTried = false;
+}
+
+void PullOutput::render(float* stereo, int frames) { library_.render(stereo, frames); }
+
+int PullOutput::mixRate() {
+    SdlSoundLibrary::State& s = *library_.state_;
+    std::lock_guard lock(s.mutex);
+    return s.initialised ? s.mixRate : 0;
+}
+
+int64_t PullOutput::streamTimeMs(SoundStream stream) {
+    SdlSoundLibrary::State& s = *library_.state_;
+    std::lock_guard lock(s.mutex);
+    SdlSoundLibrary::State::Stream* entry = s.stream(stream);
+    return entry ? entry->source->positionMs() : -1;
+}
+
+double PullOutput::songPosition(SoundSong song) {
+    SdlSoundLibrary::State& s = *library_.state_;
+    std::lock_guard lock(s.mutex);
+    SongSource* source = s.song(song);
+    return source ? source->positionSeconds() : -1;
 }

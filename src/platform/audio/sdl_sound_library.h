@@ -8,13 +8,9 @@
 //     ...
 //     CloseSystemSoundLibrary();                    // before the process ends
 //
-// Tests and benchmarks use a library without a device and pull the mix from it:
-//
-//     SdlSoundLibrary lib(SdlSoundLibrary::Output::Pull);
-//     lib.init(44100, 32, 0);
-//     lib.streamPlay(kSoundChannelFree, lib.streamOpen("tune.ogg", kSoundLoopOff | kSound2D, 0, 0));
-//     std::vector<float> mix(2 * 4410);
-//     lib.render(mix.data(), 4410);                 // the next 100 ms, stereo float frames
+// The capture, tests and benchmarks make a library without a device (Output::Pull) and read
+// its mix through platform/audio/pull_output.h; what a music file holds is probed by
+// platform/audio/music_probe.h. This header is what the player needs.
 //
 // Beyond the rules of sound_library.h:
 // - Formats come from the content, not the file name. A stream is Ogg Vorbis or MPEG audio (MP3);
@@ -88,15 +84,6 @@ public:
     bool songSetPosition(SoundSong song, double seconds) override;  // lands on a row (libopenmpt seeks by rows)
     int channelOf(uint32_t handle) override;
 
-    // The next frames of the mix, stereo float at the mix rate; silence when not initialised.
-    // With Output::Device the device's thread calls it; call it yourself only with Output::Pull.
-    void render(float* stereo, int frames);
-    int mixRate();  // 0 when not initialised
-    // The position of the stream's next frame, by its decoder; -1 for an invalid handle.
-    int64_t streamTimeMs(SoundStream stream);
-    // A song's position in seconds, playing or not: where its next frame comes from; -1 for an
-    // invalid handle.
-    double songPosition(SoundSong song);
     bool deviceOpen();
     void closeDevice();
 
@@ -106,6 +93,9 @@ public:
     const std::string& lastOpenError() const;
 
 private:
+    friend class PullOutput;  // reads the mix and the positions (pull_output.h)
+    void render(float* stereo, int frames);
+
     struct State;  // decoders, mixer and device stay out of this header
     std::unique_ptr<State> state_;
 };
