@@ -3,6 +3,7 @@
 # as the player plays it, and taken through vantor2-demo's unbuild and build (tests/fuzz/).
 #
 #     scripts/fuzz.sh 600
+#     scripts/fuzz.sh 60 --built     the fuzzer is built already (scripts/test-sanitized.sh --build-only)
 #
 # Builds the fuzzer with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) into
 # build-asan/, the folder the sanitizer tests use (scripts/configure-sanitized.sh), and runs it
@@ -14,10 +15,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 
-"$root/scripts/setup.sh"
-build=$("$root/scripts/configure-sanitized.sh")
-source "$root/scripts/compiler-cache.sh"
-cmake --build "$build" --target demo_file_fuzzer --parallel "$(nproc)"
+build="$root/build-asan"
+if [[ "${2:-}" != --built ]]; then
+  "$root/scripts/setup.sh"
+  build=$("$root/scripts/configure-sanitized.sh")
+  source "$root/scripts/compiler-cache.sh"
+  cmake --build "$build" --target demo_file_fuzzer --parallel "$(nproc)"
+fi
 
 mkdir -p "$build/corpus" "$build/artifacts"
 cd "$build"

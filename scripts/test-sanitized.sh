@@ -13,18 +13,28 @@
 #
 # Leaks that the system libraries under us keep at exit (Mesa, fontconfig, SDL) are listed, each
 # with its reason, in tests/sanitizer/lsan.supp; the project's own code has none there.
+#
+#     scripts/test-sanitized.sh               builds, then runs the tests
+#     scripts/test-sanitized.sh --build-only  builds them and the fuzzer, which shares the build
+#     scripts/test-sanitized.sh --built       runs them on what is built
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 labels=(unit reader engine plug-in sound e2e-sanitized)
 left_out='^repeat$'
 started=$SECONDS
 
-build=$("$root/scripts/configure-sanitized.sh")
-source "$root/scripts/compiler-cache.sh"
-targets=()
-for label in "${labels[@]}"; do targets+=(--target "tests_$label"); done
-cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"
-echo "asan: build done after $((SECONDS - started))s"
+mode=${1:-}
+build="$root/build-asan"
+if [[ "$mode" != --built ]]; then
+  build=$("$root/scripts/configure-sanitized.sh")
+  source "$root/scripts/compiler-cache.sh"
+  targets=()
+  for label in "${labels[@]}"; do targets+=(--target "tests_$label"); done
+  [[ "$mode" == --build-only ]] && targets+=(--target demo_file_fuzzer)
+  cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"
+  echo "asan: build done after $((SECONDS - started))s"
+  [[ "$mode" == --build-only ]] && exit 0
+fi
 
 # Keeps Mesa's driver loaded until leak checking has named its frames (see keep_loaded.c). It is
 # built without the sanitizers, since it is preloaded into every process of the run, and comes

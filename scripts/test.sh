@@ -3,7 +3,8 @@
 # first the normal build (build/, gcc), then, in one clang build (build-asan/), the tests that
 # AddressSanitizer and UndefinedBehaviorSanitizer check (chosen by label, see
 # scripts/test-sanitized.sh), then the audio and music tests built with ThreadSanitizer
-# (build-tsan/), then a one-minute fuzz run of the demo file reader (build-asan/ again).
+# (build-tsan/), with a one-minute fuzz run of the demo file reader (build-asan/ again) beside
+# those two.
 # FUZZ_SECONDS changes the length of the fuzz run; 0 skips it. Compiles through ccache when it
 # is installed (scripts/compiler-cache.sh).
 set -euo pipefail
@@ -36,15 +37,30 @@ phase_done "normal build"
 (cd "$root/build" && "$root/scripts/with-display.sh" ctest --output-on-failure --parallel "$(nproc)")
 phase_done "normal tests"
 
-"$root/scripts/test-sanitized.sh"
-phase_done "sanitizer build and tests"
+"$root/scripts/test-sanitized.sh" --build-only
+phase_done "sanitizer build"
+
+# The fuzzer takes one core for a fixed time: it runs beside the sanitizer tests, not after them.
+fuzz_seconds=${FUZZ_SECONDS:-60}
+fuzz_pid=
+if [[ "$fuzz_seconds" -gt 0 ]]; then
+  "$root/scripts/fuzz.sh" "$fuzz_seconds" --built >"$root/build-asan/fuzz-run.log" 2>&1 &
+  fuzz_pid=$!
+  trap 'kill "$fuzz_pid" 2>/dev/null || true' EXIT
+fi
+
+"$root/scripts/test-sanitized.sh" --built
+phase_done "sanitizer tests"
 
 "$root/scripts/test-thread-sanitized.sh"
 phase_done "thread sanitizer build and tests"
 
-fuzz_seconds=${FUZZ_SECONDS:-60}
-if [[ "$fuzz_seconds" -gt 0 ]]; then
-  "$root/scripts/fuzz.sh" "$fuzz_seconds"
-  phase_done "fuzzing"
+if [[ -n "$fuzz_pid" ]]; then
+  fuzz_status=0
+  wait "$fuzz_pid" || fuzz_status=$?
+  trap - EXIT
+  cat "$root/build-asan/fuzz-run.log"
+  [[ "$fuzz_status" -eq 0 ]] || { echo "test: fuzzing FAILED (exit $fuzz_status)"; exit "$fuzz_status"; }
+  phase_done "fuzzing (its last part, beside the tests)"
 fi
 echo "test: all done after $((SECONDS - started))s"
