@@ -187,13 +187,13 @@ const BrokenDemo kBroken[] = {
     {"a block bound that saturates",
      [](DemoText& demo) {
          demo.scenes[0].blocks = {{0, 300000000}};
-         return std::vector<Expected>{{Severity::Warning, at(10), "end 300000000 (hundredths) leaves the 32-bit range in milliseconds: plug-ins are sent 2147483647"}};
+         return std::vector<Expected>{{Severity::Warning, at(10), "end at 3000000 s [300000000] leaves the 32-bit range in milliseconds: plug-ins are sent 2147483647"}};
      },
      1},
     {"a block that ends before it starts",
      [](DemoText& demo) {
          demo.scenes[0].blocks = {{0, 1000}, {500, 400}};
-         return std::vector<Expected>{{Severity::Warning, at(11), "ends (400) before it starts (500): it is never active"}};
+         return std::vector<Expected>{{Severity::Warning, at(11), "ends at 4 s [400] before it starts at 5 s [500]: it is never active"}};
      },
      1},
 };

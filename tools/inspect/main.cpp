@@ -16,12 +16,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "demo_source/demo_input.h"
 #include "platform/audio/music_probe.h"
 #include "platform/module_probe.h"
 #include "report_output.h"
+#include "shader_compile.h"
 
 namespace {
 constexpr int kUsageError = 3;
@@ -76,12 +78,14 @@ int main(int argc, char** argv) {
 
     // Places name the file as the player's messages do, relative to the demo's folder.
     DemoReport report;
+    HeadlessShaderCompiler compiler;  // made only when the demo has a shader line
     try {
         const DemoInput input = OpenDemoInput(demoFile);
         InspectOptions options;
         options.probeMusic = [](const std::string& file) { return ProbeMusicFile(file.c_str()); };
         options.probeModule = [](std::string_view name) { return ProbeModule(name, PluginExportNames()); };
         options.place = input.places();
+        options.compileShader = std::ref(compiler);
         report = InspectDemo(input.path(), options);
     } catch (const DemoSourceError& error) {  // the source's one error, at its place
         const SourcePlace at = error.place();
