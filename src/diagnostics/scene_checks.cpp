@@ -14,8 +14,8 @@ bool saturates(int32_t hundredths) {
     return ms > INT32_MAX || ms < INT32_MIN;
 }
 
-// A bound in seconds, "19 s" or "2.25 s"; the demo file's own number in brackets when the demo is
-// one (a source writes its times in seconds already).
+// A bound in seconds, "19 s" or "2.25 s"; the demo file's own number in brackets when places name
+// the demo file's lines (a source writes its times in seconds already).
 std::string timeText(const DemoReport& report, int32_t hundredths) {
     const int64_t h = hundredths;
     const int64_t whole = h / 100, part = (h < 0 ? -h : h) % 100;
@@ -26,7 +26,7 @@ std::string timeText(const DemoReport& report, int32_t hundredths) {
         text += std::string(".") + digits;
     }
     text += " s";
-    if (!report.place) text += " [" + std::to_string(hundredths) + "]";
+    if (report.where(1).rfind(report.demoFile + ":", 0) == 0) text += " [" + std::to_string(hundredths) + "]";
     return text;
 }
 
