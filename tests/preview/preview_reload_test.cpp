@@ -210,4 +210,20 @@ TEST(PreviewReload, TheWatchReloadsTheDemoFileReplacedOnDisk) {
     EXPECT_TRUE(waitFor([&] { return f.play(1)[0].executed == std::vector<std::string>{"two,0,0"}; }));
 }
 
+TEST(PreviewReload, AShaderThatAppearsOnDiskIsCheckedAgainInItsOwnFolder) {
+    PreviewFixture f;
+    writeFile("shaders/keep", "");
+    f.start(withLayer({.script = {"shader.so shaders/sky.frag"}, .plugins = {"shader.so"}}), {"shader.so"});
+    f.session->Watch(20);
+    auto problemsNaming = [&](const std::string& file) {
+        f.play(1);  // the changes the watch found, and the shaders compiled for the inspection
+        int count = 0;
+        for (const Problem& p : f.session->Problems()) count += p.message.find(file) != std::string::npos;
+        return count;
+    };
+    ASSERT_TRUE(waitFor([&] { return problemsNaming("shaders/sky.frag: cannot read it") == 1; }));
+    replaceFile("shaders/sky.frag", "void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }\n");
+    EXPECT_TRUE(waitFor([&] { return problemsNaming("shaders/sky.frag") == 0; }));
+}
+
 }  // namespace

@@ -36,7 +36,7 @@ ShaderMistakes WriteShaderMistakes() {
     writeFile("data/demo.file", text);
     // A block is two lines, its start and its end: the earlier block starts two lines above.
     auto at = [&](const std::string& line) { return "data/demo.file:" + std::to_string(lineOf(text, line)); };
-    return {{
+    return {demo, {
         {at("250"), "'Shaders': the block from 2.5 s [250] to 7.5 s [750] is never in force: it lies inside the block "
                     "from 0 s [0] to 10 s [1000] (data/demo.file:" + std::to_string(lineOf(text, "250") - 2) + ")"},
         {at("shader.so data/broken.frag"), "data/broken.frag: does not compile: data/broken.frag:2:"},

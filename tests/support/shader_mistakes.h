@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "demo_text.h"
+
 struct ShaderMistakes {
+    DemoText demo;  // as written to data/demo.file
     struct Expected {
         std::string where;       // "data/demo.file:27"
         std::string messageHas;
