@@ -26,6 +26,7 @@ public:
     // nothing does.
     void Serve();
     void Close();
+    bool AnyWaiting() const { return anyWaiting_; }
 
 private:
     struct Request {
