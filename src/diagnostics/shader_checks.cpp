@@ -1,7 +1,7 @@
 // The shader plug-in's lines, read as it reads them: each line, its shader file, the images the
 // file names, and the shader compiled where a compiler is handed in.
 #include <filesystem>
-#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,7 +45,7 @@ public:
             return;
         }
         // Each file once, its problems at the first line that names it.
-        if (!checked_.emplace(parsed.file, true).second) return;
+        if (!checked_.insert(parsed.file).second) return;
         file(parsed.file, sent.line);
     }
 
@@ -90,7 +90,7 @@ private:
 
     DemoReport& report_;
     const InspectOptions& options_;
-    std::map<std::string, bool> checked_;
+    std::set<std::string> checked_;
     std::string unavailable_;
 };
 }  // namespace

@@ -7,7 +7,8 @@
 // built as vantor2-demo builds it) or a demo file (any other name); its demo's folder is the
 // folder it stands in, or the one above when that is a folder named data (as data/demo.file
 // stands in its demo's folder). Places name the file relative to the demo's folder, as the
-// player's messages do; for a source, its line and column ("demo.toml:14:3").
+// player's messages do; for a source, its line and column ("demo.toml:14:3"). Lines of the
+// shader plug-in have their shaders compiled on a headless OpenGL context, made only for them.
 // Exit status: 0 no problem, 1 warnings only, 2 the player would stop with an error (or the
 // source does not build); 3 for a wrong command line or an output that cannot be written.
 #include <unistd.h>
