@@ -40,7 +40,9 @@ public:
         ShaderLine parsed;
         const std::string text = executeText(report_, sent);
         if (!ParseShaderLine(text.c_str(), parsed)) {
-            warn(sent.line, "the shader plug-in draws nothing for '" + text +
+            // Shown as the author wrote it, without the ",scene,layer" the player joins to it.
+            const std::string suffix = "," + std::to_string(sent.scene) + "," + std::to_string(sent.layer);
+            warn(sent.line, "the shader plug-in draws nothing for '" + text.substr(0, text.size() - suffix.size()) +
                                 "': it reads a file name, then numbers or 'blend' separated by commas or blanks");
             return;
         }

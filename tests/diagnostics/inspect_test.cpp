@@ -221,7 +221,7 @@ const BrokenDemo kBroken[] = {
          installTestPlugin("recorder.so", "shader.so");
          demo.scenes[0].layers[0].script = {"shader.so data/a.frag,,1"};
          demo.scenes[0].layers[0].plugins = {"shader.so"};
-         return std::vector<Expected>{{Severity::Warning, at(27), "the shader plug-in draws nothing for 'data/a.frag,,1,0,0'"}};
+         return std::vector<Expected>{{Severity::Warning, at(27), "the shader plug-in draws nothing for 'data/a.frag,,1': it reads a file name"}};
      },
      1},
 };
