@@ -22,8 +22,9 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_DEB_PACK
       -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $cppflags" \
       -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $cppflags" \
       -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" \
-      -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+      -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+# Only what the package installs: CPack's install step builds nothing more.
+cmake --build "$build" --parallel "$(nproc)" --target vantor_installed_files vantor_debian_changelog
 rm -f "$build"/vantor2-player_*.deb
 (cd "$build" && cpack -G DEB)
 

@@ -13,6 +13,19 @@ done
 
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+# On a busy machine (another install, unattended upgrades, CI) apt's locks may be held for a
+# while: apt-get waits up to this long for the dpkg lock, and the update is tried again while
+# the package lists' lock, which that option does not cover, stays held.
+lock_wait=900
+apt=("${sudo[@]}" apt-get -o "DPkg::Lock::Timeout=$lock_wait")
 echo "setup: installing ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+deadline=$((SECONDS + lock_wait))
+until output=$("${apt[@]}" update -qq 2>&1); do
+  if [[ "$output" != *"Could not get lock"* || $SECONDS -ge $deadline ]]; then
+    echo "$output" >&2
+    exit 100
+  fi
+  sleep 5
+done
+[[ -z "$output" ]] || echo "$output"
+DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -11,7 +11,11 @@ void CheckMusic(DemoReport& report, const InspectOptions& options);
 // Every compiled line's target, unknown command words, an "exit" that ends nothing, and
 // variable references that match no variable.
 void CheckLines(DemoReport& report);
-// Scenes without blocks, bounds that saturate, blocks never active, padding at the file's end.
+// Scenes without blocks, bounds that saturate, blocks never active (reversed, or inside earlier
+// blocks of their scene), padding at the file's end.
 void CheckScenes(DemoReport& report);
 // When the demo ends, and a demo that never does.
 void CheckEnd(DemoReport& report);
+// Every line of the shader plug-in: the line as it reads it, its shader file, the images the
+// file names, and the shader compiled by InspectOptions::compileShader. After CheckLines.
+void CheckShaders(DemoReport& report, const InspectOptions& options);

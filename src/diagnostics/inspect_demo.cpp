@@ -101,6 +101,7 @@ DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& option
     CheckPlugins(report, options);  // the player loads the names read before an error too
     // A demo cut short by an input error holds half-read scenes: what they lack says nothing.
     CheckLines(report);
+    CheckShaders(report, options);
     if (report.read) CheckScenes(report);
 
     // Errors first, then in the order of the file; problems of the whole file last.

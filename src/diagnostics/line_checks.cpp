@@ -110,6 +110,7 @@ void CheckLines(DemoReport& report) {
                     const PluginReport& plugin = report.plugins[static_cast<size_t>(found)];
                     target = !plugin.loads() ? kPluginNotLoaded : !hasExecute[static_cast<size_t>(found)] ? kNoExecuteExport : found;
                     if (target == kNoExecuteExport) ++linesWithoutExecute[static_cast<size_t>(found)];
+                    report.pluginLines.push_back({found, i, k, n, at});
                 } else {
                     target = kNoListedPlugin;
                     const std::string message =

@@ -1,5 +1,8 @@
 // Scenes and their blocks, the file's end, and when the demo ends.
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "diagnostics/checks.h"
 #include "model/demo_end.h"
@@ -9,6 +12,46 @@ namespace {
 bool saturates(int32_t hundredths) {
     const int64_t ms = int64_t{hundredths} * 10;
     return ms > INT32_MAX || ms < INT32_MIN;
+}
+
+// A bound in seconds, "19 s" or "2.25 s"; the demo file's own number in brackets when places name
+// the demo file's lines (a source writes its times in seconds already).
+std::string timeText(const DemoReport& report, int32_t hundredths) {
+    const int64_t h = hundredths;
+    const int64_t whole = h / 100, part = (h < 0 ? -h : h) % 100;
+    std::string text = (h < 0 && whole == 0 ? "-" : "") + std::to_string(whole);
+    if (part != 0) {
+        char digits[4];
+        std::snprintf(digits, sizeof digits, part % 10 ? "%02d" : "%d", static_cast<int>(part % 10 ? part : part / 10));
+        text += std::string(".") + digits;
+    }
+    text += " s";
+    if (report.where(1).rfind(report.demoFile + ":", 0) == 0) text += " [" + std::to_string(hundredths) + "]";
+    return text;
+}
+
+// The earlier blocks that together hold every hundredth of block b, which the scheduler (first
+// block that holds the time) therefore never picks; empty when some time is b's alone.
+std::vector<size_t> blocksHiding(const TDemoScene& scene, size_t b) {
+    const RDemoBlock& block = scene.Blocks[b];
+    std::vector<size_t> earlier;
+    for (size_t a = 0; a < b; ++a)
+        if (scene.Blocks[a].BlockStart <= scene.Blocks[a].BlockEnd) earlier.push_back(a);
+    std::sort(earlier.begin(), earlier.end(),
+              [&](size_t x, size_t y) { return scene.Blocks[x].BlockStart < scene.Blocks[y].BlockStart; });
+    std::vector<size_t> hiding;
+    int64_t covered = int64_t{block.BlockStart} - 1;  // every hundredth up to this one is held
+    for (size_t a : earlier) {
+        if (covered >= block.BlockEnd) break;
+        const RDemoBlock& other = scene.Blocks[a];
+        if (other.BlockStart > covered + 1) break;  // a gap: the block is in force there
+        if (other.BlockEnd <= covered) continue;
+        covered = other.BlockEnd;
+        hiding.push_back(a);
+    }
+    if (covered < block.BlockEnd) return {};
+    std::sort(hiding.begin(), hiding.end());
+    return hiding;
 }
 }  // namespace
 
@@ -31,12 +74,28 @@ void CheckScenes(DemoReport& report) {
             for (const auto& [what, value] : bounds)
                 if (saturates(value))
                     warn(what[0] == 's' ? startLine : endLine,
-                         name() + ": the block's " + what + " " + std::to_string(value) +
-                             " (hundredths) leaves the 32-bit range in milliseconds: plug-ins are sent " +
+                         name() + ": the block's " + what + " at " + timeText(report, value) +
+                             " leaves the 32-bit range in milliseconds: plug-ins are sent " +
                              std::to_string(BlockBoundToMilliseconds(value)));
-            if (block.BlockEnd < block.BlockStart)
-                warn(startLine, name() + ": the block ends (" + std::to_string(block.BlockEnd) + ") before it starts (" +
-                                    std::to_string(block.BlockStart) + "): it is never active");
+            if (block.BlockEnd < block.BlockStart) {
+                warn(startLine, name() + ": the block ends at " + timeText(report, block.BlockEnd) + " before it starts at " +
+                                    timeText(report, block.BlockStart) + ": it is never active");
+                continue;
+            }
+            const std::vector<size_t> hiding = blocksHiding(scene, b);
+            if (hiding.empty()) continue;
+            std::string those;
+            for (size_t n = 0; n < hiding.size(); ++n) {
+                const RDemoBlock& other = scene.Blocks[hiding[n]];
+                const int32_t otherLine = hiding[n] < blockLines.size() ? blockLines[hiding[n]] : 0;
+                those += std::string(n == 0 ? "" : n + 1 == hiding.size() ? " and " : ", ") + "the block from " +
+                         timeText(report, other.BlockStart) + " to " + timeText(report, other.BlockEnd) +
+                         (otherLine > 0 ? " (" + report.where(otherLine) + ")" : "");
+            }
+            warn(startLine, name() + ": the block from " + timeText(report, block.BlockStart) + " to " +
+                                timeText(report, block.BlockEnd) + " is never in force: it lies inside " + those +
+                                (hiding.size() == 1 ? ", which comes earlier in the scene and is picked first"
+                                                    : ", which come earlier in the scene and are picked first"));
         }
     }
 

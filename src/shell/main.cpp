@@ -4,6 +4,7 @@
 
 #include "platform/audio/sdl_sound_library.h"
 #include "platform/fatal_signal.h"
+#include "playback/stale_demo_file.h"
 #include "playback/window/author_report.h"
 #include "playback/window/main_loop.h"
 #include "plugins/plugin_call.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     DemoWindowDesc desc;
     desc.say = SayToAuthor;
     desc.whyMusicDidNotOpen = [&sound] { return sound.lastOpenError(); };
+    // The demo file plays as it is; an author who edited its source is told that it is not this.
+    if (const std::string note = StaleDemoFileNote(); !note.empty()) SayToAuthor(note);
     try {
         exitCode = MainProgram(argc, argv, sound, desc);
     } catch (const std::exception& error) {

@@ -42,7 +42,8 @@ TEST(DemoTool, BuildsIntoDataDemoFileAndUnbuildsFromIt) {
     std::filesystem::create_directories("data");
     ToolRun run = demoTool("build demo.toml");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out + run.err, "");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vantor2-demo: wrote data/demo.file: 1 scene, 1 line, 1 plug-in\n");
     const std::string built = readFile("data/demo.file");
     EXPECT_EQ(built.substr(0, 14), "T\n\n\n\n\n1\nIntro\n");
     struct stat info {};
@@ -59,6 +60,27 @@ TEST(DemoTool, BuildsIntoDataDemoFileAndUnbuildsFromIt) {
     run = demoTool("build again.toml -o -");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, built);
+    EXPECT_EQ(run.err, "vantor2-demo: wrote the demo file to standard output: 1 scene, 1 line, 1 plug-in\n");
+    run = demoTool("build again.toml -q");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+}
+
+TEST(DemoTool, SaysWhatItWroteCountingEachPlugInOnce) {
+    TempWorkDir dir;
+    writeFile("demo.toml", R"(
+[[scenes]]
+blocks = [{from = "0s", to = "1s"}]
+[[scenes.layers]]
+lines = ["a.so 1", "b.so 2", "a.so 3"]
+[[scenes.layers]]
+lines = ["b.so 4", "exit "]
+[[scenes]]
+)");
+    std::filesystem::create_directories("data");
+    const ToolRun run = demoTool("build demo.toml");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "vantor2-demo: wrote data/demo.file: 2 scenes, 5 lines, 2 plug-ins\n");
 }
 
 TEST(DemoTool, AnErrorNamesItsPlaceAndWritesNothing) {

@@ -8,16 +8,21 @@
 #include "demo_text.h"
 #include "diagnostics/demo_report.h"
 #include "module_writer.h"
+#include "shader_compile.h"
+#include "shader_mistakes.h"
 #include "temp_dir.h"
 
 namespace {
 using Severity = Problem::Severity;
 
-// The probes the inspector program hands in: plug-ins loaded in a child process, music decoded.
+// The probes the inspector program hands in: plug-ins loaded in a child process, music decoded,
+// shaders compiled on a headless context (one for the whole test program).
 InspectOptions realProbes() {
+    static HeadlessShaderCompiler compiler;
     InspectOptions probes;
     probes.probeMusic = [](const std::string& file) { return ProbeMusicFile(file.c_str()); };
     probes.probeModule = [](std::string_view name) { return ProbeModule(name, PluginExportNames()); };
+    probes.compileShader = std::ref(compiler);
     return probes;
 }
 
@@ -187,13 +192,36 @@ const BrokenDemo kBroken[] = {
     {"a block bound that saturates",
      [](DemoText& demo) {
          demo.scenes[0].blocks = {{0, 300000000}};
-         return std::vector<Expected>{{Severity::Warning, at(10), "end 300000000 (hundredths) leaves the 32-bit range in milliseconds: plug-ins are sent 2147483647"}};
+         return std::vector<Expected>{{Severity::Warning, at(10), "end at 3000000 s [300000000] leaves the 32-bit range in milliseconds: plug-ins are sent 2147483647"}};
      },
      1},
     {"a block that ends before it starts",
      [](DemoText& demo) {
          demo.scenes[0].blocks = {{0, 1000}, {500, 400}};
-         return std::vector<Expected>{{Severity::Warning, at(11), "ends (400) before it starts (500): it is never active"}};
+         return std::vector<Expected>{{Severity::Warning, at(11), "ends at 4 s [400] before it starts at 5 s [500]: it is never active"}};
+     },
+     1},
+    {"a block that two earlier blocks hide between them",
+     [](DemoText& demo) {
+         demo.scenes[0].blocks = {{0, 500}, {501, 1000}, {400, 600}};
+         return std::vector<Expected>{{Severity::Warning, at(13),
+                                       "'Intro': the block from 4 s [400] to 6 s [600] is never in force: it lies inside the block from "
+                                       "0 s [0] to 5 s [500] (data/demo.file:9) and the block from 5.01 s [501] to 10 s [1000] "
+                                       "(data/demo.file:11), which come earlier"}};
+     },
+     1},
+    {"a block with one hundredth of its own between earlier ones",
+     [](DemoText& demo) {
+         demo.scenes[0].blocks = {{0, 500}, {502, 1000}, {400, 600}};
+         return std::vector<Expected>{};
+     },
+     0},
+    {"a shader line the shader plug-in cannot read",
+     [](DemoText& demo) {
+         installTestPlugin("recorder.so", "shader.so");
+         demo.scenes[0].layers[0].script = {"shader.so data/a.frag,,1"};
+         demo.scenes[0].layers[0].plugins = {"shader.so"};
+         return std::vector<Expected>{{Severity::Warning, at(27), "the shader plug-in draws nothing for 'data/a.frag,,1': it reads a file name"}};
      },
      1},
 };
@@ -285,4 +313,43 @@ TEST(Inspect, TheLengthIsTheDemosOwnEndElseTheEndOfAStreamThatPlays) {
     }
 }
 
+}  // namespace
+
+namespace {
+TEST(Inspect, ShaderMistakesAreEachReportedAtTheLineThatNamesThemWithTheCompilersOwnLine) {
+    TempWorkDir dir;
+    const ShaderMistakes demo = WriteShaderMistakes();
+    const DemoReport report = InspectDemo("data/demo.file", realProbes());
+    std::string seen;
+    for (const Problem& p : report.problems) seen += "\n  " + p.where + ": " + p.message;
+    ASSERT_EQ(report.problems.size(), demo.expected.size()) << seen;
+    for (size_t i = 0; i < demo.expected.size(); ++i) {
+        EXPECT_EQ(report.problems[i].where, demo.expected[i].where) << seen;
+        EXPECT_NE(report.problems[i].message.find(demo.expected[i].messageHas), std::string::npos)
+            << demo.expected[i].messageHas << seen;
+    }
+    EXPECT_TRUE(report.notes.empty()) << report.notes[0];
+    EXPECT_EQ(report.shaderFiles, (std::vector<std::string>{"data/broken.frag", "data/missing.frag", "data/textured.frag",
+                                                            "data/noise.png"}));
+}
+
+TEST(Inspect, WithoutAShaderCompilerItSaysSoOnceAndChecksTheRest) {
+    TempWorkDir dir;
+    const ShaderMistakes demo = WriteShaderMistakes();
+    InspectOptions probes = realProbes();
+    int asked = 0;
+    probes.compileShader = [&asked](const std::string&, const std::string&) {
+        ++asked;
+        return ShaderCompile::Unavailable("no OpenGL context (none here)");
+    };
+    const DemoReport report = InspectDemo("data/demo.file", probes);
+    EXPECT_EQ(asked, 1) << "asked again after it said it cannot";
+    ASSERT_EQ(report.notes.size(), 1u);
+    EXPECT_NE(report.notes[0].find("shaders are not compiled: no OpenGL context (none here)"), std::string::npos);
+    std::vector<std::string> places;
+    for (const Problem& p : report.problems) places.push_back(p.where);
+    // Everything but the compiler's complaint.
+    EXPECT_EQ(places, (std::vector<std::string>{demo.expected[0].where, demo.expected[2].where, demo.expected[3].where}));
+    EXPECT_EQ(report.exitStatus(), 1);
+}
 }  // namespace

@@ -13,6 +13,7 @@
 #include "playback/load_demo.h"
 #include "plugin_calls.h"
 #include "recording_sound_library.h"
+#include "shader_mistakes.h"
 #include "temp_dir.h"
 
 namespace {
@@ -56,6 +57,7 @@ TEST(InspectTool, TheExampleDemoHasNoProblemAndEndsWhenItsLastSceneBegins) {
     EXPECT_EQ(doc["length_ms"].number, 45995);  // it ends itself before its music does
     EXPECT_EQ(doc["length_by"].string, "demo");
     EXPECT_TRUE(doc["problems"].items.empty());
+    EXPECT_TRUE(doc["notes"].items.empty()) << "its two shaders are compiled headless, and compile";
 
     const std::string svg = readFile("timeline.svg");
     EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
@@ -143,10 +145,28 @@ lines = [
     EXPECT_NE(run.out.find("demo my demo/demo.toml\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("warning: demo.toml:2:9: the demo music 'data/music.ogg' is not found"), std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("warning: demo.toml:6:45: the scene 'A': the block ends"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("warning: demo.toml:6:45: the scene 'A': the block ends at 8 s before it starts at 9 s: it is never active"),
+              std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("warning: demo.toml:11:3: the plug-in 'plugins/cuber.so' is not found"), std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("plugins/cube.so' is not found"), std::string::npos) << run.out;
+}
+
+TEST(InspectTool, TheJsonListsEveryShaderMistakeAndTheHiddenBlockEachWithItsPlace) {
+    TempWorkDir dir;
+    const ShaderMistakes demo = WriteShaderMistakes();
+    const ToolRun run = inspect("--json");
+    EXPECT_EQ(run.status, 1) << run.out;
+    const JsonValue doc = ParseJson(run.out);
+    const JsonValue& problems = doc["problems"];
+    ASSERT_EQ(problems.items.size(), demo.expected.size()) << run.out;
+    for (size_t i = 0; i < demo.expected.size(); ++i) {
+        EXPECT_EQ(problems[i]["severity"].string, "warning");
+        EXPECT_EQ(problems[i]["where"].string, demo.expected[i].where);
+        EXPECT_NE(problems[i]["message"].string.find(demo.expected[i].messageHas), std::string::npos)
+            << demo.expected[i].messageHas << "\n" << run.out;
+    }
 }
 
 TEST(InspectTool, ASourceThatDoesNotBuildIsAnErrorAtItsPlace) {

@@ -4,7 +4,9 @@
 //
 // The demo paints the viewport in a colour made from the time (time_colour.so), and records what
 // it is sent (recorder.so); frames are read back from the PNG files with libspng.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -161,6 +163,30 @@ TEST(Capture, APlugInThatDrawsThroughItsOwnFramebufferLandsInTheFrame) {
     ASSERT_EQ(frame.width, 800);
     for (auto [x, y] : {std::pair{0, 0}, {400, 300}, {799, 599}})
         EXPECT_EQ(pixelAt(frame, x, y), paintedAt(33, 200)) << x << ',' << y;
+}
+
+TEST(Capture, AnEarlierCapturesStalePartsGoAndAStaleDemoFileIsSaidOnce) {
+    TempWorkDir dir;
+    writeFile("data/demo.file", colourDemo("fill", std::nullopt).text());
+    // What a capture that died left, beside a file of the author's; and a source edited since
+    // the demo file was built.
+    for (const char* left : {"out/audio.wav.part", "out/frame-000007.png.part", "out/notes.part", "out.mp4.part"})
+        writeFile(left, "left");
+    writeFile("demo.toml", "");
+    const timespec older[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, "data/demo.file", older, 0), 0);
+
+    CaptureRun run = capture({"--to", "0.05", "--size", "32x24", "out"});
+    ASSERT_EQ(run.status, 0) << run.error;
+    EXPECT_EQ(run.error, "vantor2-capture: data/demo.file is older than demo.toml: run vantor2-demo build\n");
+    EXPECT_FALSE(std::filesystem::exists("out/audio.wav.part"));
+    EXPECT_FALSE(std::filesystem::exists("out/frame-000007.png.part"));
+    EXPECT_TRUE(std::filesystem::exists("out/notes.part")) << "not the capture's";
+    EXPECT_TRUE(std::filesystem::exists("out.mp4.part")) << "another output's";
+
+    writeFile("data/demo.file", colourDemo("fill", std::nullopt).text());  // built again: newer
+    run = capture({"--to", "0.05", "--size", "32x24", "out"});
+    EXPECT_EQ(run.error, "");
 }
 
 TEST(Capture, TwoCapturesGiveTheSameBytes) {

@@ -1,6 +1,8 @@
 // The real player binary, run windowed on the X display in a temporary working directory with a
 // demo file and recording plug-ins; the error paths run with no display at all.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <optional>
@@ -158,6 +160,19 @@ TEST_F(Player, ErrorsEndWithTheirMessageAndCodeOne) {
             EXPECT_TRUE(readPluginCalls().empty()) << "nothing was loaded without a window";
         }
     }
+}
+
+// A source edited after the demo file was built: the player says so once and plays the file it has.
+TEST_F(Player, ADemoFileOlderThanItsSourceIsSaidOnceAndPlaysAsItIs) {
+    writeFile("data/demo.file",
+              DemoText().scene("Run", 0, 100000, {"cube frame"}).scene("End", 30, 100000, {"exit now"}, {}).text());
+    writeFile("demo.toml", "");
+    const timespec older[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, "data/demo.file", older, 0), 0);
+    PlayerProcess player(PLAYER_PATH, {"-w"}, {{"DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "offscreen"}});
+    EXPECT_EQ(player.waitExit(), 0) << player.standardError();
+    EXPECT_EQ(player.standardError(), "vantor2-player: data/demo.file is older than demo.toml: run vantor2-demo build\n");
+    EXPECT_GE(cubeCalls("ExecuteDLL", "frame,0,0"), 2);
 }
 
 // The box waits for an answer from a process of SDL's own, and SDL's signal handlers only queue

@@ -3,12 +3,15 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "gl_test_window.h"
 #include "overlay.h"
 #include "preview_fixture.h"
 #include "renderers/renderer_gl.h"
+#include "shader_mistakes.h"
 
 namespace {
 
@@ -51,6 +54,45 @@ TEST(PreviewOverlay, DrawsThePanelWithTheTimelineOverTheFrameAndLeavesTheStateAs
     EXPECT_FALSE(grey(frame.at(300, sceneTwoRow)) || gold(frame.at(300, sceneTwoRow))) << "scene 2 starts at 7.5 s";
     EXPECT_EQ(frame.at(460, sceneTwoRow), kWhite) << "the time's cursor at 5 s";
     EXPECT_GT(frame.count(kWhite, {0, 540, 300, 560}), 50) << "the status line";
+}
+
+TEST(PreviewOverlay, ListsTheShaderMistakesAndTheHiddenBlockAsTheInspectorDoes) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    GLTestWindow gl;  // the context the shaders compile on, current before the first frame
+    ASSERT_TRUE(gl.ok()) << gl.error();
+    PreviewFixture f;
+    const ShaderMistakes mistakes = WriteShaderMistakes();
+    f.start(mistakes.demo, {"shader.so"});
+    f.session->Key(preview_keys::kTab, false);
+
+    // The inspection runs on a thread of its own; its shaders are compiled before each frame.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (f.session->Problems().size() < mistakes.expected.size() && std::chrono::steady_clock::now() < deadline) {
+        f.session->BeforeFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const std::vector<Problem>& problems = f.session->Problems();
+    std::string seen;
+    for (const Problem& p : problems) seen += "\n  " + p.where + ": " + p.message;
+    ASSERT_EQ(problems.size(), mistakes.expected.size()) << seen;
+    for (size_t i = 0; i < problems.size(); ++i) {
+        EXPECT_EQ(problems[i].where, mistakes.expected[i].where) << seen;
+        EXPECT_NE(problems[i].message.find(mistakes.expected[i].messageHas), std::string::npos) << seen;
+    }
+
+    TRendererGL renderer(gl.deviceContext());
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawOverlay(renderer, *f.session, 60);
+    const Image frame = gl.capture();
+    // Two scene rows of 12 pixels, then one line of 14 pixels per problem at the panel's bottom.
+    const int firstLine = 600 - 4 - 14 * 4;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GT(frame.count(kWhite, {6, firstLine + 14 * i, 790, firstLine + 14 * i + 11}), 100) << "problem line " << i;
+    // The panel grows by exactly those lines: status, rows and problems, 112 pixels in all.
+    const Rgb blue{0, 0, 255};
+    EXPECT_EQ(frame.count(blue, {0, 0, 799, 487}), 800 * 488);
+    EXPECT_EQ(frame.count(blue, {0, 488, 799, 599}), 0);
 }
 
 }  // namespace

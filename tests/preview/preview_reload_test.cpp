@@ -5,10 +5,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "folder_watch.h"
 #include "preview_fixture.h"
+#include "shader_compile_queue.h"
 
 namespace {
 
@@ -208,6 +210,36 @@ TEST(PreviewReload, TheWatchReloadsTheDemoFileReplacedOnDisk) {
     f.session->Watch(20);
     replaceFile("data/demo.file", withLayer({.script = {"rec.so two"}, .plugins = {"rec.so"}}).text());
     EXPECT_TRUE(waitFor([&] { return f.play(1)[0].executed == std::vector<std::string>{"two,0,0"}; }));
+}
+
+TEST(PreviewReload, AShaderThatAppearsOnDiskIsCheckedAgainInItsOwnFolder) {
+    PreviewFixture f;
+    writeFile("shaders/keep", "");
+    f.start(withLayer({.script = {"shader.so shaders/sky.frag"}, .plugins = {"shader.so"}}), {"shader.so"});
+    f.session->Watch(20);
+    auto problemsNaming = [&](const std::string& file) {
+        f.play(1);  // the changes the watch found, and the shaders compiled for the inspection
+        int count = 0;
+        for (const Problem& p : f.session->Problems()) count += p.message.find(file) != std::string::npos;
+        return count;
+    };
+    ASSERT_TRUE(waitFor([&] { return problemsNaming("shaders/sky.frag: cannot read it") == 1; }));
+    replaceFile("shaders/sky.frag", "void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }\n");
+    EXPECT_TRUE(waitFor([&] { return problemsNaming("shaders/sky.frag") == 0; }));
+}
+
+// The inspection thread waits for the drawing thread to compile; a preview that ends meanwhile
+// must answer it, or ending would wait for ever.
+TEST(ShaderCompileQueue, ClosingAnswersACompileThatWaits) {
+    ShaderCompileQueue queue;
+    std::future<ShaderCompile> waiting = std::async(std::launch::async, [&queue] {
+        return queue.Compile("data/sky.frag", "void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }\n");
+    });
+    ASSERT_TRUE(waitFor([&] { return queue.AnyWaiting(); }));
+    queue.Close();
+    ASSERT_EQ(waiting.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_EQ(waiting.get().unavailable, "the preview is ending");
+    EXPECT_EQ(queue.Compile("data/sky.frag", "").unavailable, "the preview is ending") << "and every later one at once";
 }
 
 }  // namespace

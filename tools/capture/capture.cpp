@@ -23,7 +23,9 @@
 #include "model/demo_length.h"
 #include "progress_bar.h"
 #include "playback/load_demo.h"
+#include "playback/stale_demo_file.h"
 #include "renderers/gl_state.h"
+#include "stale_parts.h"
 #include "stepped_clock.h"
 
 namespace {
@@ -68,6 +70,7 @@ int RunCapture(const CaptureOptions& options) {
     InstallFatalSignalReport(kCaptureProgram, DescribePluginCall);
 
     std::unique_ptr<CaptureOutput> output;
+    RemoveStaleParts(options);
     try {
         output = OpenCaptureOutput(options);
     } catch (const std::exception& error) {
@@ -92,6 +95,7 @@ int RunCapture(const CaptureOptions& options) {
     TDemo& demo = *kept;
     demo.Report.say = say;
     demo.Report.whyMusicDidNotOpen = [&sound] { return sound.lastOpenError(); };
+    if (const std::string note = StaleDemoFileNote(); !note.empty()) say(note);
     try {
         LoadDemo(demo, gl.deviceContext());
     } catch (const std::exception& error) {

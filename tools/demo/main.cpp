@@ -1,6 +1,8 @@
 // vantor2-demo: turns a demo source into the demo file the player reads, and back.
 //
-//     vantor2-demo build SOURCE [-o FILE]       the demo file (FILE: data/demo.file; - for standard output)
+//     vantor2-demo build SOURCE [-o FILE] [-q]  the demo file (FILE: data/demo.file; - for standard output),
+//                                               and one line on standard error saying what it holds
+//                                               (-q: none)
 //     vantor2-demo unbuild [FILE] [-o SOURCE]   the source of a demo file (FILE: data/demo.file),
 //                                               to standard output or SOURCE
 //
@@ -18,6 +20,7 @@
 #include <string>
 
 #include "common/demo_file_error.h"
+#include "common/string_collection.h"
 #include "demo_source/demo_source.h"
 
 namespace {
@@ -25,7 +28,7 @@ namespace {
 constexpr int kRefused = 1;
 constexpr int kUsageError = 2;
 const char* const kUsage =
-    "usage: vantor2-demo build SOURCE [-o FILE]       writes the demo file (default data/demo.file, - for standard output)\n"
+    "usage: vantor2-demo build SOURCE [-o FILE] [-q]  writes the demo file (default data/demo.file, - for standard output)\n"
     "       vantor2-demo unbuild [FILE] [-o SOURCE]   writes the source of a demo file (default data/demo.file)\n";
 
 int usage(const std::string& problem) {
@@ -69,6 +72,25 @@ bool writeOutput(const std::string& path, const std::string& bytes) {
     return true;
 }
 
+std::string counted(size_t n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+// "3 scenes, 12 lines, 4 plug-ins": the scenes, the script lines of every layer, and the
+// plug-ins named, each once.
+std::string contents(const DemoModel& model) {
+    size_t lines = 0;
+    TStringCollection plugins;
+    plugins.checkIfExsists = true;
+    for (const auto& scene : model.Scenes)
+        for (const auto& layer : scene->Layers) {
+            lines += static_cast<size_t>(layer->Effect.MainStack.Count());
+            for (int32_t p = 0; p < layer->Effect.Plugins.Count(); ++p) plugins.Add(layer->Effect.Plugins.Items()[static_cast<size_t>(p)]);
+        }
+    return counted(model.Scenes.size(), "scene") + ", " + counted(lines, "line") + ", " +
+           counted(static_cast<size_t>(plugins.Count()), "plug-in");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,11 +103,14 @@ int main(int argc, char** argv) {
     if (command != "build" && command != "unbuild") return usage("unknown command " + command);
 
     std::string input, output;
+    bool quiet = false;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-o") {
             if (++i == argc) return usage("-o needs a file name");
             output = argv[i];
+        } else if (arg == "-q" && command == "build") {
+            quiet = true;
         } else if (arg == "-h" || arg == "--help") {
             std::printf("%s", kUsage);
             return 0;
@@ -98,12 +123,15 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::string bytes;
+    std::string bytes, summary;
     try {
         if (command == "build") {
             if (input.empty()) return usage("build needs a source file");
             if (output.empty()) output = "data/demo.file";
-            bytes = BuildDemoSource(input);
+            DemoModel model;
+            ReadDemoSource(input, model);
+            bytes = WriteDemoFile(model);
+            if (!quiet) summary = "wrote " + (output == "-" ? std::string("the demo file to standard output") : output) + ": " + contents(model);
         } else {
             if (input.empty()) input = "data/demo.file";
             if (output.empty()) output = "-";
@@ -116,5 +144,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.what());
         return kRefused;
     }
-    return writeOutput(output, bytes) ? 0 : kRefused;
+    if (!writeOutput(output, bytes)) return kRefused;
+    if (!summary.empty()) std::fprintf(stderr, "vantor2-demo: %s\n", summary.c_str());
+    return 0;
 }

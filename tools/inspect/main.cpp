@@ -7,7 +7,8 @@
 // built as vantor2-demo builds it) or a demo file (any other name); its demo's folder is the
 // folder it stands in, or the one above when that is a folder named data (as data/demo.file
 // stands in its demo's folder). Places name the file relative to the demo's folder, as the
-// player's messages do; for a source, its line and column ("demo.toml:14:3").
+// player's messages do; for a source, its line and column ("demo.toml:14:3"). Lines of the
+// shader plug-in have their shaders compiled on a headless OpenGL context, made only for them.
 // Exit status: 0 no problem, 1 warnings only, 2 the player would stop with an error (or the
 // source does not build); 3 for a wrong command line or an output that cannot be written.
 #include <unistd.h>
@@ -16,12 +17,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "demo_source/demo_input.h"
 #include "platform/audio/music_probe.h"
 #include "platform/module_probe.h"
 #include "report_output.h"
+#include "shader_compile.h"
 
 namespace {
 constexpr int kUsageError = 3;
@@ -76,12 +79,14 @@ int main(int argc, char** argv) {
 
     // Places name the file as the player's messages do, relative to the demo's folder.
     DemoReport report;
+    HeadlessShaderCompiler compiler;  // made only when the demo has a shader line
     try {
         const DemoInput input = OpenDemoInput(demoFile);
         InspectOptions options;
         options.probeMusic = [](const std::string& file) { return ProbeMusicFile(file.c_str()); };
         options.probeModule = [](std::string_view name) { return ProbeModule(name, PluginExportNames()); };
         options.place = input.places();
+        options.compileShader = std::ref(compiler);
         report = InspectDemo(input.path(), options);
     } catch (const DemoSourceError& error) {  // the source's one error, at its place
         const SourcePlace at = error.place();

@@ -157,5 +157,7 @@ void WriteReportJson(const DemoReport& report, OutputBuffer& out) {
         json.raw(",").key("where").string(problem.where);
         json.raw(",").key("message").string(problem.message).raw("}");
     }
+    json.raw("],").key("notes").raw("[");
+    for (size_t n = 0; n < report.notes.size(); ++n) json.raw(n ? "," : "").string(report.notes[n]);
     json.raw("]}\n");
 }

@@ -143,4 +143,5 @@ void WriteReportText(const DemoReport& report, OutputBuffer& out) {
     for (const Problem& p : report.problems)
         out << "  " << (p.severity == Problem::Severity::Error ? "error" : "warning") << ": " << EscapedBytes(p.where)
             << ": " << EscapedBytes(p.message) << "\n";
+    for (const std::string& note : report.notes) out << "  note: " << EscapedBytes(note) << "\n";
 }

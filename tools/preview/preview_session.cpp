@@ -45,6 +45,7 @@ PreviewSession::PreviewSession(TDemo& demo, PreviewClock& clock, std::string dem
 
 PreviewSession::~PreviewSession() {
     watch_.reset();
+    shaderCompiles_.Close();  // the inspection may wait for a compile no frame will serve now
     if (inspecting_.valid()) inspecting_.wait();
     if (freeing_.valid()) freeing_.wait();
     std::error_code ignored;
@@ -98,6 +99,7 @@ void PreviewSession::SetPaused(bool paused) {
 }
 
 void PreviewSession::BeforeFrame() {
+    shaderCompiles_.Serve();
     if (watch_)
         for (const std::string& path : watch_->TakeChanges()) Changed(path);
     if (musicToPlace_ && demo_.Sound.Playing()) {
@@ -170,6 +172,8 @@ void PreviewSession::Changed(const std::string& path) {
         const std::vector<std::string> paths = modulePaths(registry.Names.Items()[i]);
         if (std::find(paths.begin(), paths.end(), changed) != paths.end()) ReloadPlugin(i, path);
     }
+    // The shader plug-in builds a changed shader again by itself; its problems are found again.
+    if (std::find(shaderFiles_.begin(), shaderFiles_.end(), changed) != shaderFiles_.end()) inspect();
 }
 
 bool PreviewSession::ReloadPlugin(int32_t slot, const std::string& path) {
@@ -213,6 +217,7 @@ void PreviewSession::updateWatch() {
     const TPlugins& registry = demo_.PluginRegistry;
     for (int32_t i = 0; i < registry.ModuleCount(); ++i)
         for (const std::string& path : modulePaths(registry.Names.Items()[i])) folders.insert(folderOf(path));
+    for (const std::string& path : shaderFiles_) folders.insert(folderOf(path));
     std::vector<std::string> wanted(folders.begin(), folders.end());
     if (watch_ && wanted == watchedFolders_) return;
     watch_ = std::make_unique<FolderWatch>(wanted, settleMs_);
@@ -249,8 +254,11 @@ void PreviewSession::startInspecting() {
                 if (wanted == names[e] && entries[e]) probe.exports.push_back(wanted);
         modules.emplace(std::string(registry.Names.Items()[i]), std::move(probe));
     }
-    inspecting_ = std::async(std::launch::async, [file = demoFile_, modules = std::move(modules)] {
+    inspecting_ = std::async(std::launch::async, [file = demoFile_, modules = std::move(modules), queue = &shaderCompiles_] {
         InspectOptions options;
+        options.compileShader = [queue](const std::string& shader, const std::string& text) {
+            return queue->Compile(shader, text);
+        };
         options.probeMusic = [](const std::string& music) { return ProbeMusicFile(music.c_str()); };
         options.probeModule = [&modules](std::string_view name) {
             const auto found = modules.find(name);
@@ -259,12 +267,15 @@ void PreviewSession::startInspecting() {
         try {
             const DemoInput input = OpenDemoInput(file);
             options.place = input.places();
-            return InspectDemo(input.path(), options).problems;
+            DemoReport report = InspectDemo(input.path(), options);
+            Inspection found{std::move(report.problems), {}};
+            for (const std::string& shader : report.shaderFiles) found.shaderFiles.push_back(normalPath(shader));
+            return found;
         } catch (const DemoSourceError& error) {  // a source that does not build: its one error
             const SourcePlace at = error.place();
             std::string where = error.file();
             if (at.line > 0) where += ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
-            return std::vector<Problem>{{Problem::Severity::Error, where, error.message()}};
+            return Inspection{{{Problem::Severity::Error, where, error.message()}}, {}};
         }
     });
 }
@@ -272,7 +283,12 @@ void PreviewSession::startInspecting() {
 const std::vector<Problem>& PreviewSession::Problems() {
     if (inspecting_.valid()) {
         if (inspecting_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return problems_;
-        problems_ = inspecting_.get();
+        Inspection found = inspecting_.get();
+        problems_ = std::move(found.problems);
+        if (found.shaderFiles != shaderFiles_) {
+            shaderFiles_ = std::move(found.shaderFiles);
+            updateWatch();
+        }
     }
     if (problemsStale_) startInspecting();  // one inspection at a time; a later change waits for it
     return problems_;

@@ -28,6 +28,7 @@
 
 #include "diagnostics/demo_report.h"
 #include "preview_clock.h"
+#include "shader_compile_queue.h"
 
 class TDemo;
 class FolderWatch;
@@ -81,8 +82,9 @@ public:
     const std::string& DemoError() const { return demoError_; }  // "" when the last read was good
     std::vector<std::string> PluginErrors() const;               // one per plug-in that does not load
     // What the inspector finds in the demo that plays. Asked for, it is found again on a thread
-    // of its own when the demo or a plug-in changed since; until it is ready the last findings
-    // stand (none at first). Nothing is inspected while nobody asks.
+    // of its own when the demo, a plug-in, or a shader or image that a shader line reads changed
+    // since; until it is ready the last findings stand (none at first). Nothing is inspected
+    // while nobody asks. Shaders are compiled on this thread's context, in BeforeFrame.
     const std::vector<Problem>& Problems();
 
 private:
@@ -112,7 +114,13 @@ private:
 
     bool musicToPlace_ = false;  // music opened by a reload, to be put at the demo's time once it plays
     std::future<void> freeing_;  // the demo replaced by the last reload
-    std::future<std::vector<Problem>> inspecting_;
+    struct Inspection {
+        std::vector<Problem> problems;
+        std::vector<std::string> shaderFiles;  // normal paths, watched for changes
+    };
+    std::future<Inspection> inspecting_;
     std::vector<Problem> problems_;
+    std::vector<std::string> shaderFiles_;
     bool problemsStale_ = true;
+    ShaderCompileQueue shaderCompiles_;
 };

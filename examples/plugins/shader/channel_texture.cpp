@@ -1,10 +1,6 @@
 #include "channel_texture.h"
 
-#include <stb_image.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include "channel_image.h"
 
 namespace {
 
@@ -40,36 +36,13 @@ GLuint upload(const GlFunctions& gl, int width, int height, const unsigned char*
 
 ChannelTexture LoadChannelTexture(const GlFunctions& gl, const std::string& path, std::string* why) {
     ChannelTexture t;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        if (why) *why = std::strerror(errno);
-        return t;
-    }
-    int width = 0, height = 0, components = 0;
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    // The size first, so that a huge picture is refused before it is decoded.
-    if (!stbi_info_from_file(file, &width, &height, &components)) {
-        if (why) *why = std::string("not an image stb_image reads (") + stbi_failure_reason() + ")";
-        std::fclose(file);
-        return t;
-    }
-    if (width <= 0 || height <= 0 || width > maxSize || height > maxSize) {
-        if (why) *why = "larger than the driver's textures (" + std::to_string(maxSize) + " pixels a side)";
-        std::fclose(file);
-        return t;
-    }
-    stbi_set_flip_vertically_on_load_thread(1);
-    unsigned char* rgba = stbi_load_from_file(file, &width, &height, &components, 4);
-    std::fclose(file);
-    if (!rgba) {
-        if (why) *why = std::string("cannot decode it (") + stbi_failure_reason() + ")";
-        return t;
-    }
-    t.texture = upload(gl, width, height, rgba, true);
-    t.width = width;
-    t.height = height;
-    stbi_image_free(rgba);
+    const ChannelImagePixels image = DecodeChannelImage(path, maxSize, why);
+    if (!image.rgba) return t;
+    t.texture = upload(gl, image.width, image.height, image.rgba.get(), true);
+    t.width = image.width;
+    t.height = image.height;
     return t;
 }
 

@@ -3,9 +3,8 @@
 //     ChannelTexture t = LoadChannelTexture(gl, "data/noise.png", &why);
 //     if (!t.texture) print(why);        // the channel samples black
 //
-// Images are read by stb_image (PNG, JPEG, BMP, TGA, GIF, PSD, HDR, PIC, PNM), as RGBA, turned
-// upside down so that texture coordinate (0, 0) is the picture's lower left corner as in the
-// convention, with mipmaps when the driver has glGenerateMipmap, repeating at the edges.
+// Images are decoded as channel_image.h says, so that texture coordinate (0, 0) is the picture's
+// lower left corner as in the convention, with mipmaps when the driver has glGenerateMipmap, repeating at the edges.
 // The texture binding of the active unit and the pixel unpacking state are left as found.
 #pragma once
 

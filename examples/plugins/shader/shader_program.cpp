@@ -1,37 +1,11 @@
 #include "shader_program.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "channel_texture.h"
+#include "shader_file.h"
 
 namespace {
-
-bool readFile(const std::string& path, std::string& text, std::string& why) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        why = std::strerror(errno);
-        return false;
-    }
-    char buffer[65536];
-    bool ok = true;
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) {
-        text.append(buffer, n);
-        if (static_cast<long>(text.size()) > kMaxShaderBytes) {
-            why = "larger than " + std::to_string(kMaxShaderBytes) + " bytes";
-            ok = false;
-            break;
-        }
-    }
-    if (ok && std::ferror(f)) {
-        why = std::strerror(errno);  // a folder, for instance
-        ok = false;
-    }
-    std::fclose(f);
-    return ok;
-}
 
 std::string infoLog(const GlFunctions& gl, GLuint object, bool program) {
     GLint length = 0;
@@ -89,31 +63,19 @@ ShaderUniforms findUniforms(const GlFunctions& gl, GLuint p) {
 
 }  // namespace
 
-ShaderProgram BuildShaderProgram(const GlFunctions& gl, const std::string& path, std::vector<std::string>& messages) {
-    ShaderProgram p;
-    std::string text, why;
-    if (!readFile(path, text, why)) {
-        messages.push_back(path + ": cannot read it: " + why);
-        return p;
-    }
-    // The driver reads the source up to a NUL byte at most; such a file is no shader.
-    if (text.find('\0') != std::string::npos) {
-        messages.push_back(path + ": holds a NUL byte, not a shader's text");
-        return p;
-    }
-    const ShaderSource source = AssembleShader(text, gl.glslVersion);
-
+GLuint LinkShaderProgram(const GlFunctions& gl, const ShaderSource& source, const std::string& path,
+                         std::vector<std::string>& messages) {
     std::string log;
     const GLuint vertex = compile(gl, GL_VERTEX_SHADER, source.vertex, log);
     if (!vertex) {
         messages.push_back(path + ": the driver refuses the plug-in's vertex shader: " + log);
-        return p;
+        return 0;
     }
     const GLuint fragment = compile(gl, GL_FRAGMENT_SHADER, source.fragment, log);
     if (!fragment) {
         gl.DeleteShader(vertex);
         addLog(messages, log, source, path, "does not compile");
-        return p;
+        return 0;
     }
     const GLuint program = gl.CreateProgram();
     gl.AttachShader(program, vertex);
@@ -129,8 +91,21 @@ ShaderProgram BuildShaderProgram(const GlFunctions& gl, const std::string& path,
     if (!linked) {
         addLog(messages, infoLog(gl, program, true), source, path, "does not link");
         gl.DeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+ShaderProgram BuildShaderProgram(const GlFunctions& gl, const std::string& path, std::vector<std::string>& messages) {
+    ShaderProgram p;
+    std::string text, why;
+    if (!ReadShaderFile(path, text, why)) {
+        messages.push_back(path + ": " + why);
         return p;
     }
+    const ShaderSource source = AssembleShader(text, gl.glslVersion);
+    const GLuint program = LinkShaderProgram(gl, source, path, messages);
+    if (!program) return p;
     p.program = program;
     p.uniforms = findUniforms(gl, program);
 

@@ -18,9 +18,6 @@
 #include "gl_functions.h"
 #include "shader_source.h"
 
-// Files larger than this are refused unread: no shader is that long.
-constexpr long kMaxShaderBytes = 1 << 20;
-
 struct ShaderUniforms {
     GLint resolution = -1, time = -1, timeDelta = -1, frame = -1, mouse = -1, date = -1, sampleRate = -1;
     GLint channelResolution = -1, channel[kChannels] = {-1, -1, -1, -1};
@@ -36,5 +33,10 @@ struct ShaderProgram {
     std::vector<std::string> channelFiles;  // the images it read, to watch for changes
 };
 
+// The two stages of `source` compiled and linked as BuildShaderProgram does, on the current
+// context: the program, or 0 with the driver's complaints in `messages` ("path: does not
+// compile:", then each of the log's lines at the author's own line, as AuthorLog gives them).
+GLuint LinkShaderProgram(const GlFunctions& gl, const ShaderSource& source, const std::string& path,
+                         std::vector<std::string>& messages);
 ShaderProgram BuildShaderProgram(const GlFunctions& gl, const std::string& path, std::vector<std::string>& messages);
 void DeleteShaderProgram(const GlFunctions& gl, ShaderProgram& p);

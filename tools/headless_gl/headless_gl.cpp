@@ -24,7 +24,7 @@ std::string HeadlessGL::open(int width, int height) {
     // accepts this driver only when it is asked for by name.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (!RegisterWindowClass(ignoreMessages)) return "cannot start SDL's offscreen video driver";
-    window_ = CreateGLWindow("vantor2-capture", width, height, false);
+    window_ = CreateGLWindow("vantor2 headless", width, height, false);
     if (!window_) return "cannot make an offscreen OpenGL surface";
     dc_ = GetDeviceContext(window_);
     if (!SetPixelFormat(window_)) return "no offscreen surface with a depth buffer";
