@@ -99,6 +99,10 @@ VANTOR2_CONTROLLERS_API const char *vantor2_controllers_name(const vantor2_contr
 VANTOR2_CONTROLLERS_API int vantor2_controllers_line(const vantor2_controllers *set, int index);
 VANTOR2_CONTROLLERS_API int vantor2_controllers_key_count(const vantor2_controllers *set, int index);
 VANTOR2_CONTROLLERS_API vantor2_key vantor2_controllers_key(const vantor2_controllers *set, int index, int key);
+/* A key's time as the file writes it ("4.5s", "1:02.5", "250ms"): 1 with *ms set, or 0 with
+   *problem set to what was expected ("expected a whole number of milliseconds"). */
+VANTOR2_CONTROLLERS_API int vantor2_controllers_parse_time(const char *text, size_t size, int *ms,
+                                                           const char **problem);
 
 #ifdef __cplusplus
 }
@@ -664,6 +668,12 @@ vantor2_key vantor2_controllers_key(const vantor2_controllers *set, int index, i
         out.ease = (vantor2_ease)set->eases[at];
     }
     return out;
+}
+
+int vantor2_controllers_parse_time(const char *text, size_t size, int *ms, const char **problem) {
+    const char *found = vantor2__time(text ? text : "", text ? size : 0, ms);
+    if (problem) *problem = found;
+    return found == NULL;
 }
 
 #endif /* VANTOR2_CONTROLLERS_IMPLEMENTED */

@@ -1,6 +1,7 @@
 // vantor2-demo: turns a demo source into the demo file the player reads, and back.
 //
-//     vantor2-demo build SOURCE [-o FILE]       the demo file (FILE: data/demo.file; - for standard output)
+//     vantor2-demo build SOURCE [-o FILE]       the demo file (FILE: data/demo.file; - for standard output),
+//                                               and controllers.txt beside it when the source has tracks
 //     vantor2-demo unbuild [FILE] [-o SOURCE]   the source of a demo file (FILE: data/demo.file),
 //                                               to standard output or SOURCE
 //
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "common/demo_file_error.h"
+#include "demo_source/controller_tracks.h"
 #include "demo_source/demo_source.h"
 
 namespace {
@@ -26,6 +28,7 @@ constexpr int kRefused = 1;
 constexpr int kUsageError = 2;
 const char* const kUsage =
     "usage: vantor2-demo build SOURCE [-o FILE]       writes the demo file (default data/demo.file, - for standard output)\n"
+    "                                                 and its controller tracks beside it (controllers.txt)\n"
     "       vantor2-demo unbuild [FILE] [-o SOURCE]   writes the source of a demo file (default data/demo.file)\n";
 
 int usage(const std::string& problem) {
@@ -99,11 +102,12 @@ int main(int argc, char** argv) {
     }
 
     std::string bytes;
+    std::vector<ControllerTrack> tracks;
     try {
         if (command == "build") {
             if (input.empty()) return usage("build needs a source file");
             if (output.empty()) output = "data/demo.file";
-            bytes = BuildDemoSource(input);
+            bytes = BuildDemoSource(input, nullptr, nullptr, &tracks);
         } else {
             if (input.empty()) input = "data/demo.file";
             if (output.empty()) output = "-";
@@ -116,5 +120,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.what());
         return kRefused;
     }
+    // The tracks go beside the demo file; a source without tracks leaves a controller file that
+    // was written by hand as it is.
+    if (!tracks.empty() && output != "-" && !writeOutput(ControllersPathBeside(output), WriteControllersText(tracks)))
+        return kRefused;
     return writeOutput(output, bytes) ? 0 : kRefused;
 }
