@@ -133,7 +133,7 @@ TEST_F(InstalledPlayer, InstallsProgramsSdkDocumentsAndExampleAndHonoursDestdir)
         "share/doc/vantor2/GUIDE.md", "share/doc/vantor2/LICENSE", "share/doc/vantor2/README.md",
         "share/doc/vantor2/demo-file.md", "share/doc/vantor2/demo-source.md", "share/doc/vantor2/controllers.md",
         "share/man/man1/vantor2-player.1.gz", "share/man/man1/vantor2-example.1.gz", "share/man/man1/vantor2-demo.1.gz",
-        "share/vantor2/example-demo/data/demo.file", "share/vantor2/example-demo/demo.toml"};
+        "share/vantor2/example-demo/data/demo.file", "share/vantor2/example-demo/data/controllers.txt", "share/vantor2/example-demo/demo.toml"};
     for (const std::string& plugin : splitList(EXAMPLE_PLUGINS))
         expected.push_back("lib/vantor2/example-demo/plugins/" + plugin + ".so");
     for (const std::string& path : expected) EXPECT_TRUE(files.count(path)) << path;
