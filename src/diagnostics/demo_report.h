@@ -28,6 +28,7 @@
 #include "platform/audio/music_probe.h"
 #include "platform/module_probe.h"
 #include "sound/sound.h"
+#include "diagnostics/track_report.h"
 
 struct Problem {
     enum class Severity { Error, Warning };
@@ -75,6 +76,7 @@ struct DemoReport {
     std::vector<size_t> layerFirstTarget;
     std::vector<size_t> sceneFirstLayer;  // the n of each scene's first layer
     std::optional<int32_t> endMs;  // when the demo ends by itself; nullopt: never, or not compiled
+    std::vector<TrackReport> tracks;  // the controller tracks (track_report.h)
     std::vector<Problem> problems;
 
     int exitStatus() const;
@@ -95,6 +97,9 @@ struct InspectOptions {
     // How problems name a line of the demo file (0: the whole file), and the reader's errors
     // with them; optional. A demo built from a source hands in its places (DemoInput::places).
     DemoLinePlace place;
+    // The controller tracks the plug-ins will read (track_report.h); left out:
+    // data/controllers.txt of the working directory.
+    std::optional<ControllerText> controllers;
 };
 
 // The six exports a plug-in may have, in the order reports list them.

@@ -102,6 +102,7 @@ DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& option
     // A demo cut short by an input error holds half-read scenes: what they lack says nothing.
     CheckLines(report);
     if (report.read) CheckScenes(report);
+    CheckTracks(report, options.controllers ? *options.controllers : ReadControllerText());
 
     // Errors first, then in the order of the file; problems of the whole file last.
     auto line = [](const Problem& p) { return p.line > 0 ? int64_t{p.line} : INT64_MAX; };

@@ -22,6 +22,7 @@
 #include "platform/audio/music_probe.h"
 #include "platform/module_probe.h"
 #include "report_output.h"
+#include "tracks_input.h"
 
 namespace {
 constexpr int kUsageError = 3;
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
         options.probeMusic = [](const std::string& file) { return ProbeMusicFile(file.c_str()); };
         options.probeModule = [](std::string_view name) { return ProbeModule(name, PluginExportNames()); };
         options.place = input.places();
+        options.controllers = ControllersFor(input);
         report = InspectDemo(input.path(), options);
     } catch (const DemoSourceError& error) {  // the source's one error, at its place
         const SourcePlace at = error.place();
