@@ -31,6 +31,7 @@
 
 class TDemo;
 class FolderWatch;
+class ControllerSync;
 
 namespace preview_keys {
 inline constexpr uint32_t kTab = 9, kSpace = 32, kPageUp = 33, kPageDown = 34, kHome = 36, kLeft = 37, kRight = 39;
@@ -54,7 +55,8 @@ public:
     // Watches the folders of the demo file and of every plug-in file for changes, each
     // reported once quiet for `settleMs` (folder_watch.h).
     void Watch(int settleMs);
-    // A file that changed on disk: the demo file is read again, a plug-in's file reloaded.
+    // A file that changed on disk: the demo file is read again, a plug-in's file reloaded, and
+    // data/controllers.txt handed to every plug-in again (AssignController) when its text changed.
     void Changed(const std::string& path);
     // Reads the demo file again and swaps it in at the current time; on an error keeps the
     // demo that plays and notes the error (DemoError) until a good file arrives. Music the
@@ -84,6 +86,8 @@ public:
     // of its own when the demo or a plug-in changed since; until it is ready the last findings
     // stand (none at first). Nothing is inspected while nobody asks.
     const std::vector<Problem>& Problems();
+    // The controller tracks the plug-ins read (controller_sync.h).
+    ControllerSync& Controllers() { return *controllers_; }
 
 private:
     int32_t lastActiveScene(int32_t time) const;
@@ -115,4 +119,5 @@ private:
     std::future<std::vector<Problem>> inspecting_;
     std::vector<Problem> problems_;
     bool problemsStale_ = true;
+    std::unique_ptr<ControllerSync> controllers_;
 };
