@@ -568,9 +568,11 @@ int vantor2_controllers_read(vantor2_controllers *set, const char *path) {
     }
     for (;;) {
         if (size + 65536 > capacity) {
-            char *bigger = (char *)realloc(text, capacity = (size + 65536) * 2);
-            if (!bigger) break;
+            const size_t wanted = (size + 65536) * 2;
+            char *bigger = (char *)realloc(text, wanted);
+            if (!bigger) break; /* what was read so far is read */
             text = bigger;
+            capacity = wanted;
         }
         got = fread(text + size, 1, capacity - size, file);
         size += got;

@@ -5,6 +5,7 @@
 #include <vantor2/vantor2_controllers.h>
 
 #include <math.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -147,6 +148,58 @@ static void any_order_of_times_gives_the_same_values(void) {
         if (fabs(vantor2_track_value(t, ms) - by_search(set, 0, ms)) > 1e-9) ++mismatches;
     }
     CHECK(mismatches == 0, "%d of 6000 evaluations differ from a plain search", mismatches);
+    vantor2_controllers_destroy(set);
+}
+
+/* Several threads evaluating the same handles at once, each its own times (the cursor moves
+   under them all): every value is the one a single thread gets. The thread-sanitized run checks
+   that nothing races. */
+typedef struct Worker {
+    vantor2_track *track;
+    const double *expected;
+    int offset, mismatches;
+} Worker;
+
+enum { kSamples = 4000 };
+
+static double sample_time(int worker, int n) { return (double)((n * 37 + worker * 9001) % 20000) - 300 + 0.5; }
+
+static void *evaluate(void *arg) {
+    Worker *w = (Worker *)arg;
+    int n;
+    for (n = 0; n < kSamples; ++n)
+        if (vantor2_track_value(w->track, sample_time(w->offset, n)) != w->expected[n]) w->mismatches++;
+    return NULL;
+}
+
+static void threads_read_one_handle_at_once(void) {
+    static double expected[4][kSamples];
+    char text[40000];
+    size_t used = (size_t)snprintf(text, sizeof text, "track t\n");
+    vantor2_controllers *set = vantor2_controllers_create();
+    vantor2_track *t;
+    pthread_t threads[4];
+    Worker workers[4];
+    int i, n, mismatches = 0;
+    for (i = 0; i < 400; ++i)
+        used += (size_t)snprintf(text + used, sizeof text - used, "%dms %d %s\n", i * 50, (i * 31) % 17,
+                                 i % 3 == 0 ? "smooth" : "linear");
+    read_text(set, text);
+    t = vantor2_controllers_track(set, "t");
+    for (i = 0; i < 4; ++i)
+        for (n = 0; n < kSamples; ++n) expected[i][n] = vantor2_track_value(t, sample_time(i, n));
+    for (i = 0; i < 4; ++i) {
+        workers[i].track = t;
+        workers[i].expected = expected[i];
+        workers[i].offset = i;
+        workers[i].mismatches = 0;
+        pthread_create(&threads[i], NULL, evaluate, &workers[i]);
+    }
+    for (i = 0; i < 4; ++i) {
+        pthread_join(threads[i], NULL);
+        mismatches += workers[i].mismatches;
+    }
+    CHECK(mismatches == 0, "%d evaluations on several threads differ from one thread's", mismatches);
     vantor2_controllers_destroy(set);
 }
 
@@ -303,6 +356,7 @@ static void reading_again_moves_every_handle(void) {
 int main(void) {
     evaluates_every_ease_and_both_ends();
     any_order_of_times_gives_the_same_values();
+    threads_read_one_handle_at_once();
     a_broken_key_is_reported_and_the_rest_reads();
     broken_tracks_are_left_out();
     standard_error_gets_one_line_per_file_and_name();
