@@ -8,13 +8,18 @@
 #include <GL/gl.h>
 
 #include "common/plugin_args.h"
+#include "common/plugin_tracks.h"
 #include "vantor2_plugin.h"
 
 static long demo_time_ms;
 
+VANTOR2_EXPORT void VANTOR2_CALL AssignController(const char *text) { plugin_tracks_read(text); }
+
 VANTOR2_EXPORT void VANTOR2_CALL setTimeDLL(const char *text) {
     long t;
-    if (plugin_read_int(text, &t)) demo_time_ms = t;
+    if (!plugin_read_int(text, &t)) return;
+    demo_time_ms = t;
+    plugin_tracks_time(t);
 }
 
 static void draw_cube(float s) {

@@ -8,7 +8,15 @@
 
 #include "common/overlay.h"
 #include "common/plugin_args.h"
+#include "common/plugin_tracks.h"
 #include "vantor2_plugin.h"
+
+VANTOR2_EXPORT void VANTOR2_CALL setTimeDLL(const char *text) {
+    long t;
+    if (plugin_read_int(text, &t)) plugin_tracks_time(t);
+}
+
+VANTOR2_EXPORT void VANTOR2_CALL AssignController(const char *text) { plugin_tracks_read(text); }
 
 VANTOR2_EXPORT void VANTOR2_CALL ExecuteDLL(const char *text) {
     PluginArgs a;

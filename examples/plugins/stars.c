@@ -9,15 +9,20 @@
 #include <math.h>
 
 #include "common/plugin_args.h"
+#include "common/plugin_tracks.h"
 #include "vantor2_plugin.h"
 
 #define FIELD_DEPTH 100.0f
 
 static long demo_time_ms;
 
+VANTOR2_EXPORT void VANTOR2_CALL AssignController(const char *text) { plugin_tracks_read(text); }
+
 VANTOR2_EXPORT void VANTOR2_CALL setTimeDLL(const char *text) {
     long t;
-    if (plugin_read_int(text, &t)) demo_time_ms = t;
+    if (!plugin_read_int(text, &t)) return;
+    demo_time_ms = t;
+    plugin_tracks_time(t);
 }
 
 /* A small fixed generator, so the field does not depend on the C library's rand(). */

@@ -14,6 +14,7 @@
 
 #include "common/overlay.h"
 #include "common/plugin_args.h"
+#include "common/plugin_tracks.h"
 #include "font5x7.h"
 #include "vantor2_plugin.h"
 
@@ -50,6 +51,13 @@ static float opacity(void) {
     float a = from_start < to_end ? from_start : to_end;
     return a < 0 ? 0 : a > 1 ? 1 : a;
 }
+
+VANTOR2_EXPORT void VANTOR2_CALL setTimeDLL(const char *text) {
+    long t;
+    if (plugin_read_int(text, &t)) plugin_tracks_time(t);
+}
+
+VANTOR2_EXPORT void VANTOR2_CALL AssignController(const char *text) { plugin_tracks_read(text); }
 
 VANTOR2_EXPORT void VANTOR2_CALL ExecuteDLL(const char *text) {
     PluginArgs a;

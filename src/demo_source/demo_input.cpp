@@ -1,5 +1,7 @@
 #include "demo_source/demo_input.h"
 
+#include "demo_source/controller_tracks.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -26,7 +28,7 @@ DemoInput OpenDemoInput(const std::string& path) {
 
     DemoSourcePlaces places;
     std::vector<DemoFileLine> lines;
-    const std::string bytes = BuildDemoSource(path, &places, &lines);
+    const std::string bytes = BuildDemoSource(path, &places, &lines, &input.tracks_);
     auto placed = std::make_shared<std::vector<SourcePlace>>();
     placed->reserve(lines.size());
     for (const DemoFileLine& line : lines) placed->push_back(places.placeOf(line));
@@ -48,7 +50,7 @@ DemoInput OpenDemoInput(const std::string& path) {
 
 DemoInput::DemoInput(DemoInput&& other) noexcept
     : name_(std::move(other.name_)), path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)),
-      lines_(std::move(other.lines_)) {}
+      lines_(std::move(other.lines_)), tracks_(std::move(other.tracks_)) {}
 
 DemoInput& DemoInput::operator=(DemoInput&& other) noexcept {
     if (this != &other) {
@@ -57,6 +59,7 @@ DemoInput& DemoInput::operator=(DemoInput&& other) noexcept {
         path_ = std::move(other.path_);
         fd_ = std::exchange(other.fd_, -1);
         lines_ = std::move(other.lines_);
+        tracks_ = std::move(other.tracks_);
     }
     return *this;
 }

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "common/demo_file_error.h"
+#include "demo_source/controller_tracks.h"
 #include "demo_source/demo_source.h"
 
 class DemoInput {
@@ -52,6 +53,9 @@ public:
     // where() as a function, for the reader's hooks, the player's load report and the inspector.
     // It keeps what it needs, so it may outlive this DemoInput.
     DemoLinePlace places() const;
+    // A source's controller tracks ([[track]] tables; controller_tracks.h), which `build` would
+    // write to data/controllers.txt; empty for a demo file, or a source without tracks.
+    const std::vector<ControllerTrack>& tracks() const { return tracks_; }
 
 private:
     friend DemoInput OpenDemoInput(const std::string& path);
@@ -61,6 +65,7 @@ private:
     int fd_ = -1;
     // For a source: the place of each line of the built file; shared with the place functions.
     std::shared_ptr<const std::vector<SourcePlace>> lines_;
+    std::vector<ControllerTrack> tracks_;
 };
 
 DemoInput OpenDemoInput(const std::string& path);

@@ -35,6 +35,8 @@
 #include "model/demo_reader.h"
 #include "model/demo_writer.h"
 
+struct ControllerTrack;  // controller_tracks.h
+
 // A place in a source: 1-based line and column (in characters); 0 where there is none.
 struct SourcePlace {
     int32_t line = 0;
@@ -81,11 +83,14 @@ struct DemoSourcePlaces {
 };
 
 // Reads the source into `model`, replacing what it held. The model is as WriteDemoFile wants it:
-// a scene the source gives no layer has none. Throws DemoSourceError, the model then undefined.
-void ReadDemoSource(const std::string& path, DemoModel& model, DemoSourcePlaces* places = nullptr);
+// a scene the source gives no layer has none. Its controller tracks ([[track]] tables) go to
+// `tracks` when given (they are checked either way). Throws DemoSourceError, the model then
+// undefined.
+void ReadDemoSource(const std::string& path, DemoModel& model, DemoSourcePlaces* places = nullptr,
+                    std::vector<ControllerTrack>* tracks = nullptr);
 // The same from the text of a source; `name` is what errors call it.
 void ReadDemoSourceText(std::string_view text, const std::string& name, DemoModel& model,
-                        DemoSourcePlaces* places = nullptr);
+                        DemoSourcePlaces* places = nullptr, std::vector<ControllerTrack>* tracks = nullptr);
 
 // The source of a model read from a demo file, as TOML text. `lines`, when given (the reader's
 // record of that reading), lets the source leave out the layer the reader gives a scene that the
@@ -95,10 +100,12 @@ std::string WriteDemoSource(const DemoModel& model, const DemoSourceLines* lines
                             std::string_view from = "data/demo.file");
 
 // `vantor2-demo build`: the demo file's bytes from a source; `lines` as WriteDemoFile gives them
-// and `places` as ReadDemoSource does, for a caller that maps the file's lines to the source.
-// Throws DemoSourceError.
+// and `places` as ReadDemoSource does, for a caller that maps the file's lines to the source;
+// `tracks` the source's controller tracks, which the caller writes beside the demo file
+// (controller_tracks.h). Throws DemoSourceError.
 std::string BuildDemoSource(const std::string& sourcePath, DemoSourcePlaces* places = nullptr,
-                            std::vector<DemoFileLine>* lines = nullptr);
-// `vantor2-demo unbuild`: the source of a demo file. Throws DemoFileError (common/demo_file_error.h)
-// for a file the reader refuses.
+                            std::vector<DemoFileLine>* lines = nullptr, std::vector<ControllerTrack>* tracks = nullptr);
+// `vantor2-demo unbuild`: the source of a demo file, with the tracks of the controllers.txt
+// beside it when there is one. Throws DemoFileError (common/demo_file_error.h) for a file the
+// reader refuses, or a controller file with a problem.
 std::string UnbuildDemoFile(const std::string& demoFile);

@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <stdexcept>
 
+#include "demo_source/controller_tracks.h"
 #include "demo_source/demo_source.h"
 #include "demo_source/source_text.h"
 
@@ -45,12 +47,14 @@ const char* kindOf(const toml::node& node) {
 
 class SourceReader {
 public:
-    SourceReader(const std::string& name, DemoModel& model, DemoSourcePlaces& places)
-        : name_(name), model_(model), places_(places) {}
+    SourceReader(const std::string& name, DemoModel& model, DemoSourcePlaces& places,
+                 std::vector<ControllerTrack>& tracks)
+        : name_(name), model_(model), places_(places), tracks_(tracks) {}
 
     void read(const toml::table& root) {
         const SourcePlace start = placeOf(root);
-        keys(root, "the document", {"title", "music", "loading_music", "loading_text", "note", "scene_count", "scenes"});
+        keys(root, "the document",
+             {"title", "music", "loading_music", "loading_text", "note", "scene_count", "scenes", "track"});
         const std::pair<const char*, std::string*> header[] = {{"title", &model_.HeaderText1},
                                                                {"music", &model_.MusicFile},
                                                                {"loading_music", &model_.LoadingMusicFile},
@@ -80,6 +84,9 @@ public:
             model_.FileSceneCount = static_cast<int32_t>(value);
             places_.sceneCount = placeOf(*count);
         }
+        tracks_.clear();
+        if (const toml::node* list = root.get("track"))
+            for (const toml::table* track : tables(*list, "a list of tracks ([[track]] tables)")) readTrack(*track);
     }
 
 private:
@@ -300,9 +307,68 @@ private:
         }
     }
 
+    // A controller track: {name, keys = [["0s", 0.0, "smooth"], ["4.5s", 1.0]]}, its times
+    // increasing, read as data/controllers.txt reads them.
+    void readTrack(const toml::table& table) {
+        keys(table, "a track", {"name", "keys"});
+        const toml::node* name = table.get("name");
+        const toml::node* list = table.get("keys");
+        if (!name || !list)
+            fail(table, std::string("expected a track with a name and keys, found none for '") + (name ? "keys" : "name") +
+                            "'");
+        ControllerTrack track;
+        track.name = text(*name);
+        track.place = placeOf(table);
+        if (!IsTrackName(track.name))
+            fail(*name, "expected a track name of letters, digits, '_', '.' and '-', found " + BytesToSourceText(track.name));
+        for (const ControllerTrack& before : tracks_)
+            if (before.name == track.name) fail(*name, "expected each track once, found " + BytesToSourceText(track.name) + " again");
+        const char* const keyForm = "a key, [\"4.5s\", 1.0] or [\"4.5s\", 1.0, \"smooth\"]";
+        for (const toml::node& item : array(*list, "a list of keys, such as [[\"0s\", 0.0, \"smooth\"], [\"4.5s\", 1.0]]")) {
+            const toml::array* key = item.as_array();
+            if (!key) fail(item, std::string("expected ") + keyForm + ", found " + kindOf(item));
+            if (key->size() < 2 || key->size() > 3)
+                fail(item, std::string("expected ") + keyForm + ", found " + std::to_string(key->size()) + " items");
+            ControllerKey read;
+            const toml::node& time = *key->get(0);
+            const toml::value<std::string>* written = time.as_string();
+            if (!written)
+                fail(time, std::string("expected a time with its unit in double quotes, such as \"4.5s\", found ") +
+                               kindOf(time));
+            const char* problem = nullptr;
+            int ms = 0;
+            if (!vantor2_controllers_parse_time(written->get().data(), written->get().size(), &ms, &problem))
+                fail(time, std::string(problem) + ", found " + BytesToSourceText(written->get()));
+            if (!track.keys.empty() && ms <= track.keys.back().ms)
+                fail(time, "expected a time after the key before it, found " + BytesToSourceText(written->get()));
+            read.ms = ms;
+            const toml::node& value = *key->get(1);
+            if (const auto* real = value.as_floating_point()) read.value = real->get();
+            else if (const auto* whole = value.as_integer()) read.value = static_cast<double>(whole->get());
+            else fail(value, std::string("expected a number, found ") + kindOf(value));
+            if (!std::isfinite(read.value)) fail(value, "expected a number, found " + FormatTrackValue(read.value));
+            if (key->size() == 3) {
+                const toml::node& ease = *key->get(2);
+                const std::string how = text(ease);
+                const vantor2_ease all[] = {VANTOR2_STEP, VANTOR2_LINEAR, VANTOR2_SMOOTH, VANTOR2_RAMP};
+                bool known = false;
+                for (const vantor2_ease e : all)
+                    if (how == EaseName(e)) {
+                        read.ease = e;
+                        known = true;
+                    }
+                if (!known) fail(ease, "expected step, linear, smooth or ramp, found " + BytesToSourceText(how));
+            }
+            track.keys.push_back(read);
+        }
+        if (track.keys.empty()) fail(*list, "expected at least one key, found none");
+        tracks_.push_back(std::move(track));
+    }
+
     const std::string& name_;
     DemoModel& model_;
     DemoSourcePlaces& places_;
+    std::vector<ControllerTrack>& tracks_;
 };
 
 // "Error while parsing ...: ..." as the rest of a message: the first letter in lower case.
@@ -321,7 +387,8 @@ DemoSourceError::DemoSourceError(std::string file, SourcePlace place, const std:
       place_(place),
       message_(message) {}
 
-void ReadDemoSourceText(std::string_view text, const std::string& name, DemoModel& model, DemoSourcePlaces* places) {
+void ReadDemoSourceText(std::string_view text, const std::string& name, DemoModel& model, DemoSourcePlaces* places,
+                        std::vector<ControllerTrack>* tracks) {
     DemoSourcePlaces own;
     DemoSourcePlaces& at = places ? *places : own;
     at = DemoSourcePlaces{};
@@ -333,10 +400,12 @@ void ReadDemoSourceText(std::string_view text, const std::string& name, DemoMode
         throw DemoSourceError(name, placeOf(error.source()), syntaxMessage(error.description()));
     }
     model = DemoModel{};
-    SourceReader(name, model, at).read(root);
+    std::vector<ControllerTrack> ownTracks;
+    SourceReader(name, model, at, tracks ? *tracks : ownTracks).read(root);
 }
 
-void ReadDemoSource(const std::string& path, DemoModel& model, DemoSourcePlaces* places) {
+void ReadDemoSource(const std::string& path, DemoModel& model, DemoSourcePlaces* places,
+                    std::vector<ControllerTrack>* tracks) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw DemoSourceError(path, {}, std::strerror(errno));
     std::string text;
@@ -346,5 +415,5 @@ void ReadDemoSource(const std::string& path, DemoModel& model, DemoSourcePlaces*
     const int error = errno;
     ::close(fd);
     if (got < 0) throw DemoSourceError(path, {}, std::strerror(error));
-    ReadDemoSourceText(text, path, model, places);
+    ReadDemoSourceText(text, path, model, places, tracks);
 }

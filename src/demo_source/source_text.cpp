@@ -198,14 +198,18 @@ bool ParseSourceTime(std::string_view text, int32_t& hundredths, std::string& pr
     return true;
 }
 
-std::string FormatSourceTime(int32_t hundredths) {
-    int64_t value = hundredths;
+namespace {
+
+// `value` counted in `perSecond` parts of a second (100 or 1000), as a source writes it: seconds
+// below a minute, minutes and seconds from one on, the fraction without trailing zeros.
+std::string formatTime(int64_t value, int64_t perSecond) {
     std::string out;
     if (value < 0) {
         out += '-';
         value = -value;
     }
-    const int64_t whole = value / 100, part = value % 100;
+    const int64_t whole = value / perSecond;
+    int64_t part = value % perSecond;
     if (whole < 60) {
         out += std::to_string(whole);
     } else {
@@ -214,10 +218,21 @@ std::string FormatSourceTime(int32_t hundredths) {
         out += std::to_string(whole / 60) + seconds;
     }
     if (part != 0) {
-        char digits[8];
-        std::snprintf(digits, sizeof digits, part % 10 == 0 ? ".%d" : ".%02d", static_cast<int>(part % 10 == 0 ? part / 10 : part));
-        out += digits;
+        int digits = perSecond == 1000 ? 3 : 2;
+        while (part % 10 == 0) {
+            part /= 10;
+            --digits;
+        }
+        char fraction[8];
+        std::snprintf(fraction, sizeof fraction, ".%0*d", digits, static_cast<int>(part));
+        out += fraction;
     }
     if (whole < 60) out += 's';
     return out;
 }
+
+}  // namespace
+
+std::string FormatSourceTime(int32_t hundredths) { return formatTime(hundredths, 100); }
+
+std::string FormatTrackTime(int32_t milliseconds) { return formatTime(milliseconds, 1000); }

@@ -39,3 +39,5 @@ std::string BytesToSourceText(std::string_view bytes);
 bool ParseSourceTime(std::string_view text, int32_t& hundredths, std::string& problem);
 // The time as the source writes it, without quotes.
 std::string FormatSourceTime(int32_t hundredths);
+// A controller key's time, in milliseconds, in the same forms ("0.125s", "1:02.005").
+std::string FormatTrackTime(int32_t milliseconds);

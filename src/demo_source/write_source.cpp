@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/demo_file_error.h"
+#include "demo_source/controller_tracks.h"
 #include "demo_source/demo_source.h"
 #include "demo_source/source_text.h"
 
@@ -155,11 +156,12 @@ std::string UnbuildDemoFile(const std::string& demoFile) {
     DemoModel model;
     DemoSourceLines lines;
     ReadDemoFile(demoFile, model, {}, &lines);
-    return WriteDemoSource(model, &lines, demoFile);
+    return WriteDemoSource(model, &lines, demoFile) + WriteTrackTables(ReadControllersFile(ControllersPathBeside(demoFile)));
 }
 
-std::string BuildDemoSource(const std::string& sourcePath, DemoSourcePlaces* places, std::vector<DemoFileLine>* lines) {
+std::string BuildDemoSource(const std::string& sourcePath, DemoSourcePlaces* places, std::vector<DemoFileLine>* lines,
+                            std::vector<ControllerTrack>* tracks) {
     DemoModel model;
-    ReadDemoSource(sourcePath, model, places);
+    ReadDemoSource(sourcePath, model, places, tracks);
     return WriteDemoFile(model, lines);
 }

@@ -33,6 +33,7 @@
 #include "platform/audio/music_probe.h"
 #include "platform/module_probe.h"
 #include "sound/sound.h"
+#include "diagnostics/track_report.h"
 
 struct Problem {
     enum class Severity { Error, Warning };
@@ -108,6 +109,7 @@ struct DemoReport {
     // How long it plays, as the capture bounds it (model/demo_length.h): its own end, else the end
     // of a stream that is its music and plays; nullopt: nothing bounds it, or not compiled.
     std::optional<DemoPlayLength> length;
+    std::vector<TrackReport> tracks;  // the controller tracks (track_report.h)
     std::vector<Problem> problems;
     // What the checks could not do, said once each; these count as no problem.
     std::vector<std::string> notes;
@@ -132,6 +134,9 @@ struct InspectOptions {
     DemoLinePlace place;
     // The shader plug-in's lines compiled, from its file's name and text; optional.
     std::function<ShaderCompile(const std::string& file, const std::string& text)> compileShader;
+    // The controller tracks the plug-ins will read (track_report.h); left out:
+    // data/controllers.txt of the working directory.
+    std::optional<ControllerText> controllers;
 };
 
 // The six exports a plug-in may have, in the order reports list them.

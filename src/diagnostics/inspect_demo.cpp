@@ -103,6 +103,7 @@ DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& option
     CheckLines(report);
     CheckShaders(report, options);
     if (report.read) CheckScenes(report);
+    CheckTracks(report, options.controllers ? *options.controllers : ReadControllerText());
 
     // Errors first, then in the order of the file; problems of the whole file last.
     auto line = [](const Problem& p) { return p.line > 0 ? int64_t{p.line} : INT64_MAX; };

@@ -125,3 +125,85 @@ TEST(DemoTool, AWrongCommandLineIsStatusTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Controller tracks: built into controllers.txt beside the demo file, unbuilt back into the
+// source with every key as it was, built again into the same bytes.
+TEST(DemoTool, TracksGoToControllersTxtAndBackWithEveryKey) {
+    TempWorkDir dir;
+    writeFile("demo.toml", std::string(kSource) + R"(
+[[track]]
+name = "glow"
+keys = [["0s", 0.0, "smooth"], ["4.5s", 1], ["1:02.005", 0.1, "step"], ["1:03", -2.5e-7, "ramp"]]
+
+[[track]]
+name = "camera.z"
+keys = [["-1s", 123456.789012345], ["0.125s", 1e300, "linear"]]
+)");
+    std::filesystem::create_directories("data");
+    ToolRun run = demoTool("build demo.toml");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string controllers = readFile("data/controllers.txt");
+    EXPECT_EQ(controllers,
+              "# Controller tracks: time, value, and how the value goes on to the next key.\n"
+              "track glow\n"
+              "  0s        0        smooth\n"
+              "  4.5s      1        linear\n"
+              "  1:02.005  0.1      step\n"
+              "  1:03      -2.5e-07 ramp\n"
+              "track camera.z\n"
+              "  -1s       123456.789012345 linear\n"
+              "  0.125s    1e+300   linear\n");
+
+    run = demoTool("unbuild -o again.toml");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string again = readFile("again.toml");
+    EXPECT_NE(again.find("[[track]]\nname = \"glow\"\nkeys = [\n  [\"0s\", 0.0, \"smooth\"],\n  [\"4.5s\", 1.0],\n"
+                         "  [\"1:02.005\", 0.1, \"step\"],\n  [\"1:03\", -2.5e-07, \"ramp\"],\n]\n"),
+              std::string::npos)
+        << again;
+    std::filesystem::rename("data/controllers.txt", "first.txt");
+    run = demoTool("build again.toml");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile("data/controllers.txt"), controllers);
+
+    // A source without tracks leaves a hand-written file alone; -o elsewhere writes beside it.
+    writeFile("data/controllers.txt", "track hand\n 0s 1\n");
+    ASSERT_EQ(demoTool("build again.toml -o other.file").status, 0);
+    EXPECT_EQ(readFile("controllers.txt"), controllers);
+    writeFile("plain.toml", kSource);
+    ASSERT_EQ(demoTool("build plain.toml").status, 0);
+    EXPECT_EQ(readFile("data/controllers.txt"), "track hand\n 0s 1\n");
+}
+
+TEST(DemoTool, TrackErrorsNameTheirPlace) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"keys = [[\"0s\", 0.0], [\"0s\", 1.0]]", "demo.toml:3:23: expected a time after the key before it, found \"0s\""},
+        {"keys = [[\"0.0005s\", 0.0]]", "demo.toml:3:10: expected a whole number of milliseconds, found \"0.0005s\""},
+        {"keys = [[\"1s\", \"one\"]]", "demo.toml:3:16: expected a number, found a text"},
+        {"keys = [[\"1s\", 1.0, \"curvy\"]]", "demo.toml:3:21: expected step, linear, smooth or ramp, found \"curvy\""},
+        {"keys = [[\"1s\"]]", "demo.toml:3:9: expected a key, [\"4.5s\", 1.0] or [\"4.5s\", 1.0, \"smooth\"], found 1 items"},
+        {"keys = []", "demo.toml:3:8: expected at least one key, found none"},
+    };
+    for (const auto& [keys, message] : rows) {
+        TempWorkDir dir;
+        writeFile("demo.toml", std::string("[[track]]\nname = \"glow\"\n") + keys + "\n");
+        const ToolRun run = demoTool("build demo.toml");
+        EXPECT_EQ(run.status, 1) << keys;
+        EXPECT_EQ(run.err, std::string(message) + "\n") << keys;
+        EXPECT_FALSE(std::filesystem::exists("data/controllers.txt"));
+    }
+    TempWorkDir dir;
+    writeFile("demo.toml", "[[track]]\nname = \"a b\"\nkeys = [[\"0s\", 1]]\n[[track]]\n");
+    EXPECT_EQ(demoTool("build demo.toml").err,
+              "demo.toml:2:8: expected a track name of letters, digits, '_', '.' and '-', found \"a b\"\n");
+    // A controller file that does not read is not unbuilt: what it lost could not come back.
+    writeFile("data/demo.file", "T\n\n\n\n\n0\n");
+    writeFile("data/controllers.txt", "track a\n  0s 1\n  1s x\n");
+    const ToolRun run = demoTool("unbuild");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "data/controllers.txt:3: expected a decimal number after the time, found 'x'\n");
+}
+
+}  // namespace

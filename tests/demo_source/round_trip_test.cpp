@@ -5,6 +5,8 @@
 // file reference's example in the documents' tests (tests/docs/).
 #include <gtest/gtest.h>
 
+#include "demo_source/controller_tracks.h"
+
 #include "bad_demo_files.h"
 #include "demo_source/demo_source.h"
 #include "demo_source_check.h"
@@ -31,7 +33,15 @@ TEST(DemoSourceRoundTrip, TheExampleDemoIsItsSourceBuiltAndComesBackByteForByte)
 
     TempWorkDir dir;
     writeFile("demo.toml", UnbuildDemoFile(EXAMPLE_DEMO_BUILT "/data/demo.file"));
-    EXPECT_EQ(BuildDemoSource("demo.toml"), built) << "a file its writer wrote comes back whole";
+    std::vector<ControllerTrack> tracks;
+    EXPECT_EQ(BuildDemoSource("demo.toml", nullptr, nullptr, &tracks), built) << "a file its writer wrote comes back whole";
+    // Its controller tracks, built beside the demo file, come back with every key.
+    const std::string controllers = readFile(EXAMPLE_DEMO_BUILT "/data/controllers.txt");
+    EXPECT_EQ(WriteControllersText(tracks), controllers);
+    std::vector<ControllerTrack> written;
+    BuildDemoSource(EXAMPLE_DEMO_SOURCE, nullptr, nullptr, &written);
+    EXPECT_EQ(WriteControllersText(written), controllers) << "the build's copy is stale";
+    EXPECT_EQ(tracks.size(), 3u);
 }
 
 TEST(DemoSourceRoundTrip, EveryFileOfTheBadInputTableThatReads) {

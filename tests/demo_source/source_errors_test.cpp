@@ -56,8 +56,8 @@ std::vector<ErrorRow> errorRows() {
         {"an unknown key of a variable", "[[scenes]]\n[[scenes.layers]]\nvariables = [{name = \"v\", value = \"1\"}]\n",
          "3:27: expected a key of a variable (name, values, last_index, side_texts, flag_a or flag_b), found 'value'"},
         {"an unknown key of the document", "title = \"T\"\ntilte = \"T\"\n",
-         "2:1: expected a key of the document (title, music, loading_music, loading_text, note, scene_count or "
-         "scenes), found 'tilte'"},
+         "2:1: expected a key of the document (title, music, loading_music, loading_text, note, scene_count, "
+         "scenes or track), found 'tilte'"},
         {"an unknown key of a scene", "[[scenes]]\nname = \"A\"\nlayer = []\n",
          "3:1: expected a key of a scene (name, blocks or layers), found 'layer'"},
         {"an unknown key of a layer, the first of two", "[[scenes]]\n[[scenes.layers]]\nzz = 1\nscript = []\n",

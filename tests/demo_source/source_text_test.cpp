@@ -3,50 +3,60 @@
 
 #include "demo_source/demo_source.h"
 #include "demo_source/source_text.h"
+#include "vantor2_controllers.h"
 
 namespace {
 
+// One table for both readers of times: the demo source's (hundredths) and the controller
+// tracks' (milliseconds), which take the same written forms.
+constexpr int64_t kRefused = INT64_MIN;
 struct TimeRow {
     const char* written;
     int32_t hundredths;  // when `problem` is empty
-    const char* problem = "";
+    const char* problem;
+    int64_t ms;          // what a controller track reads, or kRefused
 };
 
 const TimeRow kTimes[] = {
-    {"14s", 1400},
-    {"14.5s", 1450},
-    {"0.01s", 1},
-    {"14.120s", 1412},
-    {"0s", 0},
-    {"-0.5s", -50},
-    {"+2s", 200},
-    {"1:02.5", 6250},
-    {"0:59.99", 5999},
-    {"90:00", 540000},
-    {"-1:00", -6000},
-    {"250ms", 25},
-    {"1400cs", 1400},
-    {"1400.0cs", 1400},
-    {"007s", 700},
-    {"21474836.47s", 2147483647},
-    {"-21474836.48s", -2147483647 - 1},
-    {"357913:56.47", 2147483647},
-    {"14", 0, "expected a time with its unit, such as \"14s\", \"1:02.5\", \"250ms\" or \"1400cs\", found \"14\""},
-    {"", 0, "expected a time with its unit, such as \"14s\", \"1:02.5\", \"250ms\" or \"1400cs\", found \"\""},
-    {"14 s", 0, "expected a time with its unit, such as \"14s\", \"1:02.5\", \"250ms\" or \"1400cs\", found \"14 s\""},
-    {"2m", 0, "expected a time with its unit, such as \"14s\", \"1:02.5\", \"250ms\" or \"1400cs\", found \"2m\""},
-    {"s", 0, "expected a time with its unit, such as \"14s\", \"1:02.5\", \"250ms\" or \"1400cs\", found \"s\""},
-    {"1.s", 0, "expected a time with its unit, such as \"14s\", \"1:02.5\", \"250ms\" or \"1400cs\", found \"1.s\""},
-    {"1:02s", 0, "expected a time with its unit, such as \"14s\", \"1:02.5\", \"250ms\" or \"1400cs\", found \"1:02s\""},
-    {"1:2.5", 0, "expected two digits of seconds from 00 to 59 after the minutes, found \"1:2.5\""},
-    {"1:60", 0, "expected two digits of seconds from 00 to 59 after the minutes, found \"1:60\""},
-    {"0.125s", 0, "expected a whole number of hundredths of a second, found \"0.125s\""},
-    {"5ms", 0, "expected a whole number of hundredths of a second, found \"5ms\""},
-    {"10.5cs", 0, "expected a whole number of hundredths of a second, found \"10.5cs\""},
+    {"14s", 1400, "", 14000},
+    {"14.5s", 1450, "", 14500},
+    {"0.01s", 1, "", 10},
+    {"14.120s", 1412, "", 14120},
+    {"0s", 0, "", 0},
+    {"-0.5s", -50, "", -500},
+    {"+2s", 200, "", 2000},
+    {"1:02.5", 6250, "", 62500},
+    {"0:59.99", 5999, "", 59990},
+    {"90:00", 540000, "", 5400000},
+    {"-1:00", -6000, "", -60000},
+    {"250ms", 25, "", 250},
+    {"1400cs", 1400, "", 14000},
+    {"1400.0cs", 1400, "", 14000},
+    {"007s", 700, "", 7000},
+    {"21474836.47s", 2147483647, "", kRefused},
+    {"-21474836.48s", -2147483647 - 1, "", kRefused},
+    {"357913:56.47", 2147483647, "", kRefused},
+    {"14", 0, "expected a time with its unit, such as \"14s\", \"1:02.5\", \"250ms\" or \"1400cs\", found \"14\"", kRefused},
+    {"", 0, "expected a time with its unit, such as \"14s\", \"1:02.5\", \"250ms\" or \"1400cs\", found \"\"", kRefused},
+    {"14 s", 0, "expected a time with its unit, such as \"14s\", \"1:02.5\", \"250ms\" or \"1400cs\", found \"14 s\"", kRefused},
+    {"2m", 0, "expected a time with its unit, such as \"14s\", \"1:02.5\", \"250ms\" or \"1400cs\", found \"2m\"", kRefused},
+    {"s", 0, "expected a time with its unit, such as \"14s\", \"1:02.5\", \"250ms\" or \"1400cs\", found \"s\"", kRefused},
+    {"1.s", 0, "expected a time with its unit, such as \"14s\", \"1:02.5\", \"250ms\" or \"1400cs\", found \"1.s\"", kRefused},
+    {"1:02s", 0, "expected a time with its unit, such as \"14s\", \"1:02.5\", \"250ms\" or \"1400cs\", found \"1:02s\"", kRefused},
+    {"1:2.5", 0, "expected two digits of seconds from 00 to 59 after the minutes, found \"1:2.5\"", kRefused},
+    {"1:60", 0, "expected two digits of seconds from 00 to 59 after the minutes, found \"1:60\"", kRefused},
+    {"0.125s", 0, "expected a whole number of hundredths of a second, found \"0.125s\"", 125},
+    {"5ms", 0, "expected a whole number of hundredths of a second, found \"5ms\"", 5},
+    {"10.5cs", 0, "expected a whole number of hundredths of a second, found \"10.5cs\"", 105},
+    {"2147483.647s", 0, "expected a whole number of hundredths of a second, found \"2147483.647s\"", 2147483647},
+    {"-2147483.648s", 0, "expected a whole number of hundredths of a second, found \"-2147483.648s\"", INT32_MIN},
+    {"2147483648ms", 0, "expected a whole number of hundredths of a second, found \"2147483648ms\"", kRefused},
+    {"0.0005s", 0, "expected a whole number of hundredths of a second, found \"0.0005s\"", kRefused},
+    {"1.5ms", 0, "expected a whole number of hundredths of a second, found \"1.5ms\"", kRefused},
     {"21474836.48s", 0,
-     "expected a time from -21474836.48s to 21474836.47s (what the demo file holds), found \"21474836.48s\""},
+     "expected a time from -21474836.48s to 21474836.47s (what the demo file holds), found \"21474836.48s\"", kRefused},
     {"99999999999999s", 0,
-     "expected a time from -21474836.48s to 21474836.47s (what the demo file holds), found \"99999999999999s\""},
+     "expected a time from -21474836.48s to 21474836.47s (what the demo file holds), found \"99999999999999s\"", kRefused},
 };
 
 TEST(SourceTime, ReadsEveryWrittenForm) {
@@ -60,6 +70,25 @@ TEST(SourceTime, ReadsEveryWrittenForm) {
             EXPECT_EQ(hundredths, row.hundredths) << row.written;
         }
     }
+}
+
+// A controller track reads the same forms, in whole milliseconds and the demo time's range.
+TEST(SourceTime, ControllerTracksReadTheSameForms) {
+    vantor2_controllers* set = vantor2_controllers_create();
+    vantor2_controllers_set_report(set, [](void*, int, const char*) {}, nullptr);
+    for (const TimeRow& row : kTimes) {
+        const std::string text = std::string("track t\n  ") + row.written + " 1\n";
+        const int problems = vantor2_controllers_read_text(set, text.data(), text.size(), "c.txt");
+        EXPECT_EQ(problems, row.ms == kRefused ? 2 : 0) << row.written;  // the key, then the empty track
+        if (row.ms != kRefused && problems == 0) {
+            EXPECT_EQ(vantor2_controllers_key(set, 0, 0).time_ms, row.ms) << row.written;
+        }
+        // Every time the source reads, a track reads too, as the same moment, within the track's range.
+        if (std::string(row.problem).empty() && row.hundredths / 100 < 2147483 && row.hundredths / 100 > -2147483) {
+            EXPECT_EQ(row.ms, int64_t{row.hundredths} * 10) << row.written;
+        }
+    }
+    vantor2_controllers_destroy(set);
 }
 
 TEST(SourceTime, WritesSecondsBelowAMinuteAndMinutesFromOne) {

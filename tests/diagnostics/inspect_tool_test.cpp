@@ -2,6 +2,8 @@
 // plug-in receives against what a recording plug-in receives from the player.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -108,6 +110,11 @@ TEST(InspectTool, EveryTargetedLineIsWhatThePlayersPreparationSendsAndTextsAreBy
 
 // The JSON report without its first key, the name of what was read.
 std::string withoutDemoName(const std::string& json) { return json.substr(json.find(",\"title\"")); }
+// The report without the places of its tracks: a source's tracks stand in the source, the built
+// file's in data/controllers.txt.
+std::string withoutTrackPlaces(std::string json) {
+    return std::regex_replace(json, std::regex("\"where\":\"(data/controllers\\.txt:[0-9]+|demo\\.toml:[0-9]+:[0-9]+)\","), "");
+}
 
 TEST(InspectTool, TakesTheDemoFileOrTheSourceInPlaceOfTheFolder) {
     TempWorkDir dir;
@@ -120,7 +127,11 @@ TEST(InspectTool, TakesTheDemoFileOrTheSourceInPlaceOfTheFolder) {
     EXPECT_EQ(ParseJson(source.out)["demo"].string, EXAMPLE_DEMO_BUILT "/demo.toml");
     EXPECT_EQ(ParseJson(source.out)["end_ms"].number, 45995);
     EXPECT_EQ(withoutDemoName(file.out), withoutDemoName(folder.out));
-    EXPECT_EQ(withoutDemoName(source.out), withoutDemoName(folder.out)) << "the source is the demo file's";
+    EXPECT_EQ(withoutTrackPlaces(withoutDemoName(source.out)), withoutTrackPlaces(withoutDemoName(folder.out)))
+        << "the source is the demo file's";
+    EXPECT_EQ(ParseJson(source.out)["tracks"][0]["where"].string, "demo.toml:182:1");
+    EXPECT_EQ(ParseJson(folder.out)["tracks"][0]["where"].string, "data/controllers.txt:2");
+    EXPECT_EQ(ParseJson(folder.out)["tracks"][0]["keys"].number, 72);
 }
 
 TEST(InspectTool, ASourcesProblemsStandWhereTheSourceSaysThem) {

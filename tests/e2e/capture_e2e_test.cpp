@@ -153,6 +153,33 @@ TEST(Capture, PlugInsSeeTheSteppedTimeAndFramesShowIt) {
     EXPECT_EQ(wavSamples("out/audio.wav").size(), 16u * 1470 * 2);
 }
 
+// A shader line that reads the controller track "glow" in place of a number: each frame's pixel
+// shows the track's value at that frame's time (255 * t / 2550 ms is 10 levels a tenth of a
+// second), mixed with the number after it.
+TEST(Capture, AShaderLineReadsAControllerTrackAtEachFrame) {
+    TempWorkDir dir;
+    fs::create_directories("plugins");
+    fs::copy_file(SHADER_PLUGIN, "plugins/shader.so");
+    writeFile("data/glow.frag",
+              "void mainImage(out vec4 c, in vec2 p) { c = vec4(iParam[0], iParam[1], iParam[2], 1.0); }\n");
+    writeFile("data/controllers.txt", "track glow\n  0s 0\n  2.55s 1 step\n  3s 0.5\n");
+    DemoText demo;
+    demo.scenes = {{.name = "Glow",
+                    .blocks = {{0, 1000000}},
+                    .layers = {{.script = {"plugins/shader.so data/glow.frag @glow 0.2 @glow"},
+                                .plugins = {"plugins/shader.so"}}}}};
+    writeFile("data/demo.file", demo.text());
+    const CaptureRun run = capture({"--fps", "10", "--to", "2.9", "--size", "64x48", "out"});
+    ASSERT_EQ(run.status, 0) << run.error;
+    for (const auto& [n, red] : std::vector<std::pair<int, int>>{{0, 0}, {5, 50}, {12, 120}, {20, 200}, {26, 255}}) {
+        const RgbImage frame = DecodePng(readFile(frameFile("out", n)));
+        const Pixel p = pixelAt(frame, 32, 24);
+        EXPECT_NEAR(p.r, red, 1) << "frame " << n;
+        EXPECT_NEAR(p.g, 51, 1) << "frame " << n;
+        EXPECT_EQ(p.b, p.r) << "frame " << n << ": the same track twice";
+    }
+}
+
 TEST(Capture, APlugInThatDrawsThroughItsOwnFramebufferLandsInTheFrame) {
     TempWorkDir dir;
     writeFile("data/demo.file", colourDemo("fbo", std::nullopt).text());

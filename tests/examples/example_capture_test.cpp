@@ -133,4 +133,31 @@ TEST(ExampleCapture, TheVideoHoldsTheWholeDemoAndFrame1860IsTheScreenshot) {
     EXPECT_GE(psnr(v.lumaOfFrame, lumaOf(screenshot)), 35.0);
 }
 
+// The cube follows its controller track "cube.size" frame by frame: 1.4 on the kick at 12 s,
+// eased back to 1.1 by 12.35 s, so its lit faces cover about (1.4 / 1.1)^2 as much then.
+TEST(ExampleCapture, TheCubeSwellsOnTheKickThroughItsTrack) {
+    TempWorkDir dir;
+    std::filesystem::current_path(EXAMPLE_DEMO_BUILT);
+    const pid_t pid = SpawnProgram({CAPTURE_PATH, "--from", "12", "--to", "12.36", dir.path() + "/frames"},
+                                   {{"DISPLAY", std::nullopt}}, dir.path() + "/out.txt", dir.path() + "/err.txt");
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    std::filesystem::current_path(dir.path());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile("err.txt");
+    auto goldPixels = [](const std::string& file) {
+        const RgbImage frame = DecodePng(readFile(file));
+        int count = 0;
+        for (int y = 60; y < 480; ++y)
+            for (int x = 150; x < 650; ++x) {
+                const uint8_t* p = &frame.rgb[(static_cast<size_t>(y) * frame.width + x) * 3];
+                count += p[0] > 150 && p[2] < 120 && p[1] > 80 && p[1] < 230;
+            }
+        return count;
+    };
+    const int onTheKick = goldPixels("frames/frame-000720.png");  // 12 s
+    const int eased = goldPixels("frames/frame-000741.png");      // 12.35 s
+    EXPECT_GT(eased, 10000) << "the cube is there";
+    EXPECT_NEAR(static_cast<double>(onTheKick) / eased, 1.4 * 1.4 / (1.1 * 1.1), 0.25);
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -145,6 +147,35 @@ TEST_F(ExamplePlugins, BoxSizeAndPositionComeFromTheLine) {
     EXPECT_NEAR(double(large.right - large.left) / (small.right - small.left), expectedRatio, 0.05);
     EXPECT_GT(moved.left, small.right);
     EXPECT_EQ(moved.top, small.top);
+}
+
+// "@name" in place of a number is the controller track at the demo time, in every field and in
+// any plug-in; a name the file lacks reads as 0, one that is no track name makes the line unread.
+TEST_F(ExamplePlugins, TracksStandInForNumbersAtTheDemoTime) {
+    const std::string path = testing::TempDir() + "example_plugins_controllers.txt";
+    {
+        std::ofstream file(path);
+        file << "track top.r\n  0s 0\n  1s 1\ntrack size\n  0s 0.5 step\n  1s 1.5\n";
+    }
+    LoadedPlugin gradient("gradient.so");
+    LoadedPlugin box("box.so");
+    gradient.controller(path.c_str());
+    box.controller(path.c_str());
+    gradient.time("1000");
+    EXPECT_TRUE(near(drawLine(gradient, "@top.r,0,0,0,0,@nothing,0,0").at(400, 0), Rgb{255, 0, 0}));
+    gradient.time("0");
+    EXPECT_TRUE(near(drawLine(gradient, "@top.r,0,0,0,0,1,0,0").at(400, 0), Rgb{0, 0, 0}));
+    EXPECT_EQ(drawLine(gradient, "@top r,0,0,0,0,1,0,0").countDifferentFrom(kGrey), 0);
+
+    box.time("999");
+    const Extent small = extentOf(drawLine(box, "@size,0,1,0,0,0,0,-6,0,0"));
+    box.time("1000");
+    const Extent large = extentOf(drawLine(box, "@size,0,1,0,0,0,0,-6,0,0"));
+    EXPECT_NEAR(double(large.right - large.left) / (small.right - small.left), (3.0 / 4.5) / (1.0 / 5.5), 0.05);
+    // The library stays loaded for the other tests: back to a file that holds nothing.
+    std::remove(path.c_str());
+    gradient.controller(path.c_str());
+    box.controller(path.c_str());
 }
 
 TEST_F(ExamplePlugins, BoxTurnsWithTheDemoTimeAtItsSpeedAndIsLit) {

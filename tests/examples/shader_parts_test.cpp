@@ -15,6 +15,7 @@ struct LineCase {
     const char* file = "";
     std::vector<float> params = {};
     bool blend = false;
+    std::vector<const char*> tracks = {};  // each parameter's track, "" for a number
 };
 
 TEST(ShaderLine, ReadsTheFileTheNumbersAndTheBlendWord) {
@@ -27,6 +28,13 @@ TEST(ShaderLine, ReadsTheFileTheNumbersAndTheBlendWord) {
         {"data/a.frag 1, 2 ,blend,0,0", true, "data/a.frag", {1, 2}, true},
         {"data/a.frag blend,0,0", true, "data/a.frag", {}, true},
         {"data/a.frag 1,2,3,4,5,6,7,8,9,10,0,0", true, "data/a.frag", {1, 2, 3, 4, 5, 6, 7, 8}},
+        // Tracks in place of numbers, mixed with them.
+        {"data/a.frag @glow 0.5,0,0", true, "data/a.frag", {0, 0.5f}, false, {"glow", ""}},
+        {"data/a.frag 1,@camera.z,@a-b_2 blend,0,0", true, "data/a.frag", {1, 0, 0}, true, {"", "camera.z", "a-b_2"}},
+        {"data/a.frag 1,2,3,4,5,6,7,8,@late,0,0", true, "data/a.frag", {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"data/a.frag @,0,0", false},
+        {"data/a.frag @gl*w,0,0", false},
+        {"data/a.frag @@glow,0,0", false},
         // Nothing to draw: no scene and layer, no name, empty fields, words, numbers a shader
         // cannot take.
         {"data/a.frag", false},
@@ -52,8 +60,10 @@ TEST(ShaderLine, ReadsTheFileTheNumbersAndTheBlendWord) {
         EXPECT_EQ(line.file, c.file);
         EXPECT_EQ(line.blend, c.blend);
         ASSERT_EQ(line.paramCount, int(c.params.size()));
-        for (int i = 0; i < kMaxParams; ++i)
+        for (int i = 0; i < kMaxParams; ++i) {
             EXPECT_EQ(line.params[i], i < line.paramCount ? c.params[size_t(i)] : 0.0f) << "iParam[" << i << "]";
+            EXPECT_EQ(line.tracks[i], size_t(i) < c.tracks.size() ? c.tracks[size_t(i)] : "") << "iParam[" << i << "]";
+        }
     }
 }
 

@@ -126,14 +126,14 @@ TEST_F(InstalledPlayer, InstallsProgramsSdkDocumentsAndExampleAndHonoursDestdir)
     const std::set<std::string> files = filesUnder(prefix_);
     std::vector<std::string> expected = {
         "bin/vantor2-player", "bin/vantor2-example", "bin/vantor2-demo", "bin/vantor2-inspect",
-        "include/vantor2/vantor2_plugin.h",
+        "include/vantor2/vantor2_plugin.h", "include/vantor2/vantor2_controllers.h",
         "lib/cmake/Vantor2/Vantor2Config.cmake", "lib/cmake/Vantor2/Vantor2ConfigVersion.cmake",
         "lib/cmake/Vantor2/Vantor2Targets.cmake", "lib/cmake/Vantor2/vantor2_plugin.cmake",
         "share/pkgconfig/vantor2-plugin.pc",
         "share/doc/vantor2/GUIDE.md", "share/doc/vantor2/LICENSE", "share/doc/vantor2/README.md",
-        "share/doc/vantor2/demo-file.md", "share/doc/vantor2/demo-source.md",
+        "share/doc/vantor2/demo-file.md", "share/doc/vantor2/demo-source.md", "share/doc/vantor2/controllers.md",
         "share/man/man1/vantor2-player.1.gz", "share/man/man1/vantor2-example.1.gz", "share/man/man1/vantor2-demo.1.gz",
-        "share/vantor2/example-demo/data/demo.file", "share/vantor2/example-demo/demo.toml"};
+        "share/vantor2/example-demo/data/demo.file", "share/vantor2/example-demo/data/controllers.txt", "share/vantor2/example-demo/demo.toml"};
     for (const std::string& plugin : splitList(EXAMPLE_PLUGINS))
         expected.push_back("lib/vantor2/example-demo/plugins/" + plugin + ".so");
     for (const std::string& path : expected) EXPECT_TRUE(files.count(path)) << path;

@@ -2,6 +2,10 @@
 // a square of the line's colour whose half size pulses between 0.5 and 1 times the given size.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <string>
+
 #include "loaded_plugin.h"
 #include "player_gl.h"
 
@@ -41,6 +45,27 @@ TEST(GuideExample, DrawsAPulsingSquareAndRefusesMalformedLines) {
 
     for (const char* malformed : {"1,1,0,0", "1,1,0,0,0,1,7", "big,1,0,0,0,1", "nan,1,0,0,0,1", "-1,1,0,0,0,1", ""})
         EXPECT_EQ(draw("0", malformed).countDifferentFrom(PlayerGl::kClearGrey), 0) << "'" << malformed << "'";
+}
+
+// The track "pulse.rate" sets how many pulses a second: at 2, the full size comes at 125 ms.
+TEST(GuideExample, PulsesAsOftenAsItsTrackSays) {
+    const std::string path = testing::TempDir() + "guide_example_controllers.txt";
+    {
+        std::ofstream file(path);
+        file << "track pulse.rate\n  0s 2\n";
+    }
+    PlayerGl gl;
+    LoadedPlugin pulse("pulse.so");
+    pulse.init();
+    pulse.controller(path.c_str());
+    pulse.time("125");
+    gl.beginScene();
+    pulse.execute("1,1,0,0,0,1");
+    gl.endScene();
+    EXPECT_NEAR(halfWidth(gl.readFrame()), 120.7, 2);
+    // The library is loaded once for every test here: read the file gone, back to once a second.
+    std::remove(path.c_str());
+    pulse.controller(path.c_str());
 }
 
 // The guide's first trap, in the state the player gives plug-ins: a square drawn after another

@@ -1,6 +1,7 @@
 // vantor2-demo: turns a demo source into the demo file the player reads, and back.
 //
 //     vantor2-demo build SOURCE [-o FILE] [-q]  the demo file (FILE: data/demo.file; - for standard output),
+//                                               controllers.txt beside it when the source has tracks,
 //                                               and one line on standard error saying what it holds
 //                                               (-q: none)
 //     vantor2-demo unbuild [FILE] [-o SOURCE]   the source of a demo file (FILE: data/demo.file),
@@ -21,6 +22,7 @@
 
 #include "common/demo_file_error.h"
 #include "common/string_collection.h"
+#include "demo_source/controller_tracks.h"
 #include "demo_source/demo_source.h"
 
 namespace {
@@ -29,6 +31,7 @@ constexpr int kRefused = 1;
 constexpr int kUsageError = 2;
 const char* const kUsage =
     "usage: vantor2-demo build SOURCE [-o FILE] [-q]  writes the demo file (default data/demo.file, - for standard output)\n"
+    "                                                 and its controller tracks beside it (controllers.txt)\n"
     "       vantor2-demo unbuild [FILE] [-o SOURCE]   writes the source of a demo file (default data/demo.file)\n";
 
 int usage(const std::string& problem) {
@@ -124,12 +127,13 @@ int main(int argc, char** argv) {
     }
 
     std::string bytes, summary;
+    std::vector<ControllerTrack> tracks;
     try {
         if (command == "build") {
             if (input.empty()) return usage("build needs a source file");
             if (output.empty()) output = "data/demo.file";
             DemoModel model;
-            ReadDemoSource(input, model);
+            ReadDemoSource(input, model, nullptr, &tracks);
             bytes = WriteDemoFile(model);
             if (!quiet) summary = "wrote " + (output == "-" ? std::string("the demo file to standard output") : output) + ": " + contents(model);
         } else {
@@ -144,6 +148,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.what());
         return kRefused;
     }
+    // The tracks go beside the demo file; a source without tracks leaves a controller file that
+    // was written by hand as it is.
+    if (!tracks.empty() && output != "-" && !writeOutput(ControllersPathBeside(output), WriteControllersText(tracks)))
+        return kRefused;
     if (!writeOutput(output, bytes)) return kRefused;
     if (!summary.empty()) std::fprintf(stderr, "vantor2-demo: %s\n", summary.c_str());
     return 0;

@@ -25,6 +25,7 @@
 #include "platform/module_probe.h"
 #include "report_output.h"
 #include "shader_compile.h"
+#include "tracks_input.h"
 
 namespace {
 constexpr int kUsageError = 3;
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
         options.probeModule = [](std::string_view name) { return ProbeModule(name, PluginExportNames()); };
         options.place = input.places();
         options.compileShader = std::ref(compiler);
+        options.controllers = ControllersFor(input);
         report = InspectDemo(input.path(), options);
     } catch (const DemoSourceError& error) {  // the source's one error, at its place
         const SourcePlace at = error.place();

@@ -139,7 +139,9 @@ void WriteReportJson(const DemoReport& report, OutputBuffer& out) {
         for (size_t e = 0; e < plugin.probe.exports.size(); ++e) json.raw(e ? "," : "").string(plugin.probe.exports[e]);
         json.raw("]}");
     }
-    json.raw("],").key("end_ms");
+    json.raw("],");
+    WriteTracksJson(report, out);
+    json.raw(",").key("end_ms");
     if (report.endMs) json.number(*report.endMs);
     else json.raw("null");
     // How long it plays: its own end, or the end of its music (length_by "music"); null: unbounded.

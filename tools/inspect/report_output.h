@@ -15,6 +15,9 @@
 void WriteReportText(const DemoReport& report, OutputBuffer& out);
 void WriteReportJson(const DemoReport& report, OutputBuffer& out);
 void WriteTimelineSvg(const DemoReport& report, OutputBuffer& out);
+// The controller tracks: a "tracks:" section, and the JSON member "tracks":[...].
+void WriteTracksText(const DemoReport& report, OutputBuffer& out);
+void WriteTracksJson(const DemoReport& report, OutputBuffer& out);
 
 // A demo's text (bytes, in no particular encoding) as a JSON string: bytes 0x80 to 0xFF stand
 // for U+0080 to U+00FF, control bytes are escaped.

@@ -129,6 +129,8 @@ void WriteReportText(const DemoReport& report, OutputBuffer& out) {
             out << "\n";
         }
 
+        WriteTracksText(report, out);
+
         out << "\nend: ";
         if (report.endMs)
             out << "the demo ends by itself at " << SecondsText(*report.endMs / 1000.0) << " s (" << *report.endMs << " ms)\n";

@@ -1,6 +1,7 @@
 // vantor2-preview: plays data/demo.file from the working directory as the player does, always in
 // a window, with the author's keys (preview_session.h), an overlay, and the demo file and
-// rebuilt plug-ins reloaded while it plays.
+// rebuilt plug-ins reloaded while it plays; data/controllers.txt, when it changes, handed to every
+// plug-in again (controller_sync.h).
 //     vantor2-preview [-w] [-fps] [FILE]    "-w" as the player reads it (a window either way);
 //                                           frame-rate line; FILE instead of data/demo.file, a
 //                                           demo source when it ends in ".toml"
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "controller_sync.h"
 #include "demo_source/demo_input.h"
 #include "overlay.h"
 #include "platform/audio/sdl_sound_library.h"
@@ -42,6 +44,10 @@ std::optional<DemoInput> g_input;
 int runPreview(int argc, const char* const* argv, SdlSoundLibrary& sound) {
     const std::string demoFile = demoFileOf(argc, argv);
     g_input.emplace(OpenDemoInput(demoFile));  // a source that does not build throws here
+    // A source's tracks go where the plug-ins read them, as `vantor2-demo build` writes them.
+    if (std::string problem; !g_input->tracks().empty() && !ControllerSync::WriteTracks(g_input->tracks(), problem) &&
+                             !problem.empty())
+        SayToAuthor(problem);
 
     PreviewClock clock;
     // Made once the demo has started, gone before the window deletes the demo.

@@ -11,6 +11,7 @@
 #include "model/demo_time.h"
 #include "preview_session.h"
 #include "renderers/renderer_gl.h"
+#include "track_curves.h"
 
 namespace {
 constexpr int kLine = 14;         // the font is 12 pixels high
@@ -102,6 +103,7 @@ void DrawOverlay(TRendererGL& renderer, PreviewSession& session, int32_t framesP
 
     OverlayState state(renderer);
     fill(0, top, 800, 600, {0, 0, 0, 0.85f});
+    DrawTrackCurves(renderer, session.Controllers(), now, endMs, {left, right, top});
 
     const PreviewSession::Loop& loop = session.LoopRange();
     std::string status = seconds(now) + (session.Paused() ? "   paused" : "   playing");

@@ -5,7 +5,8 @@
 //
 // The overlay is a panel at the bottom: the time, paused state, loop and frame rate on one line,
 // a timeline with one row per scene and its blocks, the current time and the loop's range, then
-// the problems the inspector finds. Both leave the OpenGL state as they found it.
+// the problems the inspector finds; above the panel, the controller tracks as curves over the
+// same axis (track_curves.h). Both leave the OpenGL state as they found it.
 #pragma once
 
 #include <cstdint>

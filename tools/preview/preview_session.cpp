@@ -8,6 +8,8 @@
 #include <system_error>
 
 #include "read_demo.h"
+#include "controller_sync.h"
+#include "demo_source/controller_tracks.h"
 #include "demo_source/demo_input.h"
 #include "folder_watch.h"
 #include "platform/audio/music_probe.h"
@@ -39,7 +41,8 @@ std::vector<std::string> modulePaths(std::string_view name) {
 
 PreviewSession::PreviewSession(TDemo& demo, PreviewClock& clock, std::string demoFile,
                                std::function<void(const std::string&)> say)
-    : demo_(demo), clock_(clock), demoFile_(std::move(demoFile)), say_(std::move(say)) {
+    : demo_(demo), clock_(clock), demoFile_(std::move(demoFile)), say_(std::move(say)),
+      controllers_(std::make_unique<ControllerSync>()) {
     inspect();
 }
 
@@ -140,8 +143,9 @@ std::vector<int32_t> PreviewSession::blockStarts() const {
 }
 
 void PreviewSession::ReloadDemo() {
+    std::vector<ControllerTrack> tracks;
     try {
-        DemoModel old = demo_.ReplaceModel(ReadDemo(demoFile_));
+        DemoModel old = demo_.ReplaceModel(ReadDemo(demoFile_, &tracks));
         // New music is opened as the player opens it; the music player starts it with the next
         // frame, from its beginning, and the frame after puts it at the demo's time.
         if (demo_.Model.MusicFile != old.MusicFile && !demo_.Model.MusicFile.empty()) {
@@ -157,12 +161,24 @@ void PreviewSession::ReloadDemo() {
         if (say_) say_(demoError_ + " (the last good demo plays on)");
         return;
     }
+    // A source's tracks go to data/controllers.txt, and from there to the plug-ins at once.
+    std::string problem;
+    if (!tracks.empty() && ControllerSync::WriteTracks(tracks, problem) && controllers_->Refresh())
+        ControllerSync::Reassign(demo_.PluginRegistry);
+    if (!problem.empty() && say_) say_(problem);
     updateWatch();
     inspect();
 }
 
 void PreviewSession::Changed(const std::string& path) {
     const std::string changed = normalPath(path);
+    if (changed == ControllerSync::kPath) {
+        if (controllers_->Refresh()) {
+            ControllerSync::Reassign(demo_.PluginRegistry);
+            inspect();
+        }
+        return;
+    }
     if (changed == normalPath(demoFile_)) {
         ReloadDemo();
         return;
@@ -214,6 +230,8 @@ void PreviewSession::Watch(int settleMs) {
 void PreviewSession::updateWatch() {
     if (settleMs_ < 0) return;
     std::set<std::string> folders{folderOf(demoFile_)};
+    std::error_code noFolder;
+    if (fs::is_directory(folderOf(ControllerSync::kPath), noFolder)) folders.insert(folderOf(ControllerSync::kPath));
     const TPlugins& registry = demo_.PluginRegistry;
     for (int32_t i = 0; i < registry.ModuleCount(); ++i)
         for (const std::string& path : modulePaths(registry.Names.Items()[i])) folders.insert(folderOf(path));

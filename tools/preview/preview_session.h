@@ -32,6 +32,7 @@
 
 class TDemo;
 class FolderWatch;
+class ControllerSync;
 
 namespace preview_keys {
 inline constexpr uint32_t kTab = 9, kSpace = 32, kPageUp = 33, kPageDown = 34, kHome = 36, kLeft = 37, kRight = 39;
@@ -55,7 +56,8 @@ public:
     // Watches the folders of the demo file and of every plug-in file for changes, each
     // reported once quiet for `settleMs` (folder_watch.h).
     void Watch(int settleMs);
-    // A file that changed on disk: the demo file is read again, a plug-in's file reloaded.
+    // A file that changed on disk: the demo file is read again, a plug-in's file reloaded, and
+    // data/controllers.txt handed to every plug-in again (AssignController) when its text changed.
     void Changed(const std::string& path);
     // Reads the demo file again and swaps it in at the current time; on an error keeps the
     // demo that plays and notes the error (DemoError) until a good file arrives. Music the
@@ -86,6 +88,8 @@ public:
     // since; until it is ready the last findings stand (none at first). Nothing is inspected
     // while nobody asks. Shaders are compiled on this thread's context, in BeforeFrame.
     const std::vector<Problem>& Problems();
+    // The controller tracks the plug-ins read (controller_sync.h).
+    ControllerSync& Controllers() { return *controllers_; }
 
 private:
     int32_t lastActiveScene(int32_t time) const;
@@ -123,4 +127,5 @@ private:
     std::vector<std::string> shaderFiles_;
     bool problemsStale_ = true;
     ShaderCompileQueue shaderCompiles_;
+    std::unique_ptr<ControllerSync> controllers_;
 };

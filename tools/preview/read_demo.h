@@ -7,7 +7,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/demo_model.h"
 
-DemoModel ReadDemo(const std::string& path);
+struct ControllerTrack;
+// `tracks`, when given, gets a source's controller tracks (none for a demo file).
+DemoModel ReadDemo(const std::string& path, std::vector<ControllerTrack>* tracks = nullptr);

@@ -1,4 +1,5 @@
 #include "plugin_args.h"
+#include "plugin_tracks.h"
 
 #include <errno.h>
 #include <math.h>
@@ -82,6 +83,10 @@ int plugin_args_floats(const PluginArgs *a, int first, float *out, int n) {
     for (int i = 0; i < n; ++i) {
         const char *s = a->field[first + i];
         char *end;
+        if (s[0] == '@') {
+            if (!plugin_track_value(s + 1, &out[i])) return 0;
+            continue;
+        }
         double v = strtod(s, &end);
         if (end == s || *end != '\0' || !isfinite(v) || fabs(v) > 1e6) return 0;
         out[i] = (float)v;

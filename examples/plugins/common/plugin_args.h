@@ -27,7 +27,8 @@ typedef struct {
 
 /* 1 when the text ends with ",scene,layer" and what stands before fits; 0 otherwise. */
 int plugin_args_parse(PluginArgs *a, const char *text);
-/* 1 when fields first .. first+n-1 all exist and are finite numbers, stored in out. */
+/* 1 when fields first .. first+n-1 all exist and are finite numbers, or "@name", the value of
+   the controller track `name` at the demo time (plugin_tracks.h), stored in out. */
 int plugin_args_floats(const PluginArgs *a, int first, float *out, int n);
 /* The arguments as written from field 'first' to the end, commas included (free text such as a
    message line), or NULL when there is no such field. */

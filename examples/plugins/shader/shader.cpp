@@ -2,10 +2,13 @@
 
        plugins/shader.so data/sky.frag
        plugins/shader.so data/rings.frag 0.8,0.3 blend
+       plugins/shader.so data/sky.frag @glow 0.5
 
    Draws the file over the whole viewport, after whatever the earlier lines of the frame drew,
    writing no depth. Up to eight numbers after the file name reach the shader as iParam[0..7];
-   the word "blend" blends the shader's colour by its alpha instead of drawing it opaque.
+   "@name" in place of a number is the controller track "name" of data/controllers.txt at the
+   demo time; the word "blend" blends the shader's colour by its alpha instead of drawing it
+   opaque.
    sdk/GUIDE.md lists the uniforms and what a shader file may hold. */
 #include <sys/time.h>
 #include <time.h>
@@ -20,6 +23,8 @@
 #include "shader_draw.h"
 #include "shader_line.h"
 #include "vantor2_plugin.h"
+#define VANTOR2_CONTROLLERS_IMPLEMENTATION
+#include "vantor2_controllers.h"
 
 namespace {
 
@@ -37,6 +42,13 @@ struct Clock {
 ShaderCache& cache() {
     static ShaderCache* c = new ShaderCache;
     return *c;
+}
+
+// The controller tracks, read anew on every AssignController (the preview sends it again
+// whenever the file changes); never freed, as the cache.
+vantor2_controllers* tracks() {
+    static vantor2_controllers* t = vantor2_controllers_create();
+    return t;
 }
 
 // A decimal integer that ends at 'end' (',' or the text's end); the text after it in *next.
@@ -69,6 +81,10 @@ void today(float date[4]) {
 }
 
 }  // namespace
+
+VANTOR2_EXPORT void VANTOR2_CALL AssignController(const char* text) {
+    if (text) vantor2_controllers_read(tracks(), text);
+}
 
 VANTOR2_EXPORT void VANTOR2_CALL setTimeDLL(const char* text) {
     long t;
@@ -109,7 +125,13 @@ VANTOR2_EXPORT void VANTOR2_CALL ExecuteDLL(const char* text) {
     in.frame = received.frame++;
     for (int i = 0; i < 3; ++i) in.block[i] = received.block[i];
     today(in.date);
-    for (int i = 0; i < kMaxParams; ++i) in.params[i] = line.params[i];
+    for (int i = 0; i < kMaxParams; ++i) {
+        in.params[i] = line.params[i];
+        if (line.tracks[i].empty()) continue;
+        vantor2_track* track = vantor2_controllers_track(tracks(), line.tracks[i].c_str());
+        const double value = vantor2_track_value(track, static_cast<double>(received.timeMs));
+        in.params[i] = static_cast<float>(value > 3.0e38 ? 3.0e38 : value < -3.0e38 ? -3.0e38 : value);
+    }
     in.blend = line.blend;
     DrawShader(*gl, *p, in);
 }

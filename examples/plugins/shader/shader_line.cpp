@@ -44,6 +44,16 @@ bool readParam(std::string_view word, ShaderLine& out) {
         out.blend = true;
         return true;
     }
+    if (word.front() == '@') {
+        const std::string_view name = word.substr(1);
+        if (name.empty() || name.size() > 255) return false;
+        for (const char c : name)
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.' ||
+                  c == '-'))
+                return false;
+        if (out.paramCount < kMaxParams) out.tracks[out.paramCount++] = std::string(name);
+        return true;
+    }
     float v;
     if (!readNumber(word, v)) return false;
     if (out.paramCount < kMaxParams) out.params[out.paramCount++] = v;

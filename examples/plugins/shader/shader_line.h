@@ -6,9 +6,10 @@
 //
 // The text is what ExecuteDLL receives: the file name up to the first blank or comma, then the
 // parameters, then ",scene,layer". Parameters are separated by commas or blanks; each is a
-// finite number or the word "blend". The first kMaxParams numbers are kept, later ones are read
-// and ignored; missing ones are 0. Anything else, an empty field between commas included, makes
-// the line unreadable.
+// finite number, a controller track's name after "@" ("@glow", whose value at the demo time the
+// plug-in puts in its place), or the word "blend". The first kMaxParams numbers and tracks are
+// kept, later ones are read and ignored; missing ones are 0. Anything else, an empty field
+// between commas included, makes the line unreadable.
 #pragma once
 
 #include <string>
@@ -18,7 +19,8 @@ constexpr int kMaxParams = 8;
 struct ShaderLine {
     std::string file;
     float params[kMaxParams] = {};
-    int paramCount = 0;  // numbers given, at most kMaxParams
+    std::string tracks[kMaxParams];  // the track of each parameter given as "@name", else empty
+    int paramCount = 0;  // numbers and tracks given, at most kMaxParams
     bool blend = false;
     long scene = 0, layer = 0;
 };

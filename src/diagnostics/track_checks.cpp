@@ -1,0 +1,120 @@
+// The controller tracks: what they hold, the lines of their file that do not read, and the
+// names the demo's lines give that do not match.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "diagnostics/demo_report.h"
+#include "vantor2_controllers.h"
+
+ControllerText ReadControllerText(const std::string& path) {
+    ControllerText controllers;
+    controllers.name = path;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return controllers;
+    controllers.text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    controllers.exists = true;
+    return controllers;
+}
+
+namespace {
+bool isNameChar(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.' || c == '-';
+}
+
+struct Named {
+    std::string track;
+    int32_t line;
+};
+
+// Every "@name" of the demo's authored lines that stands as a word of its own (after a blank or
+// a comma, or first), with the line it is on.
+std::vector<Named> namedTracks(const DemoReport& report) {
+    std::vector<Named> named;
+    const DemoModel& model = report.model;
+    for (int32_t i = 0; i < model.SceneCount(); ++i) {
+        const TDemoScene& scene = *model.Scenes[static_cast<size_t>(i)];
+        for (int32_t k = 0; k < scene.LayerCount(); ++k) {
+            const TFX& effect = scene.Layers[static_cast<size_t>(k)]->Effect;
+            const std::span<const int32_t> written = report.lines.script(i, k);
+            for (int32_t a = 0; a < effect.MainStack.Count(); ++a) {
+                const std::string_view line = effect.MainStack.Items()[static_cast<size_t>(a)];
+                for (size_t at = line.find('@'); at != std::string_view::npos; at = line.find('@', at + 1)) {
+                    if (at > 0 && line[at - 1] != ' ' && line[at - 1] != ',' && line[at - 1] != '\t') continue;
+                    size_t end = at + 1;
+                    while (end < line.size() && isNameChar(line[end])) ++end;
+                    if (end == at + 1) continue;
+                    const int32_t fileLine = static_cast<size_t>(a) < written.size() ? written[static_cast<size_t>(a)] : 0;
+                    named.push_back({std::string(line.substr(at + 1, end - at - 1)), fileLine});
+                }
+            }
+        }
+    }
+    return named;
+}
+
+struct Collected {
+    DemoReport* report;
+    const ControllerText* controllers;
+};
+
+// Each line of the file that does not read, as the library reports it ("PATH:LINE: expected ...").
+void collect(void* user, int line, const char* message) {
+    auto* c = static_cast<Collected*>(user);
+    std::string text = message;
+    std::string where = c->controllers->name;
+    const std::string prefix = where + (line > 0 ? ":" + std::to_string(line) : "") + ": ";
+    if (text.rfind(prefix, 0) == 0) text = text.substr(prefix.size());
+    if (line > 0) where += ":" + std::to_string(line);
+    c->report->problems.push_back({Problem::Severity::Warning, where, text + ": the line is left out", 0});
+}
+}  // namespace
+
+void CheckTracks(DemoReport& report, const ControllerText& controllers) {
+    vantor2_controllers* set = vantor2_controllers_create();
+    Collected collected{&report, &controllers};
+    vantor2_controllers_set_report(set, collect, &collected);
+    if (controllers.exists)
+        vantor2_controllers_read_text(set, controllers.text.data(), controllers.text.size(), controllers.name.c_str());
+    vantor2_controllers_set_report(set, [](void*, int, const char*) {}, nullptr);  // lookups below say nothing
+
+    std::set<std::string> names;
+    for (int t = 0; t < vantor2_controllers_count(set); ++t) {
+        TrackReport track;
+        track.name = vantor2_controllers_name(set, t);
+        track.where = static_cast<size_t>(t) < controllers.trackPlaces.size()
+                          ? controllers.trackPlaces[static_cast<size_t>(t)]
+                          : controllers.name + ":" + std::to_string(vantor2_controllers_line(set, t));
+        track.keys = vantor2_controllers_key_count(set, t);
+        track.firstMs = vantor2_controllers_key(set, t, 0).time_ms;
+        track.lastMs = vantor2_controllers_key(set, t, track.keys - 1).time_ms;
+        track.low = track.high = vantor2_controllers_key(set, t, 0).value;
+        for (int k = 1; k < track.keys; ++k) {
+            const double v = vantor2_controllers_key(set, t, k).value;
+            track.low = std::min(track.low, v);
+            track.high = std::max(track.high, v);
+        }
+        names.insert(track.name);
+        report.tracks.push_back(std::move(track));
+    }
+    vantor2_controllers_destroy(set);
+
+    const std::vector<Named> named = namedTracks(report);
+    std::set<std::string> used;
+    for (const Named& n : named) {
+        if (!names.count(n.track) && !used.count(n.track))
+            report.add(Problem::Severity::Warning, n.line,
+                       "the line names the track '" + n.track + "', which " + controllers.name +
+                           (controllers.exists ? " lacks" : " would hold but does not exist") + ": it reads as 0");
+        used.insert(n.track);
+    }
+    if (named.empty()) return;  // a demo whose lines name no track may have plug-ins that read them by name
+    for (const TrackReport& track : report.tracks)
+        if (!used.count(track.name))
+            report.problems.push_back({Problem::Severity::Warning, track.where,
+                                       "the track '" + track.name + "' is named by no line of the demo (as @" +
+                                           track.name + ")",
+                                       0});
+}
