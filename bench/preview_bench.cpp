@@ -26,6 +26,7 @@
 #include "platform/gl_window.h"
 #include "playback/demo.h"
 #include "preview_session.h"
+#include "private_modules.h"
 #include "playback/load_demo.h"
 #include "playback/window/main_loop.h"
 #include "playback/window/opengl_window.h"
@@ -75,6 +76,7 @@ void BM_PreviewSeek(benchmark::State& state) {
     InFolder exampleDemo(EXAMPLE_DEMO_DIR);
     SdlSoundLibrary sound(SdlSoundLibrary::Output::Pull);
     Shell = ShellState{};
+    PrivateModules modules;
     PreviewClock clock;
     DemoWindowDesc desc;
     desc.tick = clock.tick();
@@ -86,7 +88,7 @@ void BM_PreviewSeek(benchmark::State& state) {
     double frames = 0, seeks = 0, reloads = 0, reloadFrames = 0;
     int64_t frameCount = 0, seekCount = 0, reloadCount = 0;
     {
-        PreviewSession session(*Shell.Demo, clock, kDemoFile);
+        PreviewSession session(*Shell.Demo, clock, modules, kDemoFile);
         const std::string noop = std::string(BENCH_PLUGIN_DIR) + "/noop.so";
         TPlugins& registry = Shell.Demo->PluginRegistry;
         registry.Add(noop);
@@ -130,6 +132,7 @@ void BM_PreviewDemoReload(benchmark::State& state) {
     WriteWholeFile("data/.keep", "");
     const GeneratedDemo file = GenerateDemoFile("data/demo.file", int64_t{1} << 20, plugins);
     NullSoundLibrary sound;
+    PrivateModules modules;
     auto freshDemo = [&] {
         auto demo = std::make_unique<TDemo>(sound);
         demo->AddScene("New Scene");
@@ -140,7 +143,7 @@ void BM_PreviewDemoReload(benchmark::State& state) {
     std::unique_ptr<TDemo> playing = freshDemo();
     playing->Start();
     PreviewClock clock;
-    PreviewSession session(*playing, clock, file.path);
+    PreviewSession session(*playing, clock, modules, file.path);
     session.Watch(150);
 
     double engine = 0, reload = 0;

@@ -21,7 +21,7 @@ void PreviewFixture::start(const DemoText& text, const std::vector<std::string>&
     demo = std::make_unique<TDemo>(*sound, clock.tick());
     LoadDemo(*demo);
     demo->Start();
-    session = std::make_unique<PreviewSession>(*demo, clock, sessionFile,
+    session = std::make_unique<PreviewSession>(*demo, clock, modules, sessionFile,
                                                [this](const std::string& line) { said.push_back(line); });
     if (!keepLoadingCalls) clearPluginCalls();
 }

@@ -2,6 +2,8 @@
 // watch that notices them.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +29,18 @@ void replaceFile(const std::string& path, const std::string& content) {
 }
 
 std::string builtPlugin(const std::string& name) { return readFile(builtTestPlugin(name)); }
+
+// The file the system loader mapped for the module of registry slot `slot`.
+std::string loadedFrom(const PreviewFixture& f, int32_t slot) {
+    Dl_info info{};
+    const TPlugin& module = *f.demo->PluginRegistry.Modules()[static_cast<size_t>(slot)];
+    if (!module.ExecuteEntry || dladdr(reinterpret_cast<void*>(module.ExecuteEntry), &info) == 0 || !info.dli_fname) return "";
+    return info.dli_fname;
+}
+
+bool isPrivateCopy(const PreviewFixture& f, const std::string& path) {
+    return !f.modules.Folder().empty() && path.rfind(f.modules.Folder() + "/", 0) == 0;
+}
 
 std::vector<std::string> modulesCalled(const FrameSeen& frame) {
     std::vector<std::string> modules;
@@ -121,8 +135,8 @@ TEST(PreviewReload, ADemoSourceIsBuiltAgainOnEachReloadAndItsErrorsNameTheSource
 TEST(PreviewReload, ARebuiltPlugInIsFreedAndItsNewBuildLoadsInItsPlace) {
     const RebuildCase cases[] = {
         {"recorder.so",
-         {{"fx.so", "FreeDLL", ""}, {"1-fx.so", "InitDLL", ""}, {"1-fx.so", "AssignController", "data/controllers.txt"}},
-         {"1-fx.so", "rec.so"}},
+         {{"fx.so", "FreeDLL", ""}, {"fx.so", "InitDLL", ""}, {"fx.so", "AssignController", "data/controllers.txt"}},
+         {"fx.so", "rec.so"}},
         {"execute_only.so", {{"fx.so", "FreeDLL", ""}}, {"rec.so"}},
     };
     for (const RebuildCase& c : cases) {
@@ -131,6 +145,8 @@ TEST(PreviewReload, ARebuiltPlugInIsFreedAndItsNewBuildLoadsInItsPlace) {
         f.start(withLayer({.script = {"plugins/fx.so a", "rec.so b"}, .plugins = {"plugins/fx.so", "rec.so"}}),
                 {"plugins/fx.so", "rec.so"});
         EXPECT_EQ(modulesCalled(f.play(1)[0]), (std::vector<std::string>{"fx.so", "rec.so"}));
+        const std::string firstBuild = loadedFrom(f, 0);
+        EXPECT_TRUE(isPrivateCopy(f, firstBuild)) << firstBuild << ": a private copy from the first load on";
 
         replaceFile("plugins/fx.so", builtPlugin(c.rebuiltAs));
         clearPluginCalls();
@@ -139,7 +155,8 @@ TEST(PreviewReload, ARebuiltPlugInIsFreedAndItsNewBuildLoadsInItsPlace) {
         const FrameSeen next = f.play(1)[0];
         EXPECT_EQ(modulesCalled(next), c.timeReceivers);
         EXPECT_EQ(next.executed, (std::vector<std::string>{"a,0,0", "b,0,0"}));
-        EXPECT_EQ(next.calls[next.calls.size() - 2].module, "1-fx.so") << "the new build's ExecuteDLL";
+        const std::string newBuild = loadedFrom(f, 0);
+        EXPECT_TRUE(isPrivateCopy(f, newBuild) && newBuild != firstBuild) << newBuild << " after " << firstBuild;
         EXPECT_TRUE(f.session->PluginErrors().empty());
     }
 }
@@ -164,8 +181,31 @@ TEST(PreviewReload, APlugInThatNoLongerLoadsIsReportedAndItsLinesDroppedUntilItL
     f.session->Changed("plugins/fx.so");
     EXPECT_TRUE(f.session->PluginErrors().empty());
     next = f.play(1)[0];
-    EXPECT_EQ(modulesCalled(next), (std::vector<std::string>{"2-fx.so", "rec.so"}));
+    EXPECT_EQ(modulesCalled(next), (std::vector<std::string>{"fx.so", "rec.so"}));
     EXPECT_EQ(next.executed, (std::vector<std::string>{"a,0,0", "b,0,0"}));
+}
+
+// `cp` writes the new build into the very file the system loader mapped: truncated, then
+// rewritten. The code that runs is a copy, so the calls go on, and the new build reloads.
+TEST(PreviewReload, APlugInRewrittenInPlaceWhileItRunsLeavesTheRunningCodeUntouched) {
+    PreviewFixture f;
+    f.start(withLayer({.script = {"plugins/fx.so a", "rec.so b"}, .plugins = {"plugins/fx.so", "rec.so"}}),
+            {"plugins/fx.so", "rec.so"});
+    f.play(1);
+    for (const char* build : {"execute_only.so", "recorder.so"}) {
+        SCOPED_TRACE(build);
+        writeFile("plugins/fx.so", "");  // as cp's truncation leaves it for a moment
+        EXPECT_EQ(f.play(1)[0].executed, (std::vector<std::string>{"a,0,0", "b,0,0"}));
+        writeFile("plugins/fx.so", builtPlugin(build));
+        EXPECT_EQ(f.play(1)[0].executed, (std::vector<std::string>{"a,0,0", "b,0,0"}));
+        f.session->Changed("plugins/fx.so");
+        const FrameSeen next = f.play(1)[0];
+        EXPECT_EQ(next.executed, (std::vector<std::string>{"a,0,0", "b,0,0"}));
+        const bool hasSetTime = std::string(build) == "recorder.so";
+        EXPECT_EQ(modulesCalled(next), hasSetTime ? (std::vector<std::string>{"fx.so", "rec.so"}) : (std::vector<std::string>{"rec.so"}))
+            << "the new build's exports";
+    }
+    for (int32_t slot = 0; slot < 2; ++slot) EXPECT_TRUE(isPrivateCopy(f, loadedFrom(f, slot))) << loadedFrom(f, slot);
 }
 
 // Waits for what a watch reports, for as long as a loaded machine may need.
