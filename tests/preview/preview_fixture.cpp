@@ -33,7 +33,7 @@ std::vector<FrameSeen> PreviewFixture::play(const std::vector<FrameStep>& script
         wall += step.afterMs;
         clearPluginCalls();
         session->BeforeFrame();
-        demo->PlayFrame();
+        if (!demo->PlayFrame()) session->DemoEnded();  // as the preview's window hook does
         FrameSeen frame;
         frame.calls = readPluginCalls();
         for (const PluginCall& call : frame.calls) {

@@ -208,6 +208,32 @@ TEST(PreviewReload, APlugInRewrittenInPlaceWhileItRunsLeavesTheRunningCodeUntouc
     for (int32_t slot = 0; slot < 2; ++slot) EXPECT_TRUE(isPrivateCopy(f, loadedFrom(f, slot))) << loadedFrom(f, slot);
 }
 
+// How the preview comes back after a crash: paused at the crash's time, the report shown, and the
+// plug-in that crashed left out until its file changes.
+TEST(PreviewReload, AfterACrashThePlugInIsLeftOutUntilItsFileChanges) {
+    PreviewFixture f;
+    f.modules.LeaveOut("plugins/fx.so", "left out since it crashed");
+    f.start(withLayer({.script = {"plugins/fx.so a", "rec.so b"}, .plugins = {"plugins/fx.so", "rec.so"}}),
+            {"plugins/fx.so", "rec.so"});
+    std::vector<std::string> back;
+    f.session->Restore(2500, {"plug-in 'plugins/fx.so' crashed in ExecuteDLL"},
+                       [&](const std::string& name) { back.push_back(name); });
+    EXPECT_NE(f.demo->PluginRegistry.Modules()[0]->LoadError().find("left out since it crashed"), std::string::npos)
+        << f.demo->PluginRegistry.Modules()[0]->LoadError();
+    std::vector<FrameSeen> seen = f.play(2);
+    for (const FrameSeen& frame : seen) {
+        EXPECT_EQ(frame.time, 2500);
+        EXPECT_EQ(frame.executed, std::vector<std::string>{"b,0,0"});
+    }
+    EXPECT_EQ(f.session->CrashReport(), std::vector<std::string>{"plug-in 'plugins/fx.so' crashed in ExecuteDLL"});
+
+    f.session->Changed("plugins/fx.so");
+    EXPECT_EQ(back, std::vector<std::string>{"plugins/fx.so"});
+    EXPECT_TRUE(f.session->CrashReport().empty());
+    EXPECT_EQ(f.play(1)[0].executed, (std::vector<std::string>{"a,0,0", "b,0,0"}));
+    EXPECT_TRUE(f.session->Paused());
+}
+
 // Waits for what a watch reports, for as long as a loaded machine may need.
 template <typename Done>
 bool waitFor(Done done) {
@@ -240,6 +266,30 @@ TEST(FolderWatch, ReportsFilesWrittenOrMovedIntoItsFoldersOnly) {
     }));
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (std::vector<std::string>{"data/demo.file", "plugins/fx.so"}));
+}
+
+// The overlay asks for the problems in every frame; the inspection runs again only after a change.
+TEST(PreviewReload, TheInspectionRunsOnceUntilSomethingChanges) {
+    PreviewFixture f;
+    f.start(withLayer({.script = {"rec.so one", "nobody.so x"}, .plugins = {"rec.so"}}));
+    auto framesUntilFound = [&] {
+        return waitFor([&] {
+            f.play(1);
+            return !f.session->Problems().empty();
+        });
+    };
+    ASSERT_TRUE(framesUntilFound());
+    for (int i = 0; i < 20; ++i) {
+        f.play(1);
+        f.session->Problems();
+    }
+    EXPECT_EQ(f.session->InspectionsStarted(), 1);
+
+    f.session->ReloadDemo();
+    f.session->Problems();
+    EXPECT_EQ(f.session->InspectionsStarted(), 2);
+    ASSERT_TRUE(framesUntilFound());
+    EXPECT_EQ(f.session->InspectionsStarted(), 2);
 }
 
 TEST(PreviewReload, TheWatchReloadsTheDemoFileReplacedOnDisk) {
