@@ -104,6 +104,7 @@ public:
     // thread: a session that ends leaves it to the process's end.
     const std::vector<Problem>& Problems();
     int32_t InspectionsStarted() const { return inspections_; }
+    bool Inspecting() const { return inspecting_ != nullptr; }  // started, and its findings not yet taken
 
 private:
     int32_t lastActiveScene(int32_t time) const;
