@@ -102,12 +102,14 @@ KeptSession& KeepSession() {
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
         g_child = 0;
-        if (!WIFEXITED(status) && g_kept->copies[0]) {  // the run had no time to remove it
+        if ((g_kept->crashed || !WIFEXITED(status)) && g_kept->copies[0]) {  // the run had no time to remove it
             std::error_code ignored;
             std::filesystem::remove_all(g_kept->copies, ignored);
             g_kept->copies[0] = '\0';
         }
-        if (WIFEXITED(status) || !g_kept->crashed || g_stopping) endAs(status);
+        // Only the crash report's handler sets `crashed`; the run may still end by an exit (a
+        // sanitizer's handler, to which the report hands the signal on, exits).
+        if (!g_kept->crashed || g_stopping) endAs(status);
         ++g_kept->restarts;
     }
 }
