@@ -169,7 +169,7 @@ TEST(PreviewEndToEnd, TheExitLinePausesOnTheLastFrameAndSpaceGoesOn) {
     ASSERT_TRUE(press(preview, "space"));
     EXPECT_TRUE(waitUntil([&] { return receivedTimes().back() > endedAt + 500; })) << "it goes on past the exit line";
     EXPECT_FALSE(contains(preview.title(), "exit line"));
-    ASSERT_TRUE(press(preview, "Escape"));
+    preview.requestClose();  // the window's close button ends the preview and its parent
     EXPECT_EQ(preview.waitExit(), 0) << preview.standardError();
 }
 
