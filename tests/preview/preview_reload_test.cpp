@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <thread>
 
+#include "demo_source/demo_input.h"
 #include "folder_watch.h"
+#include "platform/fatal_signal.h"
+#include "plugins/plugin_call.h"
 #include "preview_fixture.h"
 
 namespace {
@@ -130,6 +133,40 @@ TEST(PreviewReload, ADemoSourceIsBuiltAgainOnEachReloadAndItsErrorsNameTheSource
     EXPECT_EQ(f.session->DemoError().rfind("demo.toml", 0), 0u) << f.session->DemoError();
     EXPECT_EQ(f.session->DemoError().find("/proc/"), std::string::npos) << f.session->DemoError();
     EXPECT_EQ(f.play(1)[0].executed, (std::vector<std::string>{"two,0,0"})) << "the last good demo plays on";
+}
+
+// The report of a crash names the script line by the source's place, as every other message
+// does, also for what a reload built (its lines differ from the first build's).
+TEST(PreviewReload, ACrashReportNamesTheLineOfTheSourceLastBuilt) {
+    PreviewFixture f;
+    f.sessionFile = "demo.toml";
+    f.start(withLayer({.script = {"rec.so one"}, .plugins = {"rec.so"}}));
+    writeFile("demo.toml", "# a comment, so the places are not the built file's lines\n"
+                           "[[scenes]]\n"
+                           "blocks = [{from = \"0s\", to = \"10s\"}]\n"
+                           "[[scenes.layers]]\n"
+                           "lines = [\"rec.so two\", \"rec.so three\"]\n");
+    f.session->ReloadDemo();
+    ASSERT_EQ(f.session->DemoError(), "");
+    const DemoInput built = OpenDemoInput("demo.toml");
+
+    const PluginCallState saved = CurrentPluginCall;
+    const PlannedPluginCall call{nullptr, 0, 4};
+    const char texts[] = "two";
+    int placed = 0;
+    for (int32_t line = 1; line <= 30; ++line) {
+        const PlannedCallSource source{"rec.so", line};
+        CurrentPluginCall.planned = CurrentPluginCall.plannedCalls = &call;
+        CurrentPluginCall.plannedSources = &source;
+        CurrentPluginCall.plannedTexts = texts;
+        SignalText report("vantor2-preview");
+        DescribePluginCall(report);
+        const std::string text(report.data(), report.size());
+        EXPECT_NE(text.find("script line at " + built.where(line) + "\n"), std::string::npos) << text;
+        placed += built.where(line).find(":5:") != std::string::npos;
+    }
+    CurrentPluginCall = saved;
+    EXPECT_GT(placed, 0) << "some line was built from the source's line 5";
 }
 
 TEST(PreviewReload, ARebuiltPlugInIsFreedAndItsNewBuildLoadsInItsPlace) {
