@@ -70,14 +70,16 @@ void* openPath(const std::string& path, std::string* whyNot) {
         void* module = g_opener(path.c_str(), g_openerUser);
         return module ? module : refuse("not loaded");
     }
+    std::string why = whyNotLoadable(path);
+    if (!why.empty()) return refuse(why);
     std::string loadPath = path;
     if (g_copier) {
-        std::string why;
+        // The copy is checked again: the file may have changed while it was copied.
         loadPath = g_copier(path, &why, g_copierUser);
         if (loadPath.empty()) return refuse(why);
+        why = whyNotLoadable(loadPath);
+        if (!why.empty()) return refuse(why);
     }
-    const std::string why = whyNotLoadable(loadPath);
-    if (!why.empty()) return refuse(why);
     // Local binding: every plug-in exports the same six names, and none may capture another's.
     void* module = dlopen(loadPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module) {
