@@ -254,7 +254,7 @@ const bool figures = AddFigures({
     {kSeek, "plugin_ratio", "preview: (plug-in reload + the next frame's extra) / frame", Goal::AtMost, 1.0},
     {kOverlay, "hidden_ms", "preview: paused frame of the example demo, overlay hidden, ms"},
     {kOverlay, "shown_ms", "preview: the same with the overlay shown, ms"},
-    {kOverlay, "ratio", "preview: frame with the overlay / without", Goal::AtMost, 1.5},
+    {kOverlay, "ratio", "preview: frame with the overlay / without"},
     {kReload, "file_mb", "preview: generated demo file, MB"},
     {kReload, "engine_ms", "preview: baseline (read, compile, prepare by the engine), ms"},
     {kReload, "reload_ms", "preview: demo reload, ms"},

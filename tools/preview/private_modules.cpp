@@ -46,10 +46,6 @@ std::string PrivateModules::Copy(const std::string& path, std::string* whyNot) {
         return {};
     }
     std::error_code error;
-    if (!fs::exists(path, error)) {
-        *whyNot = std::make_error_code(std::errc::no_such_file_or_directory).message();
-        return {};
-    }
     if (folder_.empty()) {
         *whyNot = "no folder for the preview's private copies in " + fs::temp_directory_path(error).string();
         return {};
