@@ -119,7 +119,8 @@ TEST(PreviewEndToEnd, APlugInCopiedOverTwiceWhileItRunsReloadsEachBuild) {
 
 // A plug-in that crashes on its third call, in a demo source: the preview is back, paused at the
 // time of the crash, the report (naming the source's line) in the red band at the top, the
-// plug-in left out; Escape then ends the preview and the process that keeps it.
+// plug-in left out until a new build is copied over it; Escape then ends the preview and the
+// process that keeps it.
 TEST(PreviewEndToEnd, APlugInCrashBringsThePreviewBackPausedWhereItWasWithTheReport) {
     TempWorkDir dir;
     installTestPlugin("recorder.so", "rec.so");
@@ -149,6 +150,11 @@ TEST(PreviewEndToEnd, APlugInCrashBringsThePreviewBackPausedWhereItWasWithTheRep
         return red;
     }));
     EXPECT_FALSE(preview.hasExited());
+
+    // A mended build over the file: the plug-in loads again, and its lines come back.
+    ASSERT_EQ(runCommand("cp " + builtTestPlugin("recorder.so") + " crasher"), 0);
+    EXPECT_TRUE(waitUntil([] { return callsOf("crasher", "ExecuteDLL", "null 3,0,0") >= 3; })) << preview.standardError();
+    EXPECT_EQ(callsOf("crasher", "InitDLL"), 1);
 
     ASSERT_TRUE(press(preview, "Escape"));
     EXPECT_EQ(preview.waitExit(), 0) << preview.standardError();
