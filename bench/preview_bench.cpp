@@ -6,6 +6,9 @@
 //   of the demo. Needs an X display, like the frame-rate benchmark.
 // - Plug-in reload: the no-op plug-in, whose InitDLL does nothing, reloaded from a private copy,
 //   with what the next frame costs beyond a frame (its plans are made again), against one frame.
+// - Overlay: a frame of the example demo in the preview's window with the overlay shown (the
+//   timeline, the status line and the problems, drawn over the plug-ins' picture) against the
+//   same frame with it hidden, paused at five places, in wall time. Needs an X display.
 // - Demo reload: a generated demo file of 1 MB read, compiled, swapped in and prepared by the
 //   session, against a fresh TDemo that reads, compiles and prepares the same file (the engine
 //   alone: LoadFromFile and Prepare), in thread CPU time; and what the frame loop's check of the
@@ -24,8 +27,11 @@
 #include "demo_generator.h"
 #include "platform/audio/sdl_sound_library.h"
 #include "platform/gl_window.h"
+#include "platform/module_loader.h"
 #include "playback/demo.h"
+#include "overlay.h"
 #include "preview_session.h"
+#include "private_modules.h"
 #include "playback/load_demo.h"
 #include "playback/window/main_loop.h"
 #include "playback/window/opengl_window.h"
@@ -75,6 +81,7 @@ void BM_PreviewSeek(benchmark::State& state) {
     InFolder exampleDemo(EXAMPLE_DEMO_DIR);
     SdlSoundLibrary sound(SdlSoundLibrary::Output::Pull);
     Shell = ShellState{};
+    PrivateModules modules;
     PreviewClock clock;
     DemoWindowDesc desc;
     desc.tick = clock.tick();
@@ -86,7 +93,7 @@ void BM_PreviewSeek(benchmark::State& state) {
     double frames = 0, seeks = 0, reloads = 0, reloadFrames = 0;
     int64_t frameCount = 0, seekCount = 0, reloadCount = 0;
     {
-        PreviewSession session(*Shell.Demo, clock, kDemoFile);
+        PreviewSession session(*Shell.Demo, clock, modules, kDemoFile);
         const std::string noop = std::string(BENCH_PLUGIN_DIR) + "/noop.so";
         TPlugins& registry = Shell.Demo->PluginRegistry;
         registry.Add(noop);
@@ -125,11 +132,69 @@ void BM_PreviewSeek(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewSeek)->Iterations(4)->Unit(benchmark::kMillisecond);
 
+void BM_PreviewOverlay(benchmark::State& state) {
+    if (!HasDisplayOrSkip(state)) return;
+    InFolder exampleDemo(EXAMPLE_DEMO_DIR);
+    SdlSoundLibrary sound(SdlSoundLibrary::Output::Pull);
+    Shell = ShellState{};
+    PrivateModules modules;
+    PreviewClock clock;
+    DemoWindowDesc desc;
+    desc.tick = clock.tick();
+    if (!OpenGLWindow(800, 600, false, 32, sound, desc)) {
+        state.SkipWithError("the window did not open");
+        return;
+    }
+    SetGLSwapInterval(0);
+    double hidden = 0, shown = 0;
+    int64_t hiddenCount = 0, shownCount = 0;
+    {
+        PreviewSession session(*Shell.Demo, clock, modules, kDemoFile);
+        // What the preview's window hook draws after the demo's frame.
+        Shell.Hooks.afterFrame = [&session](TDemo& demo, int32_t framesPerSecond) {
+            DrawReloadErrors(*demo.Renderer, session);
+            if (session.OverlayVisible()) DrawOverlay(*demo.Renderer, session, framesPerSecond);
+        };
+        session.Key(preview_keys::kTab, false);
+        // The music starts, the plans are made, and the inspection's findings are in.
+        for (int i = 0; i < 30 || session.Inspecting(); ++i) timedFrame();
+        session.Key(preview_keys::kTab, false);
+        session.SetPaused(true);
+
+        for (auto _ : state) {
+            for (int32_t place : kPlacesMs) {
+                session.SeekTo(place);
+                timedFrame();  // the plans of the blocks there
+                for (bool overlay : {false, true}) {
+                    if (session.OverlayVisible() != overlay) session.Key(preview_keys::kTab, false);
+                    for (int i = 0; i < kFramesPerPlace; ++i) (overlay ? shown : hidden) += timedFrame();
+                    (overlay ? shownCount : hiddenCount) += kFramesPerPlace;
+                }
+            }
+        }
+        Shell.Hooks = {};
+    }
+    Shell.Demo.reset();
+    CloseGLWindow(false);
+    Shell = ShellState{};
+
+    const double hiddenFrame = hidden / static_cast<double>(hiddenCount);
+    const double shownFrame = shown / static_cast<double>(shownCount);
+    state.counters["hidden_ms"] = hiddenFrame * 1e-6;
+    state.counters["shown_ms"] = shownFrame * 1e-6;
+    state.counters["ratio"] = shownFrame / hiddenFrame;
+}
+BENCHMARK(BM_PreviewOverlay)->Iterations(4)->Unit(benchmark::kMillisecond);
+
 void BM_PreviewDemoReload(benchmark::State& state) {
     const std::vector<std::string> plugins = InstallNoopPlugins(8);
     WriteWholeFile("data/.keep", "");
     const GeneratedDemo file = GenerateDemoFile("data/demo.file", int64_t{1} << 20, plugins);
     NullSoundLibrary sound;
+    PrivateModules modules;
+    // The baseline, and the demo that plays, load their plug-ins as the player does; the session
+    // reloads only the demo file here.
+    SetModuleCopier(nullptr, nullptr);
     auto freshDemo = [&] {
         auto demo = std::make_unique<TDemo>(sound);
         demo->AddScene("New Scene");
@@ -140,7 +205,7 @@ void BM_PreviewDemoReload(benchmark::State& state) {
     std::unique_ptr<TDemo> playing = freshDemo();
     playing->Start();
     PreviewClock clock;
-    PreviewSession session(*playing, clock, file.path);
+    PreviewSession session(*playing, clock, modules, file.path);
     session.Watch(150);
 
     double engine = 0, reload = 0;
@@ -180,12 +245,16 @@ BENCHMARK(BM_PreviewDemoReload)->UseManualTime()->Iterations(6)->Unit(benchmark:
 
 const char* const kSeek = "BM_PreviewSeek/iterations:4";
 const char* const kReload = "BM_PreviewDemoReload/iterations:6/manual_time";
+const char* const kOverlay = "BM_PreviewOverlay/iterations:4";
 const bool figures = AddFigures({
     {kSeek, "frame_ms", "preview: one frame of the example demo, ms"},
     {kSeek, "seek_us", "preview: seek with the music, us"},
     {kSeek, "seek_ratio", "preview: seek / frame", Goal::AtMost, 0.10},
     {kSeek, "plugin_reload_ms", "preview: reload of a plug-in with an empty InitDLL, ms"},
     {kSeek, "plugin_ratio", "preview: (plug-in reload + the next frame's extra) / frame", Goal::AtMost, 1.0},
+    {kOverlay, "hidden_ms", "preview: paused frame of the example demo, overlay hidden, ms"},
+    {kOverlay, "shown_ms", "preview: the same with the overlay shown, ms"},
+    {kOverlay, "ratio", "preview: frame with the overlay / without"},
     {kReload, "file_mb", "preview: generated demo file, MB"},
     {kReload, "engine_ms", "preview: baseline (read, compile, prepare by the engine), ms"},
     {kReload, "reload_ms", "preview: demo reload, ms"},

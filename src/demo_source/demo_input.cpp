@@ -77,6 +77,11 @@ std::string sourcePlace(const std::string& name, const std::vector<SourcePlace>*
 }
 }  // namespace
 
+SourcePlace DemoInput::placeOfLine(int32_t line) const noexcept {
+    if (!lines_ || line <= 0 || static_cast<size_t>(line) > lines_->size()) return {};
+    return (*lines_)[static_cast<size_t>(line) - 1];
+}
+
 std::string DemoInput::where(int32_t line) const { return sourcePlace(name_, lines_.get(), line); }
 
 DemoLinePlace DemoInput::places() const {

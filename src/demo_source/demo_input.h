@@ -50,6 +50,9 @@ public:
     // Line `line` of path(): "<name>:<line>" for a demo file, "<name>:<line>:<column>" of the
     // source's part that the line was built from; the name alone for line 0.
     std::string where(int32_t line) const;
+    // The source's place of line `line` of path(), {0, 0} when unknown or for a demo file; it
+    // neither allocates nor throws, so a signal handler may ask (a crash report).
+    SourcePlace placeOfLine(int32_t line) const noexcept;
     // where() as a function, for the reader's hooks, the player's load report and the inspector.
     // It keeps what it needs, so it may outlive this DemoInput.
     DemoLinePlace places() const;

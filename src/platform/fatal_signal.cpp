@@ -145,6 +145,7 @@ constexpr size_t kSignalCount = sizeof kSignals / sizeof kSignals[0];
 
 const char* g_program = "";
 FatalSignalDescriber g_describe = nullptr;
+FatalSignalKeeper g_keep = nullptr;
 pid_t g_thread = 0;
 struct sigaction g_previous[kSignalCount];
 volatile sig_atomic_t g_reporting = 0;  // a fault while reporting is not reported again
@@ -181,6 +182,7 @@ void report(size_t index, siginfo_t* info, void* context) {
         text.add("instruction at ").hex(pc);
     }
     text.write(STDERR_FILENO);
+    if (g_keep) g_keep(text);
 }
 
 // Hands the signal on as if no report had been made: to the handler there before, or to the
@@ -227,6 +229,8 @@ const char* LoadedObjectAt(uintptr_t address) {
     const LoadedObject* object = objectAt(address);
     return object ? object->name.c_str() : nullptr;
 }
+
+void SetFatalSignalKeeper(FatalSignalKeeper keep) { g_keep = keep; }
 
 void InstallFatalSignalReport(const char* program, FatalSignalDescriber describe) {
     if (g_installed) return;

@@ -58,6 +58,11 @@ private:
 // Runs in the signal handler: only what is safe there.
 using FatalSignalDescriber = bool (*)(SignalText& text);
 
+// Given each report once it is written to standard error, in the handler (only what is safe
+// there): for a program that keeps what it needs to start again after the crash (the preview).
+using FatalSignalKeeper = void (*)(const SignalText& report);
+void SetFatalSignalKeeper(FatalSignalKeeper keep);
+
 // Installs the handlers, keeping the ones there before, and notes the objects loaded now. Once
 // per process; `program` must live as long as it.
 void InstallFatalSignalReport(const char* program, FatalSignalDescriber describe);

@@ -16,6 +16,8 @@
 namespace {
 ModuleOpener g_opener = nullptr;
 void* g_openerUser = nullptr;
+ModuleCopier g_copier = nullptr;
+void* g_copierUser = nullptr;
 
 // Why the file at `path` is not handed to dlopen, or "" when it may be: a library of this
 // machine's class whose file holds every segment its program headers describe. dlopen maps
@@ -68,17 +70,25 @@ void* openPath(const std::string& path, std::string* whyNot) {
         void* module = g_opener(path.c_str(), g_openerUser);
         return module ? module : refuse("not loaded");
     }
-    const std::string why = whyNotLoadable(path);
+    std::string why = whyNotLoadable(path);
     if (!why.empty()) return refuse(why);
+    std::string loadPath = path;
+    if (g_copier) {
+        // The copy is checked again: the file may have changed while it was copied.
+        loadPath = g_copier(path, &why, g_copierUser);
+        if (loadPath.empty()) return refuse(why);
+        why = whyNotLoadable(loadPath);
+        if (!why.empty()) return refuse(why);
+    }
     // Local binding: every plug-in exports the same six names, and none may capture another's.
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* module = dlopen(loadPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module) {
         NoteLoadedObjects();  // so that a crash report can name the module and what it brought in
         return module;
     }
     // dlerror names the path first; the path is said once already.
     std::string_view error = dlerror();
-    if (error.substr(0, path.size() + 2) == path + ": ") error.remove_prefix(path.size() + 2);
+    if (error.substr(0, loadPath.size() + 2) == loadPath + ": ") error.remove_prefix(loadPath.size() + 2);
     return refuse(error);
 }
 
@@ -123,6 +133,11 @@ void* OpenModule(std::string_view writtenName, std::string* whyNot) {
 void SetModuleOpener(ModuleOpener opener, void* user) {
     g_opener = opener;
     g_openerUser = user;
+}
+
+void SetModuleCopier(ModuleCopier copier, void* user) {
+    g_copier = copier;
+    g_copierUser = user;
 }
 
 // dlsym on a module also searches the libraries it depends on: a plug-in that defines ExecuteDLL

@@ -32,3 +32,11 @@ void* ModuleSymbol(void* module, const char* name);
 // handle of the system loader. nullptr restores the system loader.
 using ModuleOpener = void* (*)(const char* path, void* user);
 void SetModuleOpener(ModuleOpener opener, void* user);
+
+// Has every path OpenModule tries loaded from a copy that the copier makes of it, so that the
+// file under the written name may be rewritten while its code runs (a tool that reloads rebuilt
+// plug-ins). The copier returns the copy's path, or empty with the reason in `whyNot`; the copy
+// is checked and loaded as the path would be, and errors name the path, not the copy. nullptr
+// loads the paths themselves again.
+using ModuleCopier = std::string (*)(const std::string& path, std::string* whyNot, void* user);
+void SetModuleCopier(ModuleCopier copier, void* user);

@@ -12,14 +12,13 @@ constexpr size_t kTextShown = 200;  // bytes of the text the report shows
 
 bool DescribePluginCall(SignalText& out) {
     const PluginCallState& now = CurrentPluginCall;
-    const char* plugin = now.plugin;
+    const char* plugin = PluginOfCallInProgress();
     const char* entry = now.entry;
     const char* text = now.text;
     size_t textSize = now.textSize;
     int32_t line = 0;
     if (const PlannedPluginCall* call = now.planned) {
         const PlannedCallSource& source = now.plannedSources[call - now.plannedCalls];
-        plugin = source.plugin;
         entry = "ExecuteDLL";
         text = now.plannedTexts + call->offset;
         textSize = call->size > 0 ? call->size - 1 : 0;
@@ -32,7 +31,18 @@ bool DescribePluginCall(SignalText& out) {
     if (now.scene >= 0) out.add(" scene ").number(now.scene).add(",");
     if (now.layer >= 0) out.add(" layer ").number(now.layer).add(",");
     out.add(" demo time ").number(now.time ? *now.time : 0).add(" ms");
-    if (line > 0 && now.demoFile) out.add(", script line at ").add(now.demoFile).add(":").number(line);
+    if (line > 0 && now.writePlace) {
+        out.add(", script line at ");
+        now.writePlace(out, line, now.placeData);
+    } else if (line > 0 && now.demoFile) {
+        out.add(", script line at ").add(now.demoFile).add(":").number(line);
+    }
     out.line().add("  text ").quoted(text, text ? textSize : 0, kTextShown);
     return true;
+}
+
+const char* PluginOfCallInProgress() {
+    const PluginCallState& now = CurrentPluginCall;
+    if (const PlannedPluginCall* call = now.planned) return now.plannedSources[call - now.plannedCalls].plugin;
+    return now.plugin;
 }

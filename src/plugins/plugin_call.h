@@ -48,6 +48,11 @@ struct PluginCallState {
     int32_t layer = -1;
     const int32_t* time = nullptr;  // the demo's clock, in milliseconds
     const char* demoFile = nullptr;
+    // How the report names a script line, when the demo file was built from a source: writes the
+    // author's place of the built file's `line` (only what is safe in a signal handler). Null:
+    // "<demoFile>:<line>".
+    void (*writePlace)(SignalText& out, int32_t line, const void* data) = nullptr;
+    const void* placeData = nullptr;
 };
 
 extern PluginCallState CurrentPluginCall;
@@ -55,3 +60,5 @@ extern PluginCallState CurrentPluginCall;
 // Writes the lines that say which plug-in call is in progress; false when none is. Only does
 // what is safe in a signal handler.
 bool DescribePluginCall(SignalText& text);
+// The name, as the demo writes it, of the plug-in whose call is in progress, or null; as safe.
+const char* PluginOfCallInProgress();

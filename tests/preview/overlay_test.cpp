@@ -95,4 +95,32 @@ TEST(PreviewOverlay, ListsTheShaderMistakesAndTheHiddenBlockAsTheInspectorDoes) 
     EXPECT_EQ(frame.count(blue, {0, 488, 799, 599}), 0);
 }
 
+// After a crash, the report stands in the red band at the top, one line of it per text line,
+// whether or not the overlay is shown.
+TEST(PreviewOverlay, TheRedBandHoldsTheCrashReportLineByLine) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    PreviewFixture f;
+    DemoText demo;
+    demo.scenes = {{.blocks = {{0, 1000}}, .layers = {{.script = {"rec.so a"}, .plugins = {"rec.so"}}}}};
+    f.start(demo);
+    f.session->Restore(1000, {"plug-in 'crasher' crashed in ExecuteDLL", "  scene 0, layer 0, demo time 1000 ms, script line at demo.toml:4:26",
+                              "its lines are left out until its file changes"}, {});
+
+    GLTestWindow gl;
+    ASSERT_TRUE(gl.ok()) << gl.error();
+    TRendererGL renderer(gl.deviceContext());
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawReloadErrors(renderer, *f.session);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    const Image frame = gl.capture();
+    auto red = [](Rgb c) { return c.r > 80 && c.g < 30 && c.b < 60; };
+    const int bandBottom = 8 + 14 * 3;  // a line of 14 pixels each
+    EXPECT_TRUE(red(frame.at(795, bandBottom - 2))) << frame.at(795, bandBottom - 2);
+    EXPECT_EQ(frame.at(795, bandBottom + 2), (Rgb{0, 0, 255})) << "the band ends below the third line";
+    for (int line = 0; line < 3; ++line)
+        EXPECT_GT(frame.count(kWhite, {0, 14 * line + 3, 799, 14 * line + 16}), 30) << "text on line " << line;
+}
+
 }  // namespace

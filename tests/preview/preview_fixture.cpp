@@ -21,7 +21,7 @@ void PreviewFixture::start(const DemoText& text, const std::vector<std::string>&
     demo = std::make_unique<TDemo>(*sound, clock.tick());
     LoadDemo(*demo);
     demo->Start();
-    session = std::make_unique<PreviewSession>(*demo, clock, sessionFile,
+    session = std::make_unique<PreviewSession>(*demo, clock, modules, sessionFile,
                                                [this](const std::string& line) { said.push_back(line); });
     if (!keepLoadingCalls) clearPluginCalls();
 }
@@ -33,7 +33,7 @@ std::vector<FrameSeen> PreviewFixture::play(const std::vector<FrameStep>& script
         wall += step.afterMs;
         clearPluginCalls();
         session->BeforeFrame();
-        demo->PlayFrame();
+        if (!demo->PlayFrame()) session->DemoEnded();  // as the preview's window hook does
         FrameSeen frame;
         frame.calls = readPluginCalls();
         for (const PluginCall& call : frame.calls) {

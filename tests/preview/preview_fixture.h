@@ -18,6 +18,7 @@
 #include "plugin_calls.h"
 #include "preview_clock.h"
 #include "preview_session.h"
+#include "private_modules.h"
 #include "recording_sound_library.h"
 #include "temp_dir.h"
 
@@ -50,6 +51,7 @@ public:
     std::vector<FrameSeen> play(int count, uint32_t stepMs = 100);
 
     TempWorkDir dir;
+    PrivateModules modules;  // as the preview loads plug-ins: from private copies
     uint32_t wall = 50000;  // the wall tick (TimeGetTime)
     RecordingSoundLibrary library;
     SoundLibrary* sound = &library;    // what the demo plays its music through

@@ -34,6 +34,25 @@ TEST(PreviewKeys, PauseHoldsTheTimePlugInsReceiveWhileTheyKeepDrawing) {
     EXPECT_FALSE(f.session->Paused());
 }
 
+// The exit line's scene starts at 0.3 s.
+TEST(PreviewKeys, TheExitLinePausesOnItsFrameOnceEachTimeTheTimeReachesIt) {
+    PreviewFixture f;
+    f.start(oneLayer({{.blocks = {{0, 1000}}, .layers = {kRecorded}},
+                      {.blocks = {{30, 1000}}, .layers = {{.script = {"exit now"}}}}}));
+    std::vector<FrameSeen> seen = f.play(5);
+    EXPECT_EQ(times(seen), (std::vector<int32_t>{100, 200, 300, 300, 300})) << "paused on the exit line's frame";
+    EXPECT_TRUE(f.session->Paused());
+    EXPECT_TRUE(f.session->AtExitLine());
+
+    seen = f.play({{.keys = {kSpace}}, {}});
+    EXPECT_EQ(times(seen), (std::vector<int32_t>{400, 500})) << "Space goes on past it";
+    EXPECT_FALSE(f.session->AtExitLine());
+
+    seen = f.play({{.keys = {kHome}}, {}, {}, {}, {}});  // playing from 0: the first frame is 100 ms on
+    EXPECT_EQ(times(seen), (std::vector<int32_t>{100, 200, 300, 300, 300})) << "back before it, it pauses there again";
+    EXPECT_TRUE(f.session->AtExitLine());
+}
+
 // Blocks start at 0 s, 12 s and 25 s (hundredths in the file).
 const DemoText kBlocks = oneLayer({{.blocks = {{0, 1000}, {2500, 3000}}, .layers = {kRecorded}},
                                    {.blocks = {{1200, 2000}, {1500, 1400}}, .layers = {kRecorded}}});

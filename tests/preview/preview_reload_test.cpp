@@ -2,13 +2,18 @@
 // watch that notices them.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <future>
 #include <thread>
 
+#include "demo_source/demo_input.h"
 #include "folder_watch.h"
+#include "platform/fatal_signal.h"
+#include "plugins/plugin_call.h"
 #include "preview_fixture.h"
 #include "shader_compile_queue.h"
 
@@ -29,6 +34,18 @@ void replaceFile(const std::string& path, const std::string& content) {
 }
 
 std::string builtPlugin(const std::string& name) { return readFile(builtTestPlugin(name)); }
+
+// The file the system loader mapped for the module of registry slot `slot`.
+std::string loadedFrom(const PreviewFixture& f, int32_t slot) {
+    Dl_info info{};
+    const TPlugin& module = *f.demo->PluginRegistry.Modules()[static_cast<size_t>(slot)];
+    if (!module.ExecuteEntry || dladdr(reinterpret_cast<void*>(module.ExecuteEntry), &info) == 0 || !info.dli_fname) return "";
+    return info.dli_fname;
+}
+
+bool isPrivateCopy(const PreviewFixture& f, const std::string& path) {
+    return !f.modules.Folder().empty() && path.rfind(f.modules.Folder() + "/", 0) == 0;
+}
 
 std::vector<std::string> modulesCalled(const FrameSeen& frame) {
     std::vector<std::string> modules;
@@ -120,11 +137,45 @@ TEST(PreviewReload, ADemoSourceIsBuiltAgainOnEachReloadAndItsErrorsNameTheSource
     EXPECT_EQ(f.play(1)[0].executed, (std::vector<std::string>{"two,0,0"})) << "the last good demo plays on";
 }
 
+// The report of a crash names the script line by the source's place, as every other message
+// does, also for what a reload built (its lines differ from the first build's).
+TEST(PreviewReload, ACrashReportNamesTheLineOfTheSourceLastBuilt) {
+    PreviewFixture f;
+    f.sessionFile = "demo.toml";
+    f.start(withLayer({.script = {"rec.so one"}, .plugins = {"rec.so"}}));
+    writeFile("demo.toml", "# a comment, so the places are not the built file's lines\n"
+                           "[[scenes]]\n"
+                           "blocks = [{from = \"0s\", to = \"10s\"}]\n"
+                           "[[scenes.layers]]\n"
+                           "lines = [\"rec.so two\", \"rec.so three\"]\n");
+    f.session->ReloadDemo();
+    ASSERT_EQ(f.session->DemoError(), "");
+    const DemoInput built = OpenDemoInput("demo.toml");
+
+    const PluginCallState saved = CurrentPluginCall;
+    const PlannedPluginCall call{nullptr, 0, 4};
+    const char texts[] = "two";
+    int placed = 0;
+    for (int32_t line = 1; line <= 30; ++line) {
+        const PlannedCallSource source{"rec.so", line};
+        CurrentPluginCall.planned = CurrentPluginCall.plannedCalls = &call;
+        CurrentPluginCall.plannedSources = &source;
+        CurrentPluginCall.plannedTexts = texts;
+        SignalText report("vantor2-preview");
+        DescribePluginCall(report);
+        const std::string text(report.data(), report.size());
+        EXPECT_NE(text.find("script line at " + built.where(line) + "\n"), std::string::npos) << text;
+        placed += built.where(line).find(":5:") != std::string::npos;
+    }
+    CurrentPluginCall = saved;
+    EXPECT_GT(placed, 0) << "some line was built from the source's line 5";
+}
+
 TEST(PreviewReload, ARebuiltPlugInIsFreedAndItsNewBuildLoadsInItsPlace) {
     const RebuildCase cases[] = {
         {"recorder.so",
-         {{"fx.so", "FreeDLL", ""}, {"1-fx.so", "InitDLL", ""}, {"1-fx.so", "AssignController", "data/controllers.txt"}},
-         {"1-fx.so", "rec.so"}},
+         {{"fx.so", "FreeDLL", ""}, {"fx.so", "InitDLL", ""}, {"fx.so", "AssignController", "data/controllers.txt"}},
+         {"fx.so", "rec.so"}},
         {"execute_only.so", {{"fx.so", "FreeDLL", ""}}, {"rec.so"}},
     };
     for (const RebuildCase& c : cases) {
@@ -133,6 +184,8 @@ TEST(PreviewReload, ARebuiltPlugInIsFreedAndItsNewBuildLoadsInItsPlace) {
         f.start(withLayer({.script = {"plugins/fx.so a", "rec.so b"}, .plugins = {"plugins/fx.so", "rec.so"}}),
                 {"plugins/fx.so", "rec.so"});
         EXPECT_EQ(modulesCalled(f.play(1)[0]), (std::vector<std::string>{"fx.so", "rec.so"}));
+        const std::string firstBuild = loadedFrom(f, 0);
+        EXPECT_TRUE(isPrivateCopy(f, firstBuild)) << firstBuild << ": a private copy from the first load on";
 
         replaceFile("plugins/fx.so", builtPlugin(c.rebuiltAs));
         clearPluginCalls();
@@ -141,7 +194,8 @@ TEST(PreviewReload, ARebuiltPlugInIsFreedAndItsNewBuildLoadsInItsPlace) {
         const FrameSeen next = f.play(1)[0];
         EXPECT_EQ(modulesCalled(next), c.timeReceivers);
         EXPECT_EQ(next.executed, (std::vector<std::string>{"a,0,0", "b,0,0"}));
-        EXPECT_EQ(next.calls[next.calls.size() - 2].module, "1-fx.so") << "the new build's ExecuteDLL";
+        const std::string newBuild = loadedFrom(f, 0);
+        EXPECT_TRUE(isPrivateCopy(f, newBuild) && newBuild != firstBuild) << newBuild << " after " << firstBuild;
         EXPECT_TRUE(f.session->PluginErrors().empty());
     }
 }
@@ -166,8 +220,57 @@ TEST(PreviewReload, APlugInThatNoLongerLoadsIsReportedAndItsLinesDroppedUntilItL
     f.session->Changed("plugins/fx.so");
     EXPECT_TRUE(f.session->PluginErrors().empty());
     next = f.play(1)[0];
-    EXPECT_EQ(modulesCalled(next), (std::vector<std::string>{"2-fx.so", "rec.so"}));
+    EXPECT_EQ(modulesCalled(next), (std::vector<std::string>{"fx.so", "rec.so"}));
     EXPECT_EQ(next.executed, (std::vector<std::string>{"a,0,0", "b,0,0"}));
+}
+
+// `cp` writes the new build into the very file the system loader mapped: truncated, then
+// rewritten. The code that runs is a copy, so the calls go on, and the new build reloads.
+TEST(PreviewReload, APlugInRewrittenInPlaceWhileItRunsLeavesTheRunningCodeUntouched) {
+    PreviewFixture f;
+    f.start(withLayer({.script = {"plugins/fx.so a", "rec.so b"}, .plugins = {"plugins/fx.so", "rec.so"}}),
+            {"plugins/fx.so", "rec.so"});
+    f.play(1);
+    for (const char* build : {"execute_only.so", "recorder.so"}) {
+        SCOPED_TRACE(build);
+        writeFile("plugins/fx.so", "");  // as cp's truncation leaves it for a moment
+        EXPECT_EQ(f.play(1)[0].executed, (std::vector<std::string>{"a,0,0", "b,0,0"}));
+        writeFile("plugins/fx.so", builtPlugin(build));
+        EXPECT_EQ(f.play(1)[0].executed, (std::vector<std::string>{"a,0,0", "b,0,0"}));
+        f.session->Changed("plugins/fx.so");
+        const FrameSeen next = f.play(1)[0];
+        EXPECT_EQ(next.executed, (std::vector<std::string>{"a,0,0", "b,0,0"}));
+        const bool hasSetTime = std::string(build) == "recorder.so";
+        EXPECT_EQ(modulesCalled(next), hasSetTime ? (std::vector<std::string>{"fx.so", "rec.so"}) : (std::vector<std::string>{"rec.so"}))
+            << "the new build's exports";
+    }
+    for (int32_t slot = 0; slot < 2; ++slot) EXPECT_TRUE(isPrivateCopy(f, loadedFrom(f, slot))) << loadedFrom(f, slot);
+}
+
+// How the preview comes back after a crash: paused at the crash's time, the report shown, and the
+// plug-in that crashed left out until its file changes.
+TEST(PreviewReload, AfterACrashThePlugInIsLeftOutUntilItsFileChanges) {
+    PreviewFixture f;
+    f.modules.LeaveOut("plugins/fx.so", "left out since it crashed");
+    f.start(withLayer({.script = {"plugins/fx.so a", "rec.so b"}, .plugins = {"plugins/fx.so", "rec.so"}}),
+            {"plugins/fx.so", "rec.so"});
+    std::vector<std::string> back;
+    f.session->Restore(2500, {"plug-in 'plugins/fx.so' crashed in ExecuteDLL"},
+                       [&](const std::string& name) { back.push_back(name); });
+    EXPECT_NE(f.demo->PluginRegistry.Modules()[0]->LoadError().find("left out since it crashed"), std::string::npos)
+        << f.demo->PluginRegistry.Modules()[0]->LoadError();
+    std::vector<FrameSeen> seen = f.play(2);
+    for (const FrameSeen& frame : seen) {
+        EXPECT_EQ(frame.time, 2500);
+        EXPECT_EQ(frame.executed, std::vector<std::string>{"b,0,0"});
+    }
+    EXPECT_EQ(f.session->CrashReport(), std::vector<std::string>{"plug-in 'plugins/fx.so' crashed in ExecuteDLL"});
+
+    f.session->Changed("plugins/fx.so");
+    EXPECT_EQ(back, std::vector<std::string>{"plugins/fx.so"});
+    EXPECT_TRUE(f.session->CrashReport().empty());
+    EXPECT_EQ(f.play(1)[0].executed, (std::vector<std::string>{"a,0,0", "b,0,0"}));
+    EXPECT_TRUE(f.session->Paused());
 }
 
 // Waits for what a watch reports, for as long as a loaded machine may need.
@@ -202,6 +305,30 @@ TEST(FolderWatch, ReportsFilesWrittenOrMovedIntoItsFoldersOnly) {
     }));
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (std::vector<std::string>{"data/demo.file", "plugins/fx.so"}));
+}
+
+// The overlay asks for the problems in every frame; the inspection runs again only after a change.
+TEST(PreviewReload, TheInspectionRunsOnceUntilSomethingChanges) {
+    PreviewFixture f;
+    f.start(withLayer({.script = {"rec.so one", "nobody.so x"}, .plugins = {"rec.so"}}));
+    auto framesUntilFound = [&] {
+        return waitFor([&] {
+            f.play(1);
+            return !f.session->Problems().empty();
+        });
+    };
+    ASSERT_TRUE(framesUntilFound());
+    for (int i = 0; i < 20; ++i) {
+        f.play(1);
+        f.session->Problems();
+    }
+    EXPECT_EQ(f.session->InspectionsStarted(), 1);
+
+    f.session->ReloadDemo();
+    f.session->Problems();
+    EXPECT_EQ(f.session->InspectionsStarted(), 2);
+    ASSERT_TRUE(framesUntilFound());
+    EXPECT_EQ(f.session->InspectionsStarted(), 2);
 }
 
 TEST(PreviewReload, TheWatchReloadsTheDemoFileReplacedOnDisk) {

@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <thread>
@@ -112,13 +114,29 @@ std::string windowTitle(Display* d, Window w) {
     return title;
 }
 
+// The parent of process `pid`, or -1.
+pid_t parentOf(long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t end = text.rfind(')');  // the name in brackets may hold anything
+    if (end == std::string::npos) return -1;
+    char state = 0;
+    long parent = -1;
+    std::istringstream rest(text.substr(end + 1));
+    rest >> state >> parent;
+    return rest ? static_cast<pid_t>(parent) : -1;
+}
+
 }  // namespace
 
 bool PlayerProcess::waitForWindow(double seconds) {
     DisplayPtr d = openDisplay(display_);
     if (!d) return false;
     return waitUntil([&] {
-        window_ = FindViewableWindow(d.get(), [&](Window w) { return WindowPid(d.get(), w) == pid_; }).value_or(0);
+        window_ = FindViewableWindow(d.get(), [&](Window w) {
+                      const long owner = WindowPid(d.get(), w);
+                      return owner == pid_ || (owner > 0 && parentOf(owner) == pid_);
+                  }).value_or(0);
         return window_ != 0;
     }, seconds);
 }

@@ -49,7 +49,8 @@ public:
     // before that, the signal would simply kill it.
     bool catchesTermination() const;
 
-    // Its mapped top-level window on its X display (DISPLAY as it was given), within `seconds`.
+    // Its mapped top-level window on its X display (DISPLAY as it was given), or its child's (the
+    // preview draws in a child process), within `seconds`; found anew on each call.
     bool waitForWindow(double seconds = 60);
     unsigned long window() const { return window_; }
     std::string title() const;

@@ -7,14 +7,15 @@
    Built four ways: with every export, with ExecuteDLL alone (RECORDER_EXECUTE_ONLY), one that
    overwrites each text after recording it (RECORDER_SCRIBBLES), and one whose InitDLL holds the
    player until a file "release" appears in the working directory (RECORDER_WAITS), so a test can
-   look at the player while it is still loading. */
+   look at the player while it is still loading. ExecuteDLL takes at least $RECORDER_EXECUTE_MS
+   milliseconds when that is set, as a plug-in drawing on a slow or loaded machine would. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#ifdef RECORDER_WAITS
 #include <time.h>
+#ifdef RECORDER_WAITS
 #include <unistd.h>
 #endif
 
@@ -47,7 +48,15 @@ static void record(const char *export_name, char *text) {
 #endif
 }
 
-VANTOR2_EXPORT void VANTOR2_CALL ExecuteDLL(const char *text) { record("ExecuteDLL", (char *)text); }
+VANTOR2_EXPORT void VANTOR2_CALL ExecuteDLL(const char *text) {
+    record("ExecuteDLL", (char *)text);
+    const char *ms = getenv("RECORDER_EXECUTE_MS");
+    if (ms && *ms) {
+        const long n = atol(ms);
+        const struct timespec pause = {n / 1000, (n % 1000) * 1000 * 1000};
+        nanosleep(&pause, NULL);
+    }
+}
 #ifndef RECORDER_EXECUTE_ONLY
 VANTOR2_EXPORT void VANTOR2_CALL InitDLL(const char *text) {
     record("InitDLL", (char *)text);

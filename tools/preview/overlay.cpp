@@ -73,7 +73,7 @@ void text(TRendererGL& renderer, int x, int y, const std::string& line) {
 }  // namespace
 
 void DrawReloadErrors(TRendererGL& renderer, const PreviewSession& session) {
-    std::vector<std::string> lines;
+    std::vector<std::string> lines = session.CrashReport();
     if (!session.DemoError().empty()) lines.push_back(session.DemoError() + " (the last good demo plays on)");
     for (const std::string& error : session.PluginErrors()) lines.push_back(error);
     if (lines.empty()) return;
@@ -106,7 +106,8 @@ void DrawOverlay(TRendererGL& renderer, PreviewSession& session, int32_t framesP
     DrawTrackCurves(renderer, session.Controllers(), now, endMs, {left, right, top});
 
     const PreviewSession::Loop& loop = session.LoopRange();
-    std::string status = seconds(now) + (session.Paused() ? "   paused" : "   playing");
+    std::string status = seconds(now) + (session.AtExitLine() ? "   paused at the exit line (Space goes on)"
+                                         : session.Paused() ? "   paused" : "   playing");
     if (loop.on)
         status += "   loop " + seconds(BlockBoundToMilliseconds(loop.start)) + " - " +
                   seconds(BlockBoundToMilliseconds(loop.end)) + " (scene " + std::to_string(loop.scene + 1) + ")";

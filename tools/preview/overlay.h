@@ -1,6 +1,6 @@
 // overlay.h: what the preview draws over the demo's frame, in 800 x 600 overlay coordinates.
 //
-//     DrawReloadErrors(renderer, session);          // always: a bad demo file, plug-ins that do not load
+//     DrawReloadErrors(renderer, session);          // always: a crash, a bad demo file, plug-ins that do not load
 //     if (session.OverlayVisible()) DrawOverlay(renderer, session, framesPerSecond);
 //
 // The overlay is a panel at the bottom: the time, paused state, loop and frame rate on one line,

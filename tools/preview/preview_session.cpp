@@ -1,19 +1,20 @@
 #include "preview_session.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <set>
-#include <system_error>
+#include <thread>
 
 #include "read_demo.h"
 #include "controller_sync.h"
 #include "demo_source/controller_tracks.h"
 #include "demo_source/demo_input.h"
 #include "folder_watch.h"
+#include "private_modules.h"
 #include "platform/audio/music_probe.h"
 #include "platform/module_loader.h"
+#include "plugins/plugin_call.h"
 #include "playback/demo.h"
 #include "model/demo_time.h"
 
@@ -37,23 +38,50 @@ std::vector<std::string> modulePaths(std::string_view name) {
     if (!retry.empty()) paths.push_back(normalPath(retry));
     return paths;
 }
+
+using ModuleProbes = std::map<std::string, ModuleProbe, std::less<>>;
+
+// What the inspector finds in the demo file or source at `file`, with the plug-ins as `modules`
+// says they loaded and shaders compiled through `shaders`. A source that does not build, or any
+// other failure, is its one problem: on a thread of its own, nothing else may catch it.
+DemoReport inspectDemo(const std::string& file, const ModuleProbes& modules, ShaderCompileQueue& shaders) {
+    InspectOptions options;
+    options.compileShader = [&shaders](const std::string& shader, const std::string& text) {
+        return shaders.Compile(shader, text);
+    };
+    options.probeMusic = [](const std::string& music) { return ProbeMusicFile(music.c_str()); };
+    options.probeModule = [&modules](std::string_view name) {
+        const auto found = modules.find(name);
+        return found != modules.end() ? found->second : ModuleProbe{};
+    };
+    DemoReport failed;
+    try {
+        const DemoInput input = OpenDemoInput(file);
+        options.place = input.places();
+        return InspectDemo(input.path(), options);
+    } catch (const DemoSourceError& error) {
+        const SourcePlace at = error.place();
+        std::string where = error.file();
+        if (at.line > 0) where += ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
+        failed.problems = {{Problem::Severity::Error, where, error.message()}};
+    } catch (const std::exception& error) {
+        failed.problems = {{Problem::Severity::Error, file, error.what()}};
+    }
+    return failed;
+}
 }  // namespace
 
-PreviewSession::PreviewSession(TDemo& demo, PreviewClock& clock, std::string demoFile,
+PreviewSession::PreviewSession(TDemo& demo, PreviewClock& clock, PrivateModules& modules, std::string demoFile,
                                std::function<void(const std::string&)> say)
-    : demo_(demo), clock_(clock), demoFile_(std::move(demoFile)), say_(std::move(say)),
+    : demo_(demo), clock_(clock), modules_(modules), demoFile_(std::move(demoFile)), say_(std::move(say)),
       controllers_(std::make_unique<ControllerSync>()) {
     inspect();
 }
 
 PreviewSession::~PreviewSession() {
-    watch_.reset();
-    shaderCompiles_.Close();  // the inspection may wait for a compile no frame will serve now
-    if (inspecting_.valid()) inspecting_.wait();
-    if (freeing_.valid()) freeing_.wait();
-    std::error_code ignored;
-    // The copies stay mapped; removing their names changes nothing for the modules loaded.
-    if (!copies_.empty()) fs::remove_all(copies_, ignored);
+    // An inspection still running may wait for a compile that no frame will serve now.
+    shaderCompiles_->Close();
+    if (input_ && CurrentPluginCall.placeData == &*input_) NameCrashLinesBy(nullptr);
 }
 
 int32_t PreviewSession::TimeNow() const { return clock_.TimeNow(demo_); }
@@ -94,15 +122,38 @@ bool PreviewSession::Key(uint32_t key, bool shift) {
 void PreviewSession::SeekTo(int32_t ms) {
     clock_.SeekTo(demo_, ms);
     demo_.Sound.Seek(ms, Paused());
+    atExitLine_ = false;
+    if (ms < exitPausedAt_) exitPausedAt_ = -1;  // the exit line pauses there again
 }
 
 void PreviewSession::SetPaused(bool paused) {
     clock_.SetPaused(paused);
     demo_.Sound.SetPaused(paused);
+    if (!paused) atExitLine_ = false;
+}
+
+void PreviewSession::DemoEnded() {
+    // The frame just drawn ran the exit line at the demo's time; once gone on past it (Space),
+    // the exit line is passed by until the time goes back before it.
+    const int32_t frameTime = demo_.Time();
+    if (exitPausedAt_ >= 0 && frameTime >= exitPausedAt_) return;
+    SetPaused(true);
+    SeekTo(frameTime);  // the frames to come show the moment the exit line ran
+    exitPausedAt_ = frameTime;
+    atExitLine_ = true;
+}
+
+void PreviewSession::Restore(int32_t ms, std::vector<std::string> crashReport,
+                             std::function<void(const std::string&)> back) {
+    SetPaused(true);
+    SeekTo(ms);
+    musicToPlace_ = true;  // the first frame starts the music from its beginning
+    crashReport_ = std::move(crashReport);
+    pluginBack_ = std::move(back);
 }
 
 void PreviewSession::BeforeFrame() {
-    shaderCompiles_.Serve();
+    shaderCompiles_->Serve();
     if (watch_)
         for (const std::string& path : watch_->TakeChanges()) Changed(path);
     if (musicToPlace_ && demo_.Sound.Playing()) {
@@ -145,16 +196,19 @@ std::vector<int32_t> PreviewSession::blockStarts() const {
 void PreviewSession::ReloadDemo() {
     std::vector<ControllerTrack> tracks;
     try {
-        DemoModel old = demo_.ReplaceModel(ReadDemo(demoFile_, &tracks));
+        std::optional<DemoInput> input;
+        DemoModel old = demo_.ReplaceModel(ReadDemo(demoFile_, input));
+        tracks = input->tracks();
+        input_ = std::move(input);  // the lines of the plans made from now on are its lines
+        NameCrashLinesBy(&*input_);
         // New music is opened as the player opens it; the music player starts it with the next
         // frame, from its beginning, and the frame after puts it at the demo's time.
         if (demo_.Model.MusicFile != old.MusicFile && !demo_.Model.MusicFile.empty()) {
             demo_.Sound.Load(demo_.Model.MusicFile);
             musicToPlace_ = true;
         }
-        // A large demo takes a while to free, which no frame needs to wait for.
-        if (freeing_.valid()) freeing_.wait();
-        freeing_ = std::async(std::launch::async, [old = std::move(old)]() mutable { old = DemoModel(); });
+        // A large demo takes a while to free, which no frame, and not the end, needs to wait for.
+        std::thread([old = std::move(old)]() mutable { old = DemoModel(); }).detach();
         demoError_.clear();
     } catch (const std::exception& error) {
         demoError_ = error.what();
@@ -194,32 +248,24 @@ void PreviewSession::Changed(const std::string& path) {
 
 bool PreviewSession::ReloadPlugin(int32_t slot, const std::string& path) {
     const std::string name(demo_.PluginRegistry.Names.Items()[slot]);
-    // The system loader hands back a library it already holds, and may refuse to unload one,
-    // so the new file is loaded under a name it has never seen.
-    const std::string copy = privateCopy(path);
-    const bool loaded = !copy.empty() && demo_.PluginRegistry.Replace(slot, copy);
+    // A plug-in left out after a crash is taken back once its file changes.
+    const bool wasLeftOut = modules_.LeftOut(name);
+    modules_.TakeBack(name);
+    // Loaded from a private copy (private_modules.h): the system loader hands back a library it
+    // already holds, so the new file must come under a path it has never seen.
+    const bool loaded = demo_.PluginRegistry.Replace(slot, path);
+    inspect();
     if (loaded) {
         pluginErrors_.erase(slot);
-        inspect();
+        if (wasLeftOut) {
+            crashReport_.clear();
+            if (pluginBack_) pluginBack_(name);
+        }
         return true;
     }
-    const std::string why = copy.empty() ? "no private copy of " + path : demo_.PluginRegistry.Modules()[slot]->LoadError();
-    pluginErrors_[slot] = "plug-in '" + name + "' does not load after its rebuild: " + why;
+    pluginErrors_[slot] = "plug-in '" + name + "' does not load after its rebuild: " + demo_.PluginRegistry.Modules()[slot]->LoadError();
     if (say_) say_(pluginErrors_[slot]);
-    inspect();
     return false;
-}
-
-std::string PreviewSession::privateCopy(const std::string& path) {
-    std::error_code error;
-    if (copies_.empty()) {
-        std::string pattern = (fs::temp_directory_path(error) / "vantor2-preview-XXXXXX").string();
-        if (error || !mkdtemp(pattern.data())) return {};
-        copies_ = pattern;
-    }
-    const fs::path copy = fs::path(copies_) / (std::to_string(++copyCount_) + "-" + fs::path(path).filename().string());
-    fs::copy_file(path, copy, fs::copy_options::overwrite_existing, error);
-    return error ? std::string() : copy.string();
 }
 
 void PreviewSession::Watch(int settleMs) {
@@ -249,13 +295,20 @@ std::vector<std::string> PreviewSession::PluginErrors() const {
     return errors;
 }
 
+struct PreviewSession::Inspection {
+    std::atomic<bool> done{false};
+    std::vector<Problem> problems;         // written by the thread before `done`
+    std::vector<std::string> shaderFiles;  // normal paths, watched for changes
+};
+
 void PreviewSession::inspect() { problemsStale_ = true; }
 
 void PreviewSession::startInspecting() {
     problemsStale_ = false;
+    ++inspections_;
     // The registry knows how each plug-in loaded; the inspector is told so instead of loading
     // them again in child processes.
-    std::map<std::string, ModuleProbe, std::less<>> modules;
+    ModuleProbes modules;
     const TPlugins& registry = demo_.PluginRegistry;
     for (int32_t i = 0; i < registry.ModuleCount(); ++i) {
         const TPlugin& module = *registry.Modules()[i];
@@ -272,41 +325,26 @@ void PreviewSession::startInspecting() {
                 if (wanted == names[e] && entries[e]) probe.exports.push_back(wanted);
         modules.emplace(std::string(registry.Names.Items()[i]), std::move(probe));
     }
-    inspecting_ = std::async(std::launch::async, [file = demoFile_, modules = std::move(modules), queue = &shaderCompiles_] {
-        InspectOptions options;
-        options.compileShader = [queue](const std::string& shader, const std::string& text) {
-            return queue->Compile(shader, text);
-        };
-        options.probeMusic = [](const std::string& music) { return ProbeMusicFile(music.c_str()); };
-        options.probeModule = [&modules](std::string_view name) {
-            const auto found = modules.find(name);
-            return found != modules.end() ? found->second : ModuleProbe{};
-        };
-        try {
-            const DemoInput input = OpenDemoInput(file);
-            options.place = input.places();
-            DemoReport report = InspectDemo(input.path(), options);
-            Inspection found{std::move(report.problems), {}};
-            for (const std::string& shader : report.shaderFiles) found.shaderFiles.push_back(normalPath(shader));
-            return found;
-        } catch (const DemoSourceError& error) {  // a source that does not build: its one error
-            const SourcePlace at = error.place();
-            std::string where = error.file();
-            if (at.line > 0) where += ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
-            return Inspection{{{Problem::Severity::Error, where, error.message()}}, {}};
-        }
-    });
+    inspecting_ = std::make_shared<Inspection>();
+    // Detached: the inspection decodes whole music files, which a loaded machine may take
+    // seconds over; neither a frame nor the end of the session waits for it.
+    std::thread([job = inspecting_, file = demoFile_, modules = std::move(modules), queue = shaderCompiles_] {
+        const DemoReport report = inspectDemo(file, modules, *queue);
+        job->problems = report.problems;
+        for (const std::string& shader : report.shaderFiles) job->shaderFiles.push_back(normalPath(shader));
+        job->done.store(true, std::memory_order_release);
+    }).detach();
 }
 
 const std::vector<Problem>& PreviewSession::Problems() {
-    if (inspecting_.valid()) {
-        if (inspecting_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return problems_;
-        Inspection found = inspecting_.get();
-        problems_ = std::move(found.problems);
-        if (found.shaderFiles != shaderFiles_) {
-            shaderFiles_ = std::move(found.shaderFiles);
+    if (inspecting_) {
+        if (!inspecting_->done.load(std::memory_order_acquire)) return problems_;
+        problems_ = std::move(inspecting_->problems);
+        if (inspecting_->shaderFiles != shaderFiles_) {
+            shaderFiles_ = std::move(inspecting_->shaderFiles);
             updateWatch();
         }
+        inspecting_.reset();
     }
     if (problemsStale_) startInspecting();  // one inspection at a time; a later change waits for it
     return problems_;

@@ -32,6 +32,9 @@ struct DemoWindowHooks {
     std::function<void(uint32_t virtualKey, bool shiftHeld)> keyDown;
     // The frame-rate title as the tick is about to set it; what it returns is set instead.
     std::function<std::string(std::string title)> title;
+    // The demo's exit line ran in the frame just drawn. True keeps the loop going (the preview
+    // pauses there); without the hook, or when it returns false, the quit request is posted.
+    std::function<bool(TDemo& demo)> ended;
     // A close request: the demo is deleted right after this returns.
     std::function<void()> closing;
 };

@@ -12,7 +12,7 @@
 void RenderFrame() {
     TDemo& demo = *Shell.Demo;
     demo.Renderer->BeginFrame();
-    if (!demo.PlayFrame()) PostQuitMessage(0);
+    if (!demo.PlayFrame() && !(Shell.Hooks.ended && Shell.Hooks.ended(demo))) PostQuitMessage(0);
     if (Shell.ShowFps) demo.Renderer->DrawText(10, 50, FrameRateLine(Shell.LastFps).c_str());
 }
 

@@ -18,7 +18,8 @@ class SoundLibrary;
 int RunDemoWindow(bool fullscreen, bool showFps, const DemoWindowDesc& desc, SoundLibrary& sound);
 
 // One frame: clear, identity, the demo's frame (posting the quit request when the demo has
-// ended; the frame is still finished), then the "FPS: " line when asked for.
+// ended, unless the `ended` hook keeps it going; the frame is still finished), then the "FPS: "
+// line when asked for.
 void RenderFrame();
 
 // One pass of the main loop, with the window open: handles one waiting message, or, when none
