@@ -331,6 +331,24 @@ TEST(PreviewReload, TheInspectionRunsOnceUntilSomethingChanges) {
     EXPECT_EQ(f.session->InspectionsStarted(), 2);
 }
 
+// The overlay's length is the one the inspector and the capture give: here the demo's own end.
+TEST(PreviewReload, TheLengthIsTheInspectorsOnceItsFindingsAreIn) {
+    PreviewFixture f;
+    DemoText demo;
+    demo.scenes = {{.blocks = {{0, 1000}}, .layers = {{.script = {"rec.so one"}, .plugins = {"rec.so"}}}},
+                   {.blocks = {{1000, 1100}}, .layers = {{.script = {"exit "}}}}};
+    f.start(demo);
+    EXPECT_FALSE(f.session->Length());  // nothing is found before anyone asks
+    ASSERT_TRUE(waitFor([&] {
+        f.play(1);
+        f.session->Problems();
+        return f.session->InspectionsStarted() > 0 && !f.session->Inspecting();
+    }));
+    ASSERT_TRUE(f.session->Length());
+    EXPECT_EQ(f.session->Length()->milliseconds, 9995);
+    EXPECT_FALSE(f.session->Length()->musicEnds);
+}
+
 TEST(PreviewReload, TheWatchReloadsTheDemoFileReplacedOnDisk) {
     PreviewFixture f;
     f.start(withLayer({.script = {"rec.so one"}, .plugins = {"rec.so"}}));

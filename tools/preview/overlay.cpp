@@ -88,8 +88,11 @@ void DrawOverlay(TRendererGL& renderer, PreviewSession& session, int32_t framesP
     const std::vector<Problem>& problems = session.Problems();
     const int32_t scenes = demo.SceneCount();
 
-    // The timeline runs from 0 to the last block's end, or on to the time when that is later.
-    int32_t endMs = std::max(now, 1000);
+    // The timeline runs from 0 to the last block's end, or on to the demo's length or the time
+    // when those are later.
+    const std::optional<DemoPlayLength>& length = session.Length();
+    const int32_t lengthMs = length ? static_cast<int32_t>(std::min<int64_t>(length->milliseconds, INT32_MAX)) : 0;
+    int32_t endMs = std::max({now, 1000, lengthMs});
     for (const auto& scene : demo.Model.Scenes)
         for (const RDemoBlock& block : scene->Blocks) endMs = std::max(endMs, BlockBoundToMilliseconds(block.BlockEnd));
     const float rowHeight = scenes > 0 ? std::clamp(static_cast<float>(kMaxRowsHeight) / scenes, 2.0f, 12.0f) : 0;
@@ -106,8 +109,10 @@ void DrawOverlay(TRendererGL& renderer, PreviewSession& session, int32_t framesP
     DrawTrackCurves(renderer, session.Controllers(), now, endMs, {left, right, top});
 
     const PreviewSession::Loop& loop = session.LoopRange();
-    std::string status = seconds(now) + (session.AtExitLine() ? "   paused at the exit line (Space goes on)"
-                                         : session.Paused() ? "   paused" : "   playing");
+    std::string status = seconds(now) + (length ? " / " + seconds(lengthMs) : "") +
+                         (session.AtExitLine() ? "   paused at the exit line (Space goes on)"
+                          : session.Paused()   ? "   paused"
+                                               : "   playing");
     if (loop.on)
         status += "   loop " + seconds(BlockBoundToMilliseconds(loop.start)) + " - " +
                   seconds(BlockBoundToMilliseconds(loop.end)) + " (scene " + std::to_string(loop.scene + 1) + ")";

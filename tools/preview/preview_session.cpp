@@ -299,6 +299,7 @@ struct PreviewSession::Inspection {
     std::atomic<bool> done{false};
     std::vector<Problem> problems;         // written by the thread before `done`
     std::vector<std::string> shaderFiles;  // normal paths, watched for changes
+    std::optional<DemoPlayLength> length;
 };
 
 void PreviewSession::inspect() { problemsStale_ = true; }
@@ -331,6 +332,7 @@ void PreviewSession::startInspecting() {
     std::thread([job = inspecting_, file = demoFile_, modules = std::move(modules), queue = shaderCompiles_] {
         const DemoReport report = inspectDemo(file, modules, *queue);
         job->problems = report.problems;
+        job->length = report.length;
         for (const std::string& shader : report.shaderFiles) job->shaderFiles.push_back(normalPath(shader));
         job->done.store(true, std::memory_order_release);
     }).detach();
@@ -340,6 +342,7 @@ const std::vector<Problem>& PreviewSession::Problems() {
     if (inspecting_) {
         if (!inspecting_->done.load(std::memory_order_acquire)) return problems_;
         problems_ = std::move(inspecting_->problems);
+        length_ = inspecting_->length;
         if (inspecting_->shaderFiles != shaderFiles_) {
             shaderFiles_ = std::move(inspecting_->shaderFiles);
             updateWatch();

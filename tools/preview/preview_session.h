@@ -107,6 +107,9 @@ public:
     // while nobody asks, and nothing waits for the thread: a session that ends leaves it to the
     // process's end. Shaders are compiled on this thread's context, in BeforeFrame.
     const std::vector<Problem>& Problems();
+    // How long the demo plays, as the inspector and the capture say (model/demo_length.h), from
+    // the last findings; nullopt until they are in, or when nothing bounds the demo.
+    const std::optional<DemoPlayLength>& Length() const { return length_; }
     int32_t InspectionsStarted() const { return inspections_; }
     bool Inspecting() const { return inspecting_ != nullptr; }  // started, and its findings not yet taken
     // The controller tracks the plug-ins read (controller_sync.h).
@@ -146,6 +149,7 @@ private:
     std::shared_ptr<Inspection> inspecting_;
     int32_t inspections_ = 0;
     std::vector<Problem> problems_;
+    std::optional<DemoPlayLength> length_;
     std::vector<std::string> shaderFiles_;
     bool problemsStale_ = true;
     // Shared with the inspection thread, which may outlive the session: closed when it ends.
