@@ -9,6 +9,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "common/file_flags.h"
 #include "demo_source/demo_source.h"
 #include "demo_source/source_text.h"
 
@@ -337,7 +338,7 @@ void ReadDemoSourceText(std::string_view text, const std::string& name, DemoMode
 }
 
 void ReadDemoSource(const std::string& path, DemoModel& model, DemoSourcePlaces* places) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | kFileBinaryNoInherit);
     if (fd < 0) throw DemoSourceError(path, {}, std::strerror(errno));
     std::string text;
     char buffer[65536];

@@ -9,7 +9,6 @@
    player until a file "release" appears in the working directory (RECORDER_WAITS), so a test can
    look at the player while it is still loading. */
 #define _GNU_SOURCE
-#include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -18,26 +17,15 @@
 #include <unistd.h>
 #endif
 
+#include "common/own_file_name.h"
 #include "vantor2_plugin.h"
 
-static int anchor;
-
-static const char *own_name(void) {
-    static char name[256];
-    if (!name[0]) {
-        Dl_info info;
-        const char *path = dladdr(&anchor, &info) && info.dli_fname ? info.dli_fname : "?";
-        const char *slash = strrchr(path, '/');
-        snprintf(name, sizeof name, "%s", slash ? slash + 1 : path);
-    }
-    return name;
-}
 
 static void record(const char *export_name, char *text) {
     const char *path = getenv("VANTOR_CALLS_FILE");
     FILE *f = fopen(path && *path ? path : "plugin_calls.txt", "a");
     if (f) {
-        fprintf(f, "%s\t%s\t%s\n", own_name(), export_name, text);
+        fprintf(f, "%s\t%s\t%s\n", own_file_name(), export_name, text);
         fclose(f);
     }
 #ifdef RECORDER_SCRIBBLES
