@@ -28,14 +28,14 @@ function(vantor_windows_library target)
 endfunction()
 
 # SDL_MAIN_HANDLED: our main() is the program's entry; SDL's WinMain wrapper is not linked.
-vantor_windows_library(PkgConfig::SDL2 ARCHIVES SDL2 INCLUDES "" /SDL2
+vantor_windows_library(PkgConfig::SDL2 ARCHIVES SDL2 INCLUDES / /SDL2
   SYSTEM m kernel32 user32 gdi32 winmm imm32 ole32 oleaut32 version uuid advapi32 setupapi shell32 dinput8)
 set_property(TARGET PkgConfig::SDL2 APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS SDL_MAIN_HANDLED)
-vantor_windows_library(vantor_ogg ARCHIVES ogg INCLUDES "")
-vantor_windows_library(PkgConfig::VORBISFILE ARCHIVES vorbisfile vorbis INCLUDES "" DEPENDS vantor_ogg)
-vantor_windows_library(PkgConfig::MPG123 ARCHIVES mpg123 INCLUDES "" SYSTEM shlwapi)
-vantor_windows_library(PkgConfig::OPENMPT ARCHIVES openmpt INCLUDES ""
+vantor_windows_library(vantor_ogg ARCHIVES ogg INCLUDES /)
+vantor_windows_library(PkgConfig::VORBISFILE ARCHIVES vorbisfile vorbis INCLUDES / DEPENDS vantor_ogg)
+vantor_windows_library(PkgConfig::MPG123 ARCHIVES mpg123 INCLUDES / SYSTEM shlwapi)
+vantor_windows_library(PkgConfig::OPENMPT ARCHIVES openmpt INCLUDES /
   DEPENDS PkgConfig::VORBISFILE PkgConfig::MPG123)
 vantor_windows_library(PkgConfig::FREETYPE ARCHIVES freetype INCLUDES /freetype2)
-vantor_windows_library(PkgConfig::LIBZIP ARCHIVES zip INCLUDES "" SYSTEM /usr/${VANTOR_MINGW_TRIPLE}/lib/libz.a advapi32 bcrypt)
+vantor_windows_library(PkgConfig::LIBZIP ARCHIVES zip INCLUDES / SYSTEM /usr/${VANTOR_MINGW_TRIPLE}/lib/libz.a advapi32 bcrypt)
 set(benchmark_DIR ${VANTOR_WINDOWS_DEPS}/lib/cmake/benchmark)

@@ -60,7 +60,7 @@ LONG WINAPI onUnhandledException(EXCEPTION_POINTERS* exception) {
         text.add("in an object not known to have been loaded, ");
     }
     text.add("instruction at ").hex(pc);
-    text.write(_fileno(stderr));
+    text.write(2);  // standard error
     // The process ends now, with the exception's code as its exit code, as an unhandled fault
     // ends it; no debugger is started.
     return EXCEPTION_EXECUTE_HANDLER;

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs a 64-bit Windows program under Wine, as the Windows build's tests do (CMake's
+# CMAKE_CROSSCOMPILING_EMULATOR): the 64-bit loader itself (this machine has no 32-bit Wine), the
+# prefix in VANTOR_WINEPREFIX (scripts/wine-session.sh makes it), no debug output, no Mono or
+# Gecko installers, and SDL's dummy audio driver unless another is asked for.
+#     scripts/wine-run.sh build-windows/vantor2-player.exe -w
+set -euo pipefail
+export WINEPREFIX=${VANTOR_WINEPREFIX:?VANTOR_WINEPREFIX must name the Wine prefix (scripts/wine-session.sh)}
+export WINELOADER=/usr/lib/wine/wine64
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+exec "$WINELOADER" "$@"
