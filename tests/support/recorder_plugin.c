@@ -23,7 +23,7 @@
 
 static void record(const char *export_name, char *text) {
     const char *path = getenv("VANTOR_CALLS_FILE");
-    FILE *f = fopen(path && *path ? path : "plugin_calls.txt", "a");
+    FILE *f = fopen(path && *path ? path : "plugin_calls.txt", "ab");  /* binary: the same bytes on every system */
     if (f) {
         fprintf(f, "%s\t%s\t%s\n", own_file_name(), export_name, text);
         fclose(f);

@@ -1,0 +1,206 @@
+// The Windows player (vantor2-player.exe of a MinGW build, run under Wine) against this build's
+// player: the same demo, with the recording plug-in built as a DLL for one and as a shared
+// library for the other, gives the same calls. Both run at once, each in a folder of its own.
+//
+// Up to the first frame (the first setTimeDLL) the calls must be equal byte for byte and in
+// order. In the frames the times differ with each run's clock, and so does the number of frames;
+// so there the times are masked and the calls compared in the order each first appears, which
+// still catches a scene, a line or a text that one player sends and the other does not, or sends
+// in another order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "player_process.h"
+#include "plugin_calls.h"
+#include "temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Trace {
+    std::vector<PluginCall> untilFirstFrame;
+    std::vector<PluginCall> frameCallsInOrderOfFirstAppearance;  // times masked
+};
+
+// The module as the demo names it: the recorder writes its own file name, "rec.so" here and
+// "rec.dll" under Wine.
+std::string demoName(const std::string& file) {
+    const size_t dot = file.rfind('.');
+    return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+Trace traceOf(const std::vector<PluginCall>& calls) {
+    Trace trace;
+    size_t i = 0;
+    for (; i < calls.size() && calls[i].entry != "setTimeDLL"; ++i)
+        trace.untilFirstFrame.push_back({demoName(calls[i].module), calls[i].entry, calls[i].text});
+    std::set<std::string> seen;
+    for (; i < calls.size(); ++i) {
+        PluginCall call{demoName(calls[i].module), calls[i].entry, calls[i].text};
+        if (call.entry == "setTimeDLL") call.text = "<time>";
+        if (call.entry == "getBlockInfo") call.text = std::regex_replace(call.text, std::regex(",[-0-9]+$"), ",<time>");
+        const std::string key = call.module + '\t' + call.entry + '\t' + call.text;
+        if (seen.insert(key).second) trace.frameCallsInOrderOfFirstAppearance.push_back(call);
+    }
+    return trace;
+}
+
+// Copies the demo folder `from` into `to`, with every plug-in it holds replaced by `recorder`.
+void stageWithRecorders(const fs::path& from, const fs::path& to, const std::string& recorder, const std::string& suffix) {
+    fs::create_directories(to);
+    fs::copy(from / "data", to / "data", fs::copy_options::recursive);
+    for (const auto& entry : fs::directory_iterator(from / "plugins")) {
+        fs::create_directories(to / "plugins");
+        fs::copy_file(recorder, to / "plugins" / (entry.path().stem().string() + suffix));
+    }
+}
+
+// Runs both players in their folders until each ends by itself, and returns their traces.
+std::pair<Trace, Trace> runBoth(const fs::path& linuxDir, const fs::path& windowsDir) {
+    const fs::path here = fs::current_path();
+    fs::current_path(linuxDir);
+    PlayerProcess linuxPlayer(PLAYER_PATH, {"-w"});
+    fs::current_path(windowsDir);
+    fs::copy_file(WINDOWS_PLAYER_PATH, "vantor2-player.exe");
+    PlayerProcess windowsPlayer(WINE_RUN_PATH, {"vantor2-player.exe", "-w"});
+    fs::current_path(here);
+    EXPECT_EQ(linuxPlayer.waitExit(180), 0) << linuxPlayer.standardError();
+    EXPECT_EQ(windowsPlayer.waitExit(180), 0) << windowsPlayer.standardError();
+    fs::current_path(linuxDir);
+    Trace linuxTrace = traceOf(readPluginCalls());
+    fs::current_path(windowsDir);
+    Trace windowsTrace = traceOf(readPluginCalls());
+    fs::current_path(here);
+    return {linuxTrace, windowsTrace};
+}
+
+void expectSameTraces(const Trace& linuxTrace, const Trace& windowsTrace) {
+    EXPECT_FALSE(linuxTrace.untilFirstFrame.empty());
+    EXPECT_FALSE(linuxTrace.frameCallsInOrderOfFirstAppearance.empty());
+    EXPECT_EQ(windowsTrace.untilFirstFrame, linuxTrace.untilFirstFrame);
+    EXPECT_EQ(windowsTrace.frameCallsInOrderOfFirstAppearance, linuxTrace.frameCallsInOrderOfFirstAppearance);
+}
+
+// A demo in the reading conventions a demo written on Windows uses: CR LF line ends, counts in
+// hexadecimal, variables naming each other, and the byte 0x1A ending the file before a tail that
+// must not be read. Blocks last at least half a second, so every player sees every scene.
+const std::string kConventionsDemo =
+    "Conventions\r\n"
+    "\r\n"
+    "\r\n"
+    "Loading\r\n"
+    "\r\n"
+    "$3\r\n"  // scenes
+    "Sky\r\n"
+    "0x1\r\n"
+    "0\r\n"
+    "x64\r\n"  // 0 to 1 s
+    "1\r\n"
+    "Back\r\n"
+    "2\r\n"  // variables
+    "0\r\n0\r\n1\r\ncolour\r\n\r\n0.1,0.2,0.3\r\n\r\n1,1,1\r\n\r\n\r\n\r\n\r\n"
+    "0\r\n0\r\n0\r\nwho\r\n\r\nworld colour[1]\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
+    "1\r\n"
+    "rec.dll sky colour[0],who[0]\r\n"
+    "rec.dll sky again\r\n"
+    "1\r\nrec.dll\r\n\r\n"
+    "0\r\n\r\n"
+    "Words\r\n"
+    "2\r\n"
+    "$32\r\n"
+    "$96\r\n"  // 0.5 to 1.5 s
+    "100\r\n"
+    "200\r\n"  // 1 to 2 s, overlapping
+    "1\r\n"
+    "Front\r\n"
+    "0\r\n"
+    "0\r\n"
+    "rec.dll words\r\n"
+    "\r\n"
+    "1\r\nrec.dll\r\n\r\n"
+    "0\r\n\r\n"
+    "End\r\n"
+    "1\r\n"
+    "200\r\n"
+    "0xFA\r\n"  // 2 to 2.5 s
+    "1\r\n"
+    "Close\r\n"
+    "0\r\n"
+    "1\r\n"
+    "rec.dll bye\r\n"
+    "exit now\r\n"
+    "\r\n"
+    "1\r\nrec.dll\r\n\r\n"
+    "0\r\n"
+    "\x1A"
+    "this tail is never read\r\n";
+
+TEST(WindowsPlayer, ADemoInWindowsReadingConventionsGivesTheLinuxPlayersCalls) {
+    TempWorkDir dir;
+    writeFile("linux/data/demo.file", kConventionsDemo);
+    writeFile("windows/data/demo.file", kConventionsDemo);
+    installTestPlugin("recorder.so", "linux/rec.so");  // the demo's "rec.dll", as Linux finds it
+    fs::copy_file(WINDOWS_RECORDER_PATH, "windows/rec.dll");
+    const auto [linuxTrace, windowsTrace] = runBoth(dir.path() + "/linux", dir.path() + "/windows");
+    expectSameTraces(linuxTrace, windowsTrace);
+    // Every scene was played: the demo was read past its CR LF lines and hexadecimal counts.
+    for (const char* start : {"sky ", "words", "bye"})
+        EXPECT_TRUE(std::any_of(linuxTrace.frameCallsInOrderOfFirstAppearance.begin(),
+                                linuxTrace.frameCallsInOrderOfFirstAppearance.end(),
+                                [&](const PluginCall& c) { return c.text.rfind(start, 0) == 0; }))
+            << start;
+}
+
+TEST(WindowsPlayer, TheExampleDemoWithRecordersGivesTheLinuxPlayersCalls) {
+    TempWorkDir dir;
+    stageWithRecorders(LINUX_EXAMPLE_DIR, "linux", builtTestPlugin("recorder.so"), ".so");
+    stageWithRecorders(WINDOWS_EXAMPLE_DIR, "windows", WINDOWS_RECORDER_PATH, ".dll");
+    const auto [linuxTrace, windowsTrace] = runBoth(dir.path() + "/linux", dir.path() + "/windows");
+    expectSameTraces(linuxTrace, windowsTrace);
+}
+
+// The example as it is released: its own DLL plug-ins, its music (SDL's dummy driver), to its
+// end. The screen grabbed at 31 s shows the scene of the README's picture, wherever Wine placed
+// the window: lit boxes over a star field and a caption, so hundreds of colours, many pixels lit.
+TEST(WindowsPlayer, TheExampleDemoPlaysToItsEndAndItsWindowShowsThePicture) {
+    TempWorkDir dir;
+    fs::copy(WINDOWS_EXAMPLE_DIR, "demo", fs::copy_options::recursive);
+    fs::copy_file(WINDOWS_PLAYER_PATH, "demo/vantor2-player.exe", fs::copy_options::overwrite_existing);
+    fs::current_path("demo");
+    PlayerProcess player(WINE_RUN_PATH, {"vantor2-player.exe", "-w"});
+    ASSERT_TRUE(player.waitForWindow(120)) << player.standardError();
+    ASSERT_TRUE(player.waitForDemoTime(31000, 120)) << player.title();
+    const Image screen = player.captureScreen(1024, 768);  // the virtual screen
+    // What each plug-in draws there, by its colours: the red and the blue boxes (box.dll), the
+    // white cube and caption (box.dll, text.dll), the gold scroller (text.dll), and a star field
+    // over a gradient (stars.dll, gradient.dll) that makes hundreds of colours.
+    struct Kind {
+        const char* what;
+        bool (*is)(const Rgb&);
+        size_t count = 0;
+    };
+    Kind kinds[] = {
+        {"red boxes", [](const Rgb& p) { return p.r > 150 && p.g < 110 && p.b < 110; }},
+        {"blue boxes", [](const Rgb& p) { return p.b > 150 && p.r < 110 && p.g < 140; }},
+        {"white cube and caption", [](const Rgb& p) { return p.r > 230 && p.g > 230 && p.b > 230; }},
+        {"gold scroller", [](const Rgb& p) { return p.r > 200 && p.g > 160 && p.b < 140; }},
+    };
+    std::set<uint32_t> colours;
+    for (const Rgb& p : screen.pixels) {
+        colours.insert(static_cast<uint32_t>(p.r) << 16 | static_cast<uint32_t>(p.g) << 8 | p.b);
+        for (Kind& kind : kinds) kind.count += kind.is(p);
+    }
+    for (const Kind& kind : kinds) EXPECT_GT(kind.count, 1000u) << kind.what;
+    EXPECT_GT(colours.size(), 100u) << "a star field over a gradient";
+    EXPECT_EQ(player.waitExit(120), 0) << player.standardError();
+    fs::current_path(dir.path());
+}
+
+}  // namespace
