@@ -26,7 +26,7 @@ BenchWorkDir::BenchWorkDir() {
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a directory under " + pattern);
     path_ = pattern;
 #endif
-    previous_ = fs::current_path();
+    previous_ = fs::current_path().string();
     fs::current_path(path_);
 }
 

@@ -17,8 +17,11 @@ wine_session_start() {
     /usr/lib/wine/wineserver -w
     touch "$WINEPREFIX/.vantor2-ready"
   fi
-  # One server for every program of the session; its streams closed, or later pipes would hang.
+  # One server for every program of the session, and the prefix's own processes (services,
+  # explorer) started once from here, all with their streams closed: started by a test program,
+  # they would inherit its output pipe and keep it open after the program ends.
   /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1
+  /usr/lib/wine/wine64 cmd /c exit </dev/null >/dev/null 2>&1
 }
 
 wine_session_end() { /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true; }
