@@ -3,7 +3,9 @@
 # first the normal build (build/, gcc), then, in one clang build (build-asan/), the tests that
 # AddressSanitizer and UndefinedBehaviorSanitizer check (chosen by label, see
 # scripts/test-sanitized.sh), then the audio and music tests built with ThreadSanitizer
-# (build-tsan/), then a one-minute fuzz run of the demo file reader (build-asan/ again).
+# (build-tsan/), then a one-minute fuzz run of the demo file reader (build-asan/ again), then the
+# Windows builds and their tests under Wine (scripts/test-windows.sh; skipped, loudly, only when
+# the MinGW and Wine packages cannot be installed).
 # FUZZ_SECONDS changes the length of the fuzz run; 0 skips it. Compiles through ccache when it
 # is installed (scripts/compiler-cache.sh).
 set -euo pipefail
@@ -33,7 +35,8 @@ phase_done() {
 
 "$root/scripts/build.sh"
 phase_done "normal build"
-(cd "$root/build" && "$root/scripts/with-display.sh" ctest --output-on-failure --parallel "$(nproc)")
+# The tests labelled windows need the Windows build: the Windows phase runs them.
+(cd "$root/build" && "$root/scripts/with-display.sh" ctest --output-on-failure --parallel "$(nproc)" -LE windows)
 phase_done "normal tests"
 
 "$root/scripts/test-sanitized.sh"
@@ -47,4 +50,12 @@ if [[ "$fuzz_seconds" -gt 0 ]]; then
   "$root/scripts/fuzz.sh" "$fuzz_seconds"
   phase_done "fuzzing"
 fi
+windows_status=0
+"$root/scripts/test-windows.sh" || windows_status=$?
+if [[ $windows_status -eq 3 ]]; then
+  echo "test: WINDOWS PHASE SKIPPED (the MinGW and Wine packages could not be installed)"
+elif [[ $windows_status -ne 0 ]]; then
+  exit "$windows_status"
+fi
+phase_done "Windows builds and tests"
 echo "test: all done after $((SECONDS - started))s"

@@ -3,14 +3,15 @@
 // library for the other, gives the same calls. Both run at once, each in a folder of its own.
 //
 // Up to the first frame (the first setTimeDLL) the calls must be equal byte for byte and in
-// order. In the frames the times differ with each run's clock, and so does the number of frames;
-// so there the times are masked and the calls compared in the order each first appears, which
-// still catches a scene, a line or a text that one player sends and the other does not, or sends
-// in another order.
+// order. In the frames the times differ with each run's clock, and so do the number of frames and
+// which frame first sees two things that start at the same moment; so there the times are
+// masked and the distinct calls compared, which still catches a scene, a line or a text that one
+// player sends and the other does not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -26,7 +27,7 @@ namespace {
 
 struct Trace {
     std::vector<PluginCall> untilFirstFrame;
-    std::vector<PluginCall> frameCallsInOrderOfFirstAppearance;  // times masked
+    std::set<std::string> frameCalls;  // "module TAB export TAB text", times masked
 };
 
 // The module as the demo names it: the recorder writes its own file name, "rec.so" here and
@@ -41,13 +42,11 @@ Trace traceOf(const std::vector<PluginCall>& calls) {
     size_t i = 0;
     for (; i < calls.size() && calls[i].entry != "setTimeDLL"; ++i)
         trace.untilFirstFrame.push_back({demoName(calls[i].module), calls[i].entry, calls[i].text});
-    std::set<std::string> seen;
     for (; i < calls.size(); ++i) {
         PluginCall call{demoName(calls[i].module), calls[i].entry, calls[i].text};
         if (call.entry == "setTimeDLL") call.text = "<time>";
         if (call.entry == "getBlockInfo") call.text = std::regex_replace(call.text, std::regex(",[-0-9]+$"), ",<time>");
-        const std::string key = call.module + '\t' + call.entry + '\t' + call.text;
-        if (seen.insert(key).second) trace.frameCallsInOrderOfFirstAppearance.push_back(call);
+        trace.frameCalls.insert(call.module + '\t' + call.entry + '\t' + call.text);
     }
     return trace;
 }
@@ -83,9 +82,15 @@ std::pair<Trace, Trace> runBoth(const fs::path& linuxDir, const fs::path& window
 
 void expectSameTraces(const Trace& linuxTrace, const Trace& windowsTrace) {
     EXPECT_FALSE(linuxTrace.untilFirstFrame.empty());
-    EXPECT_FALSE(linuxTrace.frameCallsInOrderOfFirstAppearance.empty());
+    EXPECT_FALSE(linuxTrace.frameCalls.empty());
     EXPECT_EQ(windowsTrace.untilFirstFrame, linuxTrace.untilFirstFrame);
-    EXPECT_EQ(windowsTrace.frameCallsInOrderOfFirstAppearance, linuxTrace.frameCallsInOrderOfFirstAppearance);
+    std::vector<std::string> onlyLinux, onlyWindows;
+    std::set_difference(linuxTrace.frameCalls.begin(), linuxTrace.frameCalls.end(), windowsTrace.frameCalls.begin(),
+                        windowsTrace.frameCalls.end(), std::back_inserter(onlyLinux));
+    std::set_difference(windowsTrace.frameCalls.begin(), windowsTrace.frameCalls.end(), linuxTrace.frameCalls.begin(),
+                        linuxTrace.frameCalls.end(), std::back_inserter(onlyWindows));
+    EXPECT_EQ(onlyLinux, std::vector<std::string>{}) << "sent in the frames by the Linux player alone";
+    EXPECT_EQ(onlyWindows, std::vector<std::string>{}) << "sent in the frames by the Windows player alone";
 }
 
 // A demo in the reading conventions a demo written on Windows uses: CR LF line ends, counts in
@@ -152,9 +157,8 @@ TEST(WindowsPlayer, ADemoInWindowsReadingConventionsGivesTheLinuxPlayersCalls) {
     expectSameTraces(linuxTrace, windowsTrace);
     // Every scene was played: the demo was read past its CR LF lines and hexadecimal counts.
     for (const char* start : {"sky ", "words", "bye"})
-        EXPECT_TRUE(std::any_of(linuxTrace.frameCallsInOrderOfFirstAppearance.begin(),
-                                linuxTrace.frameCallsInOrderOfFirstAppearance.end(),
-                                [&](const PluginCall& c) { return c.text.rfind(start, 0) == 0; }))
+        EXPECT_TRUE(std::any_of(linuxTrace.frameCalls.begin(), linuxTrace.frameCalls.end(),
+                                [&](const std::string& c) { return c.find(std::string("\tExecuteDLL\t") + start) != std::string::npos; }))
             << start;
 }
 
