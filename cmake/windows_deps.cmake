@@ -7,6 +7,7 @@ if(NOT VANTOR_WINDOWS_DEPS OR NOT EXISTS ${VANTOR_WINDOWS_DEPS}/.complete)
                       "(found '${VANTOR_WINDOWS_DEPS}')")
 endif()
 
+# ARCHIVES names static libraries (lib<name>.a) or, as <name>.dll, a DLL's import library.
 function(vantor_windows_library target)
   cmake_parse_arguments(ARG "" "" "ARCHIVES;INCLUDES;SYSTEM;DEPENDS" ${ARGN})
   set(paths)
@@ -33,7 +34,14 @@ vantor_windows_library(PkgConfig::SDL2 ARCHIVES SDL2 INCLUDES / /SDL2
 set_property(TARGET PkgConfig::SDL2 APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS SDL_MAIN_HANDLED)
 vantor_windows_library(vantor_ogg ARCHIVES ogg INCLUDES /)
 vantor_windows_library(PkgConfig::VORBISFILE ARCHIVES vorbisfile vorbis INCLUDES / DEPENDS vantor_ogg)
-vantor_windows_library(PkgConfig::MPG123 ARCHIVES mpg123 INCLUDES / SYSTEM shlwapi)
+# mpg123 is a DLL (its licence wants it replaceable), put beside the programs of the build; tests
+# in other folders find it through WINEPATH (scripts/test-windows.sh).
+vantor_windows_library(PkgConfig::MPG123 ARCHIVES mpg123.dll INCLUDES /)
+# The DLL is built with 64-bit file offsets and exports only those functions (mpg123_seek_64);
+# with the same setting, mpg123.h names them and off_t has their width.
+set_property(TARGET PkgConfig::MPG123 APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS _FILE_OFFSET_BITS=64)
+set(VANTOR_WINDOWS_RUNTIME_DLLS ${VANTOR_WINDOWS_DEPS}/bin/libmpg123.dll)
+file(COPY ${VANTOR_WINDOWS_RUNTIME_DLLS} DESTINATION ${CMAKE_BINARY_DIR})
 vantor_windows_library(PkgConfig::OPENMPT ARCHIVES openmpt INCLUDES /
   DEPENDS PkgConfig::VORBISFILE PkgConfig::MPG123)
 vantor_windows_library(PkgConfig::FREETYPE ARCHIVES freetype INCLUDES /freetype2)

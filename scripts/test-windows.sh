@@ -15,7 +15,9 @@ if [[ ${1:-} == --under-display ]]; then
   source "$root/scripts/wine-session.sh"
   wine_session_start
   trap wine_session_end EXIT
-  (cd "$root/build-windows/x86_64" && ctest --output-on-failure --parallel "$(nproc)")
+  # The DLLs beside the build's programs, for the tests in other folders.
+  build=$root/build-windows/x86_64
+  (cd "$build" && WINEPATH="Z:${build//\//\\}" ctest --output-on-failure --parallel "$(nproc)")
   (cd "$root/build" && ctest --output-on-failure -L windows)
   exit 0
 fi

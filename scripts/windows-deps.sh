@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libraries the Windows player links (SDL2, libogg, libvorbis, mpg123, libopenmpt,
-# FreeType, libzip, Google Benchmark) for one architecture from Debian 12's own source packages,
-# as static libraries, and prints the folder that holds them:
+# FreeType, libzip, Google Benchmark) for one architecture from Debian 12's own source packages
+# and prints the folder that holds them. All are static libraries but mpg123, whose licence (LGPL
+# 2.1) wants it replaceable: it is a DLL (bin/libmpg123.dll) that travels beside the player.
 #
 #   scripts/windows-deps.sh x86_64|i686
 #
@@ -126,7 +127,7 @@ start=$SECONDS
 cmake -S "$mpg123_src/ports/cmake" -B "$work/build/mpg123" -G "Unix Makefiles" -Wno-dev \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DCMAKE_C_COMPILER_LAUNCHER="$(command -v ccache || true)" \
-  -DBUILD_SHARED_LIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_LIBOUT123=OFF >"$work/mpg123.log" 2>&1 &&
+  -DBUILD_SHARED_LIBS=ON -DBUILD_PROGRAMS=OFF -DBUILD_LIBOUT123=OFF >"$work/mpg123.log" 2>&1 &&
   cmake --build "$work/build/mpg123" --parallel "$jobs" >>"$work/mpg123.log" 2>&1 &&
   DESTDIR=$stage cmake --install "$work/build/mpg123" >>"$work/mpg123.log" 2>&1 ||
   { tail -n 40 "$work/mpg123.log" >&2; log "building mpg123 failed"; exit 1; }

@@ -61,13 +61,22 @@ void stageWithRecorders(const fs::path& from, const fs::path& to, const std::str
     }
 }
 
+// Puts the Windows player where it is to run, with the DLLs it needs, as the release has them.
+void installWindowsPlayer(const fs::path& folder) {
+    const fs::path build = fs::path(WINDOWS_PLAYER_PATH).parent_path();
+    fs::copy_file(WINDOWS_PLAYER_PATH, folder / "vantor2-player.exe", fs::copy_options::overwrite_existing);
+    for (const auto& entry : fs::directory_iterator(build))
+        if (entry.path().extension() == ".dll")
+            fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+}
+
 // Runs both players in their folders until each ends by itself, and returns their traces.
 std::pair<Trace, Trace> runBoth(const fs::path& linuxDir, const fs::path& windowsDir) {
     const fs::path here = fs::current_path();
     fs::current_path(linuxDir);
     PlayerProcess linuxPlayer(PLAYER_PATH, {"-w"});
     fs::current_path(windowsDir);
-    fs::copy_file(WINDOWS_PLAYER_PATH, "vantor2-player.exe");
+    installWindowsPlayer(windowsDir);
     PlayerProcess windowsPlayer(WINE_RUN_PATH, {"vantor2-player.exe", "-w"});
     fs::current_path(here);
     EXPECT_EQ(linuxPlayer.waitExit(180), 0) << linuxPlayer.standardError();
@@ -176,7 +185,7 @@ TEST(WindowsPlayer, TheExampleDemoWithRecordersGivesTheLinuxPlayersCalls) {
 TEST(WindowsPlayer, TheExampleDemoPlaysToItsEndAndItsWindowShowsThePicture) {
     TempWorkDir dir;
     fs::copy(WINDOWS_EXAMPLE_DIR, "demo", fs::copy_options::recursive);
-    fs::copy_file(WINDOWS_PLAYER_PATH, "demo/vantor2-player.exe", fs::copy_options::overwrite_existing);
+    installWindowsPlayer("demo");
     fs::current_path("demo");
     PlayerProcess player(WINE_RUN_PATH, {"vantor2-player.exe", "-w"});
     ASSERT_TRUE(player.waitForWindow(120)) << player.standardError();
