@@ -13,9 +13,9 @@ version=$(sed -n 's/^project(vantor2_player VERSION \([0-9.]*\).*/\1/p' "$root/C
 [[ -n $version ]] || { echo "package-windows: no version in CMakeLists.txt" >&2; exit 1; }
 "$root/scripts/setup.sh" "$root/scripts/packages-windows.txt"
 
-# licences FOLDER DEPS: the third-party licence file of a release.
+# licences DEPS: the third-party licence file of a release, from the dependency folder.
 licences() {
-  local deps=$1 triple=$2
+  local deps=$1
   cat <<EOF
 Third-party software in this release
 ====================================
@@ -35,7 +35,7 @@ copyright and licence texts follow, as each Debian source package states them.
 | libzip | $(awk '$1 == "libzip" { print $2 }' "$deps/versions.txt") | BSD-3-clause | vantor2-player.exe |
 | zlib (Debian's libz-mingw-w64) | $(dpkg-query -W -f='${Version}' libz-mingw-w64-dev) | Zlib | vantor2-player.exe |
 | stb_image (Debian's libstb) | $(dpkg-query -W -f='${Version}' libstb-dev) | MIT or public domain | plugins/shader.dll |
-| MinGW-w64 runtime, GCC's runtime libraries | $(dpkg-query -W -f='${Version}' mingw-w64-common) / $(dpkg-query -W -f='${Version}' "g++-mingw-w64-${triple%%-*}" | sed 's/+.*//') | MinGW-w64's (ZPL, MIT, public domain); GPL-3 with the GCC Runtime Library Exception | every .exe and .dll |
+| MinGW-w64 runtime, GCC's runtime libraries | $(dpkg-query -W -f='${Version}' mingw-w64-common) / $(dpkg-query -W -f='${Version}' gcc-mingw-w64-base) | MinGW-w64's (ZPL, MIT, public domain); GPL-3 with the GCC Runtime Library Exception | every .exe and .dll |
 
 EOF
   local p
@@ -70,7 +70,7 @@ for arch in x86_64 i686; do
   "$triple-strip" "$stage"/plugins/*.dll
   # Windows' own line ends for the texts a user opens with Notepad.
   sed 's/$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"
-  licences "$deps" "$triple" | sed 's/$/\r/' >"$stage/THIRD-PARTY-LICENSES.txt"
+  licences "$deps" | sed 's/$/\r/' >"$stage/THIRD-PARTY-LICENSES.txt"
   rm -f "$root/build-windows/$name.zip"
   (cd "$root/build-windows/package" && zip -qr9 "$root/build-windows/$name.zip" "$name")
   echo "package-windows: build-windows/$name.zip"
