@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <regex>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "demo_text.h"
 #include "player_process.h"
 #include "plugin_calls.h"
 #include "temp_dir.h"
@@ -177,6 +179,29 @@ TEST(WindowsPlayer, TheExampleDemoWithRecordersGivesTheLinuxPlayersCalls) {
     stageWithRecorders(WINDOWS_EXAMPLE_DIR, "windows", WINDOWS_RECORDER_PATH, ".dll");
     const auto [linuxTrace, windowsTrace] = runBoth(dir.path() + "/linux", dir.path() + "/windows");
     expectSameTraces(linuxTrace, windowsTrace);
+}
+
+// A plug-in DLL that faults: the report names the plug-in, the call and the module, as on Linux,
+// and the process ends with the fault's code (Wine hands on its low byte, 5, as the exit status).
+TEST(WindowsPlayer, APluginThatCrashesIsReportedByNameCallAndModule) {
+    TempWorkDir dir;
+    DemoText().scene("Run", 0, 100000, {"crasher null 2"}, {"crasher"}).write();
+    fs::copy_file(fs::path(WINDOWS_RECORDER_PATH).parent_path() / "crasher.dll", "crasher.dll");
+    installWindowsPlayer(".");
+    PlayerProcess player(WINE_RUN_PATH, {"vantor2-player.exe", "-w"});
+    EXPECT_EQ(player.waitExit(120), 0xC0000005 & 0xFF);
+    // Standard error is in text mode on Windows: its line ends are CR LF.
+    const std::string said = std::regex_replace(player.standardError(), std::regex("\r\n"), "\n");
+    size_t from = 0;
+    for (const char* part : {"vantor2-player: plug-in 'crasher' crashed in ExecuteDLL\n",
+                             "vantor2-player:   scene 0, layer 0, demo time ", " ms, script line at data/demo.file:",
+                             "vantor2-player:   text 'null 2,0,0'\n",
+                             "vantor2-player:   EXCEPTION_ACCESS_VIOLATION (invalid memory access) at address 0x0\n",
+                             "vantor2-player:   in ", "crasher.dll (+0x", "), instruction at 0x"}) {
+        const size_t found = said.find(part, from);
+        EXPECT_NE(found, std::string::npos) << "no '" << part << "' in its place in:\n" << said;
+        if (found != std::string::npos) from = found + std::strlen(part);
+    }
 }
 
 // The example as it is released: its own DLL plug-ins, its music (SDL's dummy driver), to its
