@@ -31,14 +31,16 @@ if ! "$root/scripts/setup.sh" "$root/scripts/packages-windows.txt"; then
 fi
 
 started=$SECONDS
+step() { echo "test-windows: $1 after $((SECONDS - started))s"; }
 for arch in x86_64 i686; do
   "$root/scripts/windows-deps.sh" "$arch" >/dev/null
 done
-echo "test-windows: dependencies ready after $((SECONDS - started))s"
+step "dependencies ready (cached in ~/.cache/vantor2/windows-deps)"
 
 "$root/scripts/build-windows.sh" x86_64
 "$root/scripts/build-windows.sh" i686 vantor2-player vantor2-inspect vantor2-demo example_plugins test_plugins
 "$root/scripts/check-windows-x86.sh" "$root/build-windows/i686"
+step "both builds done, the x86 plug-ins checked"
 
 # The Linux build, told where the Windows player is, builds the comparison.
 source "$root/scripts/compiler-cache.sh"
@@ -46,3 +48,4 @@ cmake -S "$root" -B "$root/build" -DVANTOR_WINDOWS_BUILD_DIR="$root/build-window
 cmake --build "$root/build" --parallel "$(nproc)" --target windows_player_e2e_test
 
 "$root/scripts/with-display.sh" "$0" --under-display
+step "the tests under Wine done"

@@ -168,5 +168,9 @@ for p in "${packages[@]}"; do echo "$p ${version[$p]}"; done >"$staged/versions.
 touch "$staged/.complete"
 rm -rf "$prefix"
 mv "$staged" "$prefix"
+# Builds under other keys (an older recipe or compiler) are never used again.
+for old in "$cache/$arch"/*; do
+  [[ $old == "$prefix" || ! -f $old/.complete ]] || rm -rf "$old"
+done
 log "built in $((SECONDS - total_start)) s: $prefix"
 echo "$prefix"
