@@ -80,12 +80,13 @@ std::pair<Trace, Trace> runBoth(const fs::path& linuxDir, const fs::path& window
     fs::current_path(windowsDir);
     installWindowsPlayer(windowsDir);
     PlayerProcess windowsPlayer(WINE_RUN_PATH, {"vantor2-player.exe", "-w"});
-    fs::current_path(here);
-    EXPECT_EQ(linuxPlayer.waitExit(180), 0) << linuxPlayer.standardError();
-    EXPECT_EQ(windowsPlayer.waitExit(180), 0) << windowsPlayer.standardError();
+    const int linuxCode = linuxPlayer.waitExit(180), windowsCode = windowsPlayer.waitExit(180);
+    // Each player's calls and output lie in the folder it ran in.
     fs::current_path(linuxDir);
+    EXPECT_EQ(linuxCode, 0) << linuxPlayer.standardError();
     Trace linuxTrace = traceOf(readPluginCalls());
     fs::current_path(windowsDir);
+    EXPECT_EQ(windowsCode, 0) << windowsPlayer.standardError();
     Trace windowsTrace = traceOf(readPluginCalls());
     fs::current_path(here);
     return {linuxTrace, windowsTrace};
@@ -202,6 +203,33 @@ TEST(WindowsPlayer, APluginThatCrashesIsReportedByNameCallAndModule) {
         EXPECT_NE(found, std::string::npos) << "no '" << part << "' in its place in:\n" << said;
         if (found != std::string::npos) from = found + std::strlen(part);
     }
+}
+
+// vantor2-inspect.exe under Wine says of the example what the Linux inspector says, but for the
+// files the plug-in names load from (".dll" there, ".so" here).
+TEST(WindowsPlayer, TheInspectorReportsTheExampleAsOnLinux) {
+    TempWorkDir dir;
+    fs::copy(LINUX_EXAMPLE_DIR, "linux", fs::copy_options::recursive);
+    fs::copy(WINDOWS_EXAMPLE_DIR, "windows", fs::copy_options::recursive);
+    const fs::path build = fs::path(WINDOWS_PLAYER_PATH).parent_path();
+    installWindowsPlayer("windows");
+    fs::copy_file(build / "vantor2-inspect.exe", "windows/vantor2-inspect.exe");
+    fs::current_path("linux");
+    PlayerProcess linuxInspect(LINUX_INSPECT_PATH, {});
+    fs::current_path(dir.path() + "/windows");
+    PlayerProcess windowsInspect(WINE_RUN_PATH, {"vantor2-inspect.exe"});
+    EXPECT_EQ(linuxInspect.waitExit(120), 0);
+    EXPECT_EQ(windowsInspect.waitExit(120), 0);
+    // Each program's output lies in the folder it ran in.
+    const std::string windowsReport = std::regex_replace(
+        std::regex_replace(windowsInspect.standardOutput(), std::regex("\r\n"), "\n"), std::regex("\\.dll\\b"), ".so");
+    fs::current_path(dir.path() + "/linux");
+    const std::string linuxReport = linuxInspect.standardOutput();
+    fs::current_path(dir.path());
+    EXPECT_NE(linuxReport.find("plugins/shader.so, found, loads; exports: setTimeDLL, getBlockInfo, ExecuteDLL"),
+              std::string::npos)
+        << linuxReport;
+    EXPECT_EQ(windowsReport, linuxReport);
 }
 
 // The example as it is released: its own DLL plug-ins, its music (SDL's dummy driver), to its
