@@ -46,6 +46,10 @@ void* module_system::Open(const std::string& path, std::string& reason) {
     char full[MAX_PATH * 4];
     const DWORD length = GetFullPathNameA(windowsPath.c_str(), sizeof full, full, nullptr);
     if (length > 0 && length < sizeof full) windowsPath.assign(full, length);
+    // LoadLibrary appends ".dll" to a file name without an extension unless it ends in a dot;
+    // the file is to load by the name it has, as on Linux.
+    const size_t fileStart = windowsPath.find_last_of('\\') + 1;
+    if (windowsPath.find('.', fileStart) == std::string::npos) windowsPath += '.';
     // No dialog box about a library that is missing or broken: the reason is reported instead.
     const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     HMODULE module = LoadLibraryExA(windowsPath.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);

@@ -45,6 +45,9 @@ TEST(ModuleLoaderOnWindows, ADllNamedSoInTheDemoLoadsAndItsExportsAreCalledAsThe
     EXPECT_EQ(ModuleSymbol(rec, "executedll"), nullptr);
     void* only = OpenModule("plugins/only");
     ASSERT_NE(only, nullptr);
+    // A file without an extension loads by its own name, which LoadLibrary would give ".dll".
+    installTestPlugin("recorder.so", "bare");
+    EXPECT_NE(OpenModule("bare"), nullptr);
     EXPECT_EQ(ModuleSymbol(only, "InitDLL"), nullptr);
 
     reinterpret_cast<Vantor2Entry>(ModuleSymbol(rec, "ExecuteDLL"))("1,2,0,0");
