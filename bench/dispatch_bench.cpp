@@ -5,13 +5,21 @@
 // the thread's CPU time, so that another process taking the core does not count as either's.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <ctime>
 
 #include "dispatch_demo.h"
 #include "summary.h"
 
 namespace {
+// On Windows the thread's CPU time advances in scheduler ticks (10 ms or more), far coarser than
+// a frame, so the wall clock (the performance counter) is read there instead.
 double threadNanoseconds() {
+#ifdef _WIN32
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+#endif
     timespec t;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);

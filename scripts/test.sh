@@ -4,7 +4,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer check (chosen by label, see
 # scripts/test-sanitized.sh), then the audio and music tests built with ThreadSanitizer
 # (build-tsan/), with a one-minute fuzz run of the demo file reader (build-asan/ again) beside
-# those two.
+# those two, then the Windows builds and their tests under Wine (scripts/test-windows.sh;
+# skipped, loudly, only when the MinGW and Wine packages cannot be installed).
 # FUZZ_SECONDS changes the length of the fuzz run; 0 skips it. Compiles through ccache when it
 # is installed (scripts/compiler-cache.sh).
 set -euo pipefail
@@ -34,7 +35,8 @@ phase_done() {
 
 "$root/scripts/build.sh"
 phase_done "normal build"
-(cd "$root/build" && "$root/scripts/with-display.sh" ctest --output-on-failure --parallel "$(nproc)")
+# The tests labelled windows need the Windows build: the Windows phase runs them.
+(cd "$root/build" && "$root/scripts/with-display.sh" ctest --output-on-failure --parallel "$(nproc)" -LE windows)
 phase_done "normal tests"
 
 "$root/scripts/test-sanitized.sh" --build-only
@@ -63,4 +65,12 @@ if [[ -n "$fuzz_pid" ]]; then
   [[ "$fuzz_status" -eq 0 ]] || { echo "test: fuzzing FAILED (exit $fuzz_status)"; exit "$fuzz_status"; }
   phase_done "fuzzing (its last part, beside the tests)"
 fi
+windows_status=0
+"$root/scripts/test-windows.sh" || windows_status=$?
+if [[ $windows_status -eq 3 ]]; then
+  echo "test: WINDOWS PHASE SKIPPED (the MinGW and Wine packages could not be installed)"
+elif [[ $windows_status -ne 0 ]]; then
+  exit "$windows_status"
+fi
+phase_done "Windows builds and tests"
 echo "test: all done after $((SECONDS - started))s"

@@ -27,8 +27,9 @@ function(vantor_add_plugin name)
     # Set on the plug-in itself, so that a later target_link_options() can still override it.
     target_link_options(${name} PRIVATE LINKER:--no-undefined)
   elseif(WIN32 AND MINGW)
-    # stdcall names are decorated (_ExecuteDLL@4); the player looks them up undecorated.
-    target_link_options(${name} PRIVATE LINKER:--kill-at)
+    # stdcall names are decorated (_ExecuteDLL@4); the player looks them up undecorated. The
+    # MinGW runtime is linked in, so the DLL travels alone.
+    target_link_options(${name} PRIVATE LINKER:--kill-at -static)
   elseif(WIN32 AND MSVC AND CMAKE_SIZEOF_VOID_P EQUAL 4)
     if(NOT ARG_EXPORTS)
       set(ARG_EXPORTS InitDLL AssignController setTimeDLL getBlockInfo ExecuteDLL FreeDLL)

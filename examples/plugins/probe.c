@@ -13,29 +13,17 @@
 
    It is built with the example plug-ins but changes nothing unless a demo names it. */
 #define _GNU_SOURCE
-#include <dlfcn.h>
 #include <stdio.h>
 #include <string.h>
 
+#include "common/own_file_name.h"
 #include "vantor2_plugin.h"
 
-static int anchor; /* an address inside this library, for dladdr */
-
-static const char *own_name(void) {
-    static char name[256];
-    if (!name[0]) {
-        Dl_info info;
-        const char *path = dladdr(&anchor, &info) && info.dli_fname ? info.dli_fname : "?";
-        const char *slash = strrchr(path, '/');
-        snprintf(name, sizeof name, "%s", slash ? slash + 1 : path);
-    }
-    return name;
-}
 
 static void report(const char *export_name, const char *text) {
     /* Gathered in a buffer and written in one call for the usual short text. */
     char line[4096];
-    size_t n = (size_t)snprintf(line, sizeof line, "probe %s: %s \"", own_name(), export_name);
+    size_t n = (size_t)snprintf(line, sizeof line, "probe %s: %s \"", own_file_name(), export_name);
     FILE *err = stderr;
     for (const unsigned char *p = (const unsigned char *)text; *p; ++p) {
         if (n + 8 > sizeof line) { /* flush a long text in pieces; it stays one line */

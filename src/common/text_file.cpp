@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "common/demo_file_error.h"
+#include "common/file_flags.h"
 
 namespace {
 constexpr int kEndOfFileByte = 0x1A;
@@ -73,8 +74,13 @@ void TextFile::open(const std::string& path) {
     line_ = 1;
     pos_ = len_ = 0;
     ended_ = false;
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw DemoFileError(path, std::strerror(errno), place_);
+    fd_ = ::open(path.c_str(), O_RDONLY | kFileBinaryNoInherit);
+    if (fd_ < 0) {
+        // Windows refuses to open a folder ("Permission denied"); it is said as on Linux.
+        struct stat info;
+        const int error = stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? EISDIR : errno;
+        throw DemoFileError(path, std::strerror(error), place_);
+    }
     struct stat info;
     if (fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
         close();

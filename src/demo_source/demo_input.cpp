@@ -2,10 +2,16 @@
 
 #include "demo_source/controller_tracks.h"
 
-#include <sys/mman.h>
+#include <fcntl.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#endif
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -21,6 +27,32 @@ bool IsDemoSourcePath(std::string_view path) {
     return true;
 }
 
+namespace {
+// A file that lives as long as the DemoInput, for the reader to read by `path`.
+#ifdef _WIN32
+// A file in the temporary folder, removed when the DemoInput goes.
+int makeScratchFile(std::string& path) {
+    char folder[MAX_PATH + 1], name[MAX_PATH + 1];
+    const DWORD length = GetTempPathA(sizeof folder, folder);
+    if (length == 0 || length > sizeof folder || GetTempFileNameA(folder, "dem", 0, name) == 0) {
+        errno = EACCES;
+        return -1;
+    }
+    path = name;
+    return ::open(name, O_RDWR | O_BINARY | O_NOINHERIT);
+}
+void removeScratchFile(const std::string& path) { std::remove(path.c_str()); }
+#else
+// A file in memory, read through the process's own link to it.
+int makeScratchFile(std::string& path) {
+    const int fd = memfd_create("demo.file", MFD_CLOEXEC);
+    if (fd >= 0) path = "/proc/self/fd/" + std::to_string(fd);
+    return fd;
+}
+void removeScratchFile(const std::string&) {}
+#endif
+}  // namespace
+
 DemoInput OpenDemoInput(const std::string& path) {
     DemoInput input;
     input.name_ = input.path_ = path;
@@ -34,7 +66,7 @@ DemoInput OpenDemoInput(const std::string& path) {
     for (const DemoFileLine& line : lines) placed->push_back(places.placeOf(line));
     input.lines_ = std::move(placed);
 
-    input.fd_ = memfd_create("demo.file", MFD_CLOEXEC);
+    input.fd_ = makeScratchFile(input.path_);
     if (input.fd_ < 0) throw DemoSourceError(path, {}, std::string("cannot make the demo file: ") + std::strerror(errno));
     for (size_t done = 0; done < bytes.size();) {
         const ssize_t wrote = ::write(input.fd_, bytes.data() + done, bytes.size() - done);
@@ -44,7 +76,6 @@ DemoInput OpenDemoInput(const std::string& path) {
         }
         done += static_cast<size_t>(wrote);
     }
-    input.path_ = "/proc/self/fd/" + std::to_string(input.fd_);
     return input;
 }
 
@@ -54,7 +85,10 @@ DemoInput::DemoInput(DemoInput&& other) noexcept
 
 DemoInput& DemoInput::operator=(DemoInput&& other) noexcept {
     if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) {
+            ::close(fd_);
+            removeScratchFile(path_);
+        }
         name_ = std::move(other.name_);
         path_ = std::move(other.path_);
         fd_ = std::exchange(other.fd_, -1);
@@ -65,7 +99,10 @@ DemoInput& DemoInput::operator=(DemoInput&& other) noexcept {
 }
 
 DemoInput::~DemoInput() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) {
+        ::close(fd_);
+        removeScratchFile(path_);
+    }
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "demo_source/controller_tracks.h"
+#include "common/file_flags.h"
 #include "demo_source/demo_source.h"
 #include "demo_source/source_text.h"
 
@@ -406,7 +407,7 @@ void ReadDemoSourceText(std::string_view text, const std::string& name, DemoMode
 
 void ReadDemoSource(const std::string& path, DemoModel& model, DemoSourcePlaces* places,
                     std::vector<ControllerTrack>* tracks) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | kFileBinaryNoInherit);
     if (fd < 0) throw DemoSourceError(path, {}, std::strerror(errno));
     std::string text;
     char buffer[65536];

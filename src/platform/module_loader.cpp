@@ -1,61 +1,15 @@
+// The module path rules, shared by every system; the loading itself is module_system's.
 #include "platform/module_loader.h"
 
-#include "platform/fatal_signal.h"
-
 #include <algorithm>
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <link.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-#include <vector>
+#include "platform/module_system.h"
 
 namespace {
 ModuleOpener g_opener = nullptr;
 void* g_openerUser = nullptr;
 ModuleCopier g_copier = nullptr;
 void* g_copierUser = nullptr;
-
-// Why the file at `path` is not handed to dlopen, or "" when it may be: a library of this
-// machine's class whose file holds every segment its program headers describe. dlopen maps
-// segments as the headers say, and a library cut short (an interrupted copy) has segments
-// reaching past the end of its file: the first touch of the missing part ends the process with
-// SIGBUS inside dlopen. Such a file is not handed to dlopen; neither is anything else dlopen
-// would refuse anyway (no file, no ELF, another class).
-std::string whyNotLoadable(const std::string& path) {
-    constexpr unsigned char kNativeClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
-    struct File {
-        int fd;
-        ~File() {
-            if (fd >= 0) ::close(fd);
-        }
-    } file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) return std::strerror(errno);
-    struct stat info;
-    if (fstat(file.fd, &info) != 0) return std::strerror(errno);
-    if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? "a directory, not a library" : "not a regular file";
-    const uint64_t size = static_cast<uint64_t>(info.st_size);
-    auto readAt = [&](void* to, uint64_t length, uint64_t offset) {
-        return offset <= size && length <= size - offset &&
-               pread(file.fd, to, length, static_cast<off_t>(offset)) == static_cast<ssize_t>(length);
-    };
-
-    ElfW(Ehdr) header;
-    if (!readAt(&header, sizeof header, 0) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
-        return "not a shared library (no ELF header)";
-    if (header.e_ident[EI_CLASS] != kNativeClass || header.e_phentsize != sizeof(ElfW(Phdr)))
-        return sizeof(void*) == 8 ? "a 32-bit library; the player is 64-bit" : "a 64-bit library; the player is 32-bit";
-    std::vector<ElfW(Phdr)> segments(header.e_phnum);
-    if (!readAt(segments.data(), segments.size() * sizeof(ElfW(Phdr)), header.e_phoff))
-        return "cut short: its program headers lie past the end of the file";
-    for (const ElfW(Phdr)& segment : segments)
-        if (segment.p_offset > size || segment.p_filesz > size - segment.p_offset)
-            return "cut short: a segment reaches past the end of the file";
-    return {};
-}
 
 // Opens one path; on failure `whyNot` (when given) gets "path: reason".
 void* openPath(const std::string& path, std::string* whyNot) {
@@ -70,48 +24,44 @@ void* openPath(const std::string& path, std::string* whyNot) {
         void* module = g_opener(path.c_str(), g_openerUser);
         return module ? module : refuse("not loaded");
     }
-    std::string why = whyNotLoadable(path);
-    if (!why.empty()) return refuse(why);
     std::string loadPath = path;
     if (g_copier) {
-        // The copy is checked again: the file may have changed while it was copied.
+        // The author's file is checked before it is copied, and the copy again as it loads: the
+        // file may have changed while it was copied.
+        std::string why = module_system::WhyNotLoadable(path);
+        if (!why.empty()) return refuse(why);
         loadPath = g_copier(path, &why, g_copierUser);
         if (loadPath.empty()) return refuse(why);
-        why = whyNotLoadable(loadPath);
-        if (!why.empty()) return refuse(why);
     }
-    // Local binding: every plug-in exports the same six names, and none may capture another's.
-    void* module = dlopen(loadPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module) {
-        NoteLoadedObjects();  // so that a crash report can name the module and what it brought in
-        return module;
-    }
-    // dlerror names the path first; the path is said once already.
-    std::string_view error = dlerror();
-    if (error.substr(0, loadPath.size() + 2) == loadPath + ": ") error.remove_prefix(loadPath.size() + 2);
-    return refuse(error);
+    std::string reason;
+    void* module = module_system::Open(loadPath, reason);
+    return module ? module : refuse(reason);
 }
 
-bool endsWithDll(std::string_view name) {
-    if (name.size() < 4) return false;
-    std::string_view tail = name.substr(name.size() - 4);
-    return tail[0] == '.' && (tail[1] | 0x20) == 'd' && (tail[2] | 0x20) == 'l' && (tail[3] | 0x20) == 'l';
+// Whether `name` ends in `suffix`, in any case.
+bool endsWithSuffix(std::string_view name, std::string_view suffix) {
+    if (name.size() < suffix.size()) return false;
+    return std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                      [](char a, char b) { return (a | 0x20) == (b | 0x20); });
 }
 }  // namespace
 
 std::string ModuleLoadPath(std::string_view writtenName) {
     std::string path(writtenName);
     std::replace(path.begin(), path.end(), '\\', '/');
-    // dlopen searches the system's paths for a name without a slash; "./" keeps it relative.
+    // A name without a slash would go to the system's search path; "./" keeps it relative.
     if (path.find('/') == std::string::npos) path.insert(0, "./");
     return path;
 }
 
 std::string ModuleRetryPath(std::string_view writtenName) {
+    using module_system::kOtherSuffix;
+    using module_system::kOwnSuffix;
     std::string path = ModuleLoadPath(writtenName);
-    if (endsWithDll(path)) return path.replace(path.size() - 4, 4, ".so");
+    if (endsWithSuffix(path, kOtherSuffix))
+        return path.replace(path.size() - kOtherSuffix.size(), kOtherSuffix.size(), kOwnSuffix);
     const size_t fileStart = path.rfind('/') + 1;
-    if (path.find('.', fileStart) == std::string::npos && fileStart < path.size()) return path + ".so";
+    if (path.find('.', fileStart) == std::string::npos && fileStart < path.size()) return path + std::string(kOwnSuffix);
     return {};
 }
 
@@ -138,22 +88,4 @@ void SetModuleOpener(ModuleOpener opener, void* user) {
 void SetModuleCopier(ModuleCopier copier, void* user) {
     g_copier = copier;
     g_copierUser = user;
-}
-
-// dlsym on a module also searches the libraries it depends on: a plug-in that defines ExecuteDLL
-// alone but links a helper library exporting setTimeDLL would have the helper's function called
-// as its own (once for every plug-in sharing the helper). An export counts only when it lies in
-// the module's own object. Objects are told apart by their link maps, not their file names: a
-// library opened earlier under another path (a link) keeps the name it was first loaded by.
-void* ModuleSymbol(void* module, const char* name) {
-    if (!module) return nullptr;
-    void* symbol = dlsym(module, name);
-    if (!symbol) return nullptr;
-    link_map* own = nullptr;
-    link_map* holder = nullptr;
-    Dl_info info;
-    if (dlinfo(module, RTLD_DI_LINKMAP, &own) != 0 ||
-        dladdr1(symbol, &info, reinterpret_cast<void**>(&holder), RTLD_DL_LINKMAP) == 0)
-        return nullptr;
-    return holder == own ? symbol : nullptr;
 }

@@ -15,11 +15,13 @@
 #include <cstdint>
 
 uint32_t TimeGetTime();
+// The system's own tick, whatever source is set (tick_posix.cpp, tick_win32.cpp).
+uint32_t SystemTick();
 
 using TickSource = uint32_t (*)(void* user);
 void SetTickSource(TickSource source, void* user);
 
-// The 1 ms timer resolution the demo holds while it exists. Linux timers need no such request,
-// so on Linux these do nothing.
+// The 1 ms timer resolution the demo holds while it exists (timeBeginPeriod on Windows). Linux
+// timers need no such request, so on Linux these do nothing.
 void BeginTimerPeriod();
 void EndTimerPeriod();

@@ -1,11 +1,13 @@
 #include "playback/stale_demo_file.h"
 
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
 std::string StaleDemoFileNote(const std::string& demoFile, const std::string& source) {
-    struct stat built {}, written {};
-    if (stat(demoFile.c_str(), &built) != 0 || stat(source.c_str(), &written) != 0) return "";
-    const bool newer = written.st_mtim.tv_sec != built.st_mtim.tv_sec ? written.st_mtim.tv_sec > built.st_mtim.tv_sec
-                                                                       : written.st_mtim.tv_nsec > built.st_mtim.tv_nsec;
-    return newer ? demoFile + " is older than " + source + ": run vantor2-demo build" : "";
+    // The file system's own times, to the nanosecond where it keeps them, on every system.
+    std::error_code noBuilt, noSource;
+    const auto built = std::filesystem::last_write_time(demoFile, noBuilt);
+    const auto written = std::filesystem::last_write_time(source, noSource);
+    if (noBuilt || noSource) return "";
+    return written > built ? demoFile + " is older than " + source + ": run vantor2-demo build" : "";
 }

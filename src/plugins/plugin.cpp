@@ -1,8 +1,17 @@
 #include "plugins/plugin.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "platform/module_loader.h"
+
+// On 32-bit Windows every export is called as stdcall, the callee popping its argument; a plain C
+// call would leave the stack 4 bytes off after each plug-in call. (Elsewhere the two are one.)
+#if defined(_WIN32) && defined(__i386__)
+static_assert(std::is_same_v<Vantor2Entry, void(__attribute__((stdcall)) *)(const char*)> &&
+                  !std::is_same_v<Vantor2Entry, void (*)(const char*)>,
+              "the plug-in calls must use the stdcall convention");
+#endif
 
 namespace {
 Vantor2Entry lookUp(void* module, const char* name) {

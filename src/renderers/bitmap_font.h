@@ -1,6 +1,6 @@
 // bitmap_font.h: the renderer's font as OpenGL display lists, one per character code 0..255.
 //
-// The face is matched through fontconfig (the name "System" means the system's default bold
+// On Linux the face is matched through fontconfig (the name "System" means the system's default bold
 // sans-serif) and rasterised bold by FreeType at a character height of 12 pixels. List base + c
 // draws the glyph of code c with glBitmap and moves the raster position by its advance; bytes
 // above 127 are Windows-1252 characters. A code the face has no glyph for draws nothing and does

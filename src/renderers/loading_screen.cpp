@@ -7,12 +7,13 @@
 #include <cmath>
 #include <string>
 
+#include "common/uint128.h"
 #include "renderers/renderer_gl.h"
 
 namespace {
 
-// 128-bit integers, which gcc and clang have on every 64-bit target.
-__extension__ typedef unsigned __int128 Wide;
+// 128-bit integers: the compiler's own on 64-bit targets, common/uint128.h's elsewhere.
+using Wide = Wide128;
 
 // A binary number significand x 2^exponent, as a floating-point unit holds it.
 struct Binary {

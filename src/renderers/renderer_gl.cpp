@@ -5,6 +5,9 @@
 
 #include "renderers/bitmap_font.h"
 
+// Windows' headers (which OpenGL's may bring in) define DrawText as a macro.
+#undef DrawText
+
 TRendererGL::TRendererGL(DeviceContext dc) : DC(dc) { BuildFont("System"); }
 
 TRendererGL::~TRendererGL() { DeleteBitmapFont(FontBase); }

@@ -16,6 +16,10 @@
 
 #include "platform/device_context.h"
 
+// Windows' headers make DrawText a macro (DrawTextA) in every file that includes them, before or
+// after this one; the class keeps its own name, and a call written under the macro is forwarded.
+#pragma push_macro("DrawText")
+#undef DrawText
 class TRendererGL {
 public:
     explicit TRendererGL(DeviceContext dc);
@@ -30,6 +34,9 @@ public:
     void Begin2D();  // 800 x 600 overlay, origin top left
     void End2D();
     void DrawText(int32_t x, int32_t y, const char* text);
+#ifdef _WIN32
+    void DrawTextA(int32_t x, int32_t y, const char* text) { DrawText(x, y, text); }
+#endif
     void DrawBox(float x, float y, float z);  // half sizes, centred on the current origin
     void Translate(float x, float y, float z);
     void PushMatrix();
@@ -43,3 +50,4 @@ public:
     DeviceContext DC;
     uint32_t FontBase = 0;  // first of the font's display lists, one per character code; 0: none
 };
+#pragma pop_macro("DrawText")

@@ -54,7 +54,19 @@ TEST(DemoInput, ASourceIsBuiltIntoAMemoryFileThatTheReaderReads) {
     const DemoInput input = OpenDemoInput("demo.toml");
     EXPECT_TRUE(input.isSource());
     EXPECT_EQ(input.name(), "demo.toml");
+#ifdef _WIN32
+    // A scratch file in the temporary folder, removed when the input goes.
+    EXPECT_TRUE(std::filesystem::exists(input.path())) << input.path();
+    std::string scratch;
+    {
+        const DemoInput other = OpenDemoInput("demo.toml");
+        scratch = other.path();
+        EXPECT_NE(scratch, input.path());
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch)) << scratch;
+#else
     EXPECT_EQ(input.path().rfind("/proc/self/fd/", 0), 0u) << input.path();
+#endif
 
     DemoModel read, built;
     read.AddScene("New Scene");

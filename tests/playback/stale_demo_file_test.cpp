@@ -1,9 +1,8 @@
-// The note on a demo file older than its source: by modification time to the nanosecond, and
-// only when both files are there.
-#include <fcntl.h>
+// The note on a demo file older than its source: by modification time, to the finest step the
+// file system keeps, and only when both files are there.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
@@ -11,23 +10,31 @@
 #include "temp_dir.h"
 
 namespace {
-void setTime(const char* path, timespec when) {
-    const timespec both[2] = {when, when};
-    ASSERT_EQ(utimensat(AT_FDCWD, path, both, 0), 0) << path;
+using std::chrono::nanoseconds;
+
+// A time `offset` after a whole second of yesterday.
+void setTime(const char* path, nanoseconds offset) {
+    using Clock = std::filesystem::file_time_type::clock;
+    const auto base = std::chrono::floor<std::chrono::seconds>(Clock::now()) - std::chrono::hours(24);
+    std::error_code error;
+    std::filesystem::last_write_time(path, base + std::chrono::duration_cast<std::filesystem::file_time_type::duration>(offset), error);
+    ASSERT_FALSE(error) << path << ": " << error.message();
 }
 
 TEST(StaleDemoFile, IsNotedOnlyWhenTheSourceChangedAfterTheDemoFile) {
     const struct {
         const char* name;
-        std::optional<timespec> file, source;  // nullopt: no such file
+        std::optional<nanoseconds> file, source;  // nullopt: no such file
         bool noted;
     } rows[] = {
-        {"source newer", timespec{1000, 0}, timespec{2000, 0}, true},
-        {"source newer by a nanosecond", timespec{1000, 5}, timespec{1000, 6}, true},
-        {"same time", timespec{1000, 5}, timespec{1000, 5}, false},
-        {"source older", timespec{2000, 0}, timespec{1999, 999999999}, false},
-        {"no source", timespec{1000, 0}, std::nullopt, false},
-        {"no demo file", std::nullopt, timespec{1000, 0}, false},
+        {"source newer", nanoseconds{1'000'000'000}, nanoseconds{2'000'000'000}, true},
+#ifndef _WIN32  // MinGW's std::filesystem keeps file times in whole seconds
+        {"source newer by 100 ns", nanoseconds{1'000'000'500}, nanoseconds{1'000'000'600}, true},
+#endif
+        {"same time", nanoseconds{1'000'000'500}, nanoseconds{1'000'000'500}, false},
+        {"source older", nanoseconds{2'000'000'000}, nanoseconds{1'999'999'900}, false},
+        {"no source", nanoseconds{1'000'000'000}, std::nullopt, false},
+        {"no demo file", std::nullopt, nanoseconds{1'000'000'000}, false},
     };
     for (const auto& row : rows) {
         TempWorkDir dir;

@@ -42,6 +42,9 @@ TEST_F(PluginRegistry, ANameIsLoadedOncePerRun) {
 }
 
 TEST_F(PluginRegistry, NamesDifferingInCaseAreTwoModulesAddressedExactly) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows' file names ignore case: A.so and a.so are one file there";
+#endif
     installTestPlugin("recorder.so", "A.so");
     installTestPlugin("recorder.so", "a.so");
     TPlugins registry;
@@ -94,6 +97,9 @@ TEST_F(PluginRegistry, AModuleWithOnlyExecuteReceivesOnlyItsCommands) {
 }
 
 TEST_F(PluginRegistry, ALibraryThatPluginsShareReceivesNothingMeantForThem) {
+#ifdef _WIN32
+    GTEST_SKIP() << "GetProcAddress reads the module's own exports alone; the helper library is built on Linux only";
+#endif
     // Both plug-ins define ExecuteDLL alone and link one helper that exports the other five.
     installTestPlugin("uses_helper.so", "a.so");
     installTestPlugin("uses_helper.so", "b.so");
@@ -109,18 +115,24 @@ TEST_F(PluginRegistry, ALibraryThatPluginsShareReceivesNothingMeantForThem) {
 }
 
 TEST_F(PluginRegistry, TheWrittenNameIsKeptWhenTheRetryLoads) {
-    installTestPlugin("recorder.so", "cube.so");
-    installTestPlugin("recorder.so", "fx/glow.so");
+    // The demo names the other system's files; this system's are loaded in their place.
+#ifdef _WIN32
+    const std::string own = ".dll", other = ".so", otherInCapitals = ".SO";
+#else
+    const std::string own = ".so", other = ".dll", otherInCapitals = ".DLL";
+#endif
+    installTestPlugin("recorder.so", "cube" + own);
+    installTestPlugin("recorder.so", "fx/glow" + own);
     TPlugins registry;
-    registry.Add("cube.dll");     // loads ./cube.so
-    registry.Add("cube");         // loads ./cube.so under another name
-    registry.Add("fx\\glow.DLL");  // loads fx/glow.so
+    registry.Add("cube" + other);                 // loads ./cube + own
+    registry.Add("cube");                         // the same file under another name
+    registry.Add("fx\\glow" + otherInCapitals);  // loads fx/glow + own
     ASSERT_EQ(registry.ModuleCount(), 3);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(registry.Modules()[i]->isloaded()) << i;
-    EXPECT_EQ(registry.IndexOf("cube.dll"), 0);
+    EXPECT_EQ(registry.IndexOf("cube" + other), 0);
     EXPECT_EQ(registry.IndexOf("cube"), 1);
-    EXPECT_EQ(registry.IndexOf("fx\\glow.DLL"), 2);
-    EXPECT_EQ(registry.IndexOf("cube.so"), -1);
+    EXPECT_EQ(registry.IndexOf("fx\\glow" + otherInCapitals), 2);
+    EXPECT_EQ(registry.IndexOf("cube" + own), -1);
 }
 
 TEST_F(PluginRegistry, ABareNameIsNeverLookedUpOnTheSystemSearchPath) {

@@ -10,7 +10,6 @@
    look at the player while it is still loading. ExecuteDLL takes at least $RECORDER_EXECUTE_MS
    milliseconds when that is set, as a plug-in drawing on a slow or loaded machine would. */
 #define _GNU_SOURCE
-#include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -19,26 +18,15 @@
 #include <unistd.h>
 #endif
 
+#include "common/own_file_name.h"
 #include "vantor2_plugin.h"
 
-static int anchor;
-
-static const char *own_name(void) {
-    static char name[256];
-    if (!name[0]) {
-        Dl_info info;
-        const char *path = dladdr(&anchor, &info) && info.dli_fname ? info.dli_fname : "?";
-        const char *slash = strrchr(path, '/');
-        snprintf(name, sizeof name, "%s", slash ? slash + 1 : path);
-    }
-    return name;
-}
 
 static void record(const char *export_name, char *text) {
     const char *path = getenv("VANTOR_CALLS_FILE");
-    FILE *f = fopen(path && *path ? path : "plugin_calls.txt", "a");
+    FILE *f = fopen(path && *path ? path : "plugin_calls.txt", "ab");  /* binary: the same bytes on every system */
     if (f) {
-        fprintf(f, "%s\t%s\t%s\n", own_name(), export_name, text);
+        fprintf(f, "%s\t%s\t%s\n", own_file_name(), export_name, text);
         fclose(f);
     }
 #ifdef RECORDER_SCRIBBLES

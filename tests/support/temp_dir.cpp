@@ -3,17 +3,35 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
-TempWorkDir::TempWorkDir() {
-    previous_ = fs::current_path().string();
+namespace {
+// A new folder under the system's temporary folder, made by this call alone.
+std::string makeTemporaryFolder() {
+#ifdef _WIN32
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path path = fs::temp_directory_path() / ("vantor-test-" + std::to_string(random()));
+        std::error_code error;
+        if (fs::create_directory(path, error)) return path.string();
+    }
+    throw std::runtime_error("cannot make a temporary folder");
+#else
     std::string pattern = (fs::temp_directory_path() / "vantor-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    return pattern;
+#endif
+}
+}  // namespace
+
+TempWorkDir::TempWorkDir() {
+    previous_ = fs::current_path().string();
+    path_ = makeTemporaryFolder();
     fs::current_path(path_);
 }
 
@@ -44,4 +62,13 @@ void installTestPlugin(const std::string& builtName, const std::string& asPath) 
     fs::copy_file(builtTestPlugin(builtName), to, fs::copy_options::overwrite_existing);
 }
 
-std::string builtTestPlugin(const std::string& builtName) { return std::string(TEST_PLUGIN_DIR) + "/" + builtName; }
+// The plug-ins are built with the system's suffix; tests name them all ".so".
+std::string builtTestPlugin(const std::string& builtName) {
+#ifdef _WIN32
+    std::string name = builtName;
+    if (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0) name.replace(name.size() - 3, 3, ".dll");
+    return std::string(TEST_PLUGIN_DIR) + "/" + name;
+#else
+    return std::string(TEST_PLUGIN_DIR) + "/" + builtName;
+#endif
+}

@@ -14,6 +14,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -53,11 +57,33 @@ bool writeAll(int fd, const std::string& bytes) {
 // over it once whole, so that a failure leaves the old file as it was.
 bool writeOutput(const std::string& path, const std::string& bytes) {
     if (path == "-") {
+#ifdef _WIN32
+        _setmode(STDOUT_FILENO, _O_BINARY);  // the demo file's own line ends, not the console's
+#endif
         if (writeAll(STDOUT_FILENO, bytes)) return true;
         std::fprintf(stderr, "vantor2-demo: standard output: %s\n", std::strerror(errno));
         return false;
     }
     std::string temporary = path + ".XXXXXX";
+#ifdef _WIN32
+    // No mkstemp, fchmod or fsync here: a unique name, the file flushed to disk on close
+    // (_commit), and a rename that may replace the old file (MoveFileEx).
+    const int fd = _mktemp_s(temporary.data(), temporary.size() + 1) == 0
+                       ? ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY, 0666)
+                       : -1;
+    if (fd < 0) {
+        std::fprintf(stderr, "vantor2-demo: %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    const bool written = writeAll(fd, bytes) && _commit(fd) == 0;
+    const int error = errno;
+    if (::close(fd) != 0 || !written ||
+        !MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        std::fprintf(stderr, "vantor2-demo: %s: %s\n", path.c_str(), std::strerror(written ? EACCES : error));
+        std::remove(temporary.c_str());
+        return false;
+    }
+#else
     const int fd = mkstemp(temporary.data());
     if (fd < 0) {
         std::fprintf(stderr, "vantor2-demo: %s: %s\n", path.c_str(), std::strerror(errno));
@@ -72,6 +98,7 @@ bool writeOutput(const std::string& path, const std::string& bytes) {
         std::remove(temporary.c_str());
         return false;
     }
+#endif
     return true;
 }
 

@@ -8,7 +8,8 @@
 // Built on inotify: a watch on each file's folder, so a file that is replaced (as editors save),
 // created after a failed read, or removed counts as changed too. changes() costs one
 // non-blocking read of the notification queue when nothing happened. Without inotify (or past
-// the system's watch limit) a file simply never counts as changed.
+// the system's watch limit) a file simply never counts as changed. On Windows (file_watch_win32.cpp)
+// each call compares every file's time of last writing and size with what they were.
 #pragma once
 
 #include <string>
@@ -33,6 +34,11 @@ private:
     struct Watched {
         int folder;        // inotify watch descriptor of its folder, -1 when none
         std::string name;  // the file's name in that folder
+#ifdef _WIN32
+        std::string path;       // as given
+        long long written = 0;  // its time of last writing and size as last seen; -1: no file
+        long long size = 0;
+#endif
     };
     int fd_ = -1;
     int nextId_ = 1;

@@ -1,6 +1,10 @@
 #include "gl_functions.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <GL/glx.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -9,7 +13,13 @@ namespace {
 
 template <typename F>
 bool lookUp(F& out, const char* name) {
+#ifdef _WIN32
+    // wglGetProcAddress answers for the current context; some drivers say 1, 2, 3 or -1 for "none".
+    const auto address = reinterpret_cast<intptr_t>(wglGetProcAddress(name));
+    out = address >= -1 && address <= 3 ? nullptr : reinterpret_cast<F>(address);
+#else
     out = reinterpret_cast<F>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+#endif
     return out != nullptr;
 }
 

@@ -71,7 +71,12 @@ void today(float date[4]) {
     static tm local{};
     if (now.tv_sec != lastSecond) {
         lastSecond = now.tv_sec;
+#ifdef _WIN32
+        const time_t seconds = now.tv_sec;
+        localtime_s(&local, &seconds);
+#else
         localtime_r(&now.tv_sec, &local);
+#endif
     }
     date[0] = static_cast<float>(local.tm_year + 1900);
     date[1] = static_cast<float>(local.tm_mon);

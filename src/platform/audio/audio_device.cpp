@@ -1,11 +1,14 @@
 #include "audio_device.h"
 
+#ifdef __linux__
 #include <dlfcn.h>
+#endif
 
 #include <SDL.h>
 
 namespace {
 
+#ifdef __linux__
 using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
 void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
@@ -22,6 +25,9 @@ void quietAlsa() {
     if (setHandler) setHandler(ignoreAlsaError);
     // The library stays loaded: the handler lives in it.
 }
+#else
+void quietAlsa() {}
+#endif
 
 }  // namespace
 

@@ -1,0 +1,73 @@
+// The module loader on Windows: the demo's names mirrored (".so" tried as ".dll"), the DLLs
+// loaded with LoadLibrary and their exports found undecorated.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/module_loader.h"
+#include "plugin_calls.h"
+#include "temp_dir.h"
+#include "vantor2_plugin.h"
+
+namespace {
+
+TEST(ModuleLoaderOnWindows, ALinuxNameIsTriedAsADllAndABareNameGetsTheSuffix) {
+    struct Case {
+        const char* written;
+        const char* load;
+        const char* retry;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"cube", "./cube", "./cube.dll"},
+             {"cube.so", "./cube.so", "./cube.dll"},
+             {"Cube.SO", "./Cube.SO", "./Cube.dll"},
+             {"cube.dll", "./cube.dll", ""},
+             {"fx\\glow.so", "fx/glow.so", "fx/glow.dll"},
+             {"data.d/glow", "data.d/glow", "data.d/glow.dll"},
+         }) {
+        EXPECT_EQ(ModuleLoadPath(c.written), c.load) << c.written;
+        EXPECT_EQ(ModuleRetryPath(c.written), c.retry) << c.written;
+    }
+}
+
+TEST(ModuleLoaderOnWindows, ADllNamedSoInTheDemoLoadsAndItsExportsAreCalledAsTheSdkDeclares) {
+    TempWorkDir dir;
+    installTestPlugin("recorder.so", "plugins/rec.dll");
+    installTestPlugin("execute_only.so", "plugins/only.dll");
+    void* rec = OpenModule("plugins\\rec.so");
+    ASSERT_NE(rec, nullptr);
+    for (const char* name : {"InitDLL", "AssignController", "setTimeDLL", "getBlockInfo", "ExecuteDLL", "FreeDLL"})
+        EXPECT_NE(ModuleSymbol(rec, name), nullptr) << name;
+    // Undecorated names only: nothing answers to the decorated form or another spelling.
+    EXPECT_EQ(ModuleSymbol(rec, "_ExecuteDLL@4"), nullptr);
+    EXPECT_EQ(ModuleSymbol(rec, "executedll"), nullptr);
+    void* only = OpenModule("plugins/only");
+    ASSERT_NE(only, nullptr);
+    // A file without an extension loads by its own name, which LoadLibrary would give ".dll".
+    installTestPlugin("recorder.so", "bare");
+    EXPECT_NE(OpenModule("bare"), nullptr);
+    EXPECT_EQ(ModuleSymbol(only, "InitDLL"), nullptr);
+
+    reinterpret_cast<Vantor2Entry>(ModuleSymbol(rec, "ExecuteDLL"))("1,2,0,0");
+    reinterpret_cast<Vantor2Entry>(ModuleSymbol(only, "ExecuteDLL"))("3,0,0");
+    EXPECT_EQ(readPluginCalls(),
+              (std::vector<PluginCall>{{"rec.dll", "ExecuteDLL", "1,2,0,0"}, {"only.dll", "ExecuteDLL", "3,0,0"}}));
+}
+
+TEST(ModuleLoaderOnWindows, SaysWhyAModuleDoesNotLoad) {
+    TempWorkDir dir;
+    writeFile("text.dll", "not a library\n");
+    std::filesystem::create_directory("folder.dll");
+    std::string why;
+    EXPECT_EQ(OpenModule("missing", &why), nullptr);
+    EXPECT_EQ(why, "./missing: No such file or directory; ./missing.dll: No such file or directory");
+    EXPECT_EQ(OpenModule("folder.dll", &why), nullptr);
+    EXPECT_EQ(why, "./folder.dll: a directory, not a library");
+    EXPECT_EQ(OpenModule("text.dll", &why), nullptr);
+    EXPECT_EQ(why.rfind("./text.dll: ", 0), 0u) << why;
+    EXPECT_GT(why.size(), std::string("./text.dll: ").size()) << "the system's reason is said";
+}
+
+}  // namespace
