@@ -73,23 +73,44 @@ private:
     std::filesystem::path previous_;
 };
 
+// The example demo in the preview's window, as the preview opens it, in the example's folder:
+// open() makes the window and loads the demo, the destructor closes both.
+struct ExampleInWindow {
+    InFolder folder{EXAMPLE_DEMO_DIR};
+    SdlSoundLibrary sound{SdlSoundLibrary::Output::Pull};
+    PrivateModules modules;
+    PreviewClock clock;
+    bool opened = false;
+
+    bool open() {
+        Shell = ShellState{};
+        DemoWindowDesc desc;
+        desc.tick = clock.tick();
+        opened = OpenGLWindow(800, 600, false, 32, sound, desc);
+        if (opened) SetGLSwapInterval(0);
+        return opened;
+    }
+    ~ExampleInWindow() {
+        if (opened) {
+            Shell.Demo.reset();  // while its context is current, as a close request does
+            CloseGLWindow(false);
+        }
+        Shell = ShellState{};
+    }
+};
+
 constexpr int kFramesPerPlace = 20;
 const int32_t kPlacesMs[] = {3000, 12000, 21000, 31000, 40000};
 
 void BM_PreviewSeek(benchmark::State& state) {
     if (!HasDisplayOrSkip(state)) return;
-    InFolder exampleDemo(EXAMPLE_DEMO_DIR);
-    SdlSoundLibrary sound(SdlSoundLibrary::Output::Pull);
-    Shell = ShellState{};
-    PrivateModules modules;
-    PreviewClock clock;
-    DemoWindowDesc desc;
-    desc.tick = clock.tick();
-    if (!OpenGLWindow(800, 600, false, 32, sound, desc)) {
+    ExampleInWindow example;
+    if (!example.open()) {
         state.SkipWithError("the window did not open");
         return;
     }
-    SetGLSwapInterval(0);
+    PreviewClock& clock = example.clock;
+    PrivateModules& modules = example.modules;
     double frames = 0, seeks = 0, reloads = 0, reloadFrames = 0;
     int64_t frameCount = 0, seekCount = 0, reloadCount = 0;
     {
@@ -116,9 +137,6 @@ void BM_PreviewSeek(benchmark::State& state) {
             }
         }
     }
-    Shell.Demo.reset();  // while its context is current, as a close request does
-    CloseGLWindow(false);
-    Shell = ShellState{};
 
     const double frame = frames / static_cast<double>(frameCount);
     const double seek = seeks / static_cast<double>(seekCount);
@@ -134,23 +152,20 @@ BENCHMARK(BM_PreviewSeek)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewOverlay(benchmark::State& state) {
     if (!HasDisplayOrSkip(state)) return;
-    InFolder exampleDemo(EXAMPLE_DEMO_DIR);
-    SdlSoundLibrary sound(SdlSoundLibrary::Output::Pull);
-    Shell = ShellState{};
-    PrivateModules modules;
-    PreviewClock clock;
-    DemoWindowDesc desc;
-    desc.tick = clock.tick();
-    if (!OpenGLWindow(800, 600, false, 32, sound, desc)) {
+    ExampleInWindow example;
+    if (!example.open()) {
         state.SkipWithError("the window did not open");
         return;
     }
-    SetGLSwapInterval(0);
+    PreviewClock& clock = example.clock;
+    PrivateModules& modules = example.modules;
     double hidden = 0, shown = 0;
     int64_t hiddenCount = 0, shownCount = 0;
     {
         PreviewSession session(*Shell.Demo, clock, modules, kDemoFile);
-        // What the preview's window hook draws after the demo's frame.
+        // What the preview's window hooks do around the demo's frame: before it, the session's
+        // work (the watch, the loop, the shaders its inspection wants compiled); after it, drawing.
+        Shell.Hooks.beforeFrame = [&session](TDemo&) { session.BeforeFrame(); };
         Shell.Hooks.afterFrame = [&session](TDemo& demo, int32_t framesPerSecond) {
             DrawReloadErrors(*demo.Renderer, session);
             if (session.OverlayVisible()) DrawOverlay(*demo.Renderer, session, framesPerSecond);
@@ -174,9 +189,6 @@ void BM_PreviewOverlay(benchmark::State& state) {
         }
         Shell.Hooks = {};
     }
-    Shell.Demo.reset();
-    CloseGLWindow(false);
-    Shell = ShellState{};
 
     const double hiddenFrame = hidden / static_cast<double>(hiddenCount);
     const double shownFrame = shown / static_cast<double>(shownCount);
