@@ -100,6 +100,9 @@ private:
 void CheckShaders(DemoReport& report, const InspectOptions& options) {
     if (!report.compiled) return;  // past an input error the lines say nothing sure
     ShaderCheck check(report, options);
+    // Asked once a plug-in, not once a line: a large demo has millions of lines and few plug-ins.
+    std::vector<bool> shaderPlugin(report.plugins.size());
+    for (size_t p = 0; p < report.plugins.size(); ++p) shaderPlugin[p] = isShaderPlugin(report.plugins[p].name);
     for (const PluginLine& sent : report.pluginLines)
-        if (isShaderPlugin(report.plugins[static_cast<size_t>(sent.plugin)].name)) check.line(sent);
+        if (shaderPlugin[static_cast<size_t>(sent.plugin)]) check.line(sent);
 }
