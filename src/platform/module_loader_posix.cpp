@@ -14,14 +14,16 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+const std::string_view module_system::kOwnSuffix = ".so";
+const std::string_view module_system::kOtherSuffix = ".dll";
+
 // Why the file at `path` is not handed to dlopen, or "" when it may be: a library of this
 // machine's class whose file holds every segment its program headers describe. dlopen maps
 // segments as the headers say, and a library cut short (an interrupted copy) has segments
 // reaching past the end of its file: the first touch of the missing part ends the process with
 // SIGBUS inside dlopen. Such a file is not handed to dlopen; neither is anything else dlopen
 // would refuse anyway (no file, no ELF, another class).
-std::string checkFile(const std::string& path) {
+std::string module_system::WhyNotLoadable(const std::string& path) {
     constexpr unsigned char kNativeClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
     struct File {
         int fd;
@@ -53,15 +55,8 @@ std::string checkFile(const std::string& path) {
     return {};
 }
 
-}  // namespace
-
-const std::string_view module_system::kOwnSuffix = ".so";
-const std::string_view module_system::kOtherSuffix = ".dll";
-
-std::string module_system::WhyNotLoadable(const std::string& path) { return checkFile(path); }
-
 void* module_system::Open(const std::string& path, std::string& reason) {
-    reason = checkFile(path);
+    reason = WhyNotLoadable(path);
     if (!reason.empty()) return nullptr;
     // Local binding: every plug-in exports the same six names, and none may capture another's.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -194,11 +194,9 @@ std::vector<int32_t> PreviewSession::blockStarts() const {
 }
 
 void PreviewSession::ReloadDemo() {
-    std::vector<ControllerTrack> tracks;
     try {
         std::optional<DemoInput> input;
         DemoModel old = demo_.ReplaceModel(ReadDemo(demoFile_, input));
-        tracks = input->tracks();
         input_ = std::move(input);  // the lines of the plans made from now on are its lines
         NameCrashLinesBy(&*input_);
         // New music is opened as the player opens it; the music player starts it with the next
@@ -217,7 +215,7 @@ void PreviewSession::ReloadDemo() {
     }
     // A source's tracks go to data/controllers.txt, and from there to the plug-ins at once.
     std::string problem;
-    if (!tracks.empty() && ControllerSync::WriteTracks(tracks, problem) && controllers_->Refresh())
+    if (!input_->tracks().empty() && ControllerSync::WriteTracks(input_->tracks(), problem) && controllers_->Refresh())
         ControllerSync::Reassign(demo_.PluginRegistry);
     if (!problem.empty() && say_) say_(problem);
     updateWatch();
@@ -330,8 +328,8 @@ void PreviewSession::startInspecting() {
     // Detached: the inspection decodes whole music files, which a loaded machine may take
     // seconds over; neither a frame nor the end of the session waits for it.
     std::thread([job = inspecting_, file = demoFile_, modules = std::move(modules), queue = shaderCompiles_] {
-        const DemoReport report = inspectDemo(file, modules, *queue);
-        job->problems = report.problems;
+        DemoReport report = inspectDemo(file, modules, *queue);
+        job->problems = std::move(report.problems);
         job->length = report.length;
         for (const std::string& shader : report.shaderFiles) job->shaderFiles.push_back(normalPath(shader));
         job->done.store(true, std::memory_order_release);
