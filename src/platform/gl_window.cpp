@@ -123,6 +123,7 @@ WindowHandle CreateGLWindow(const char* title, int width, int height, bool fulls
     if (fullscreen && s.haveFullscreenMode) SDL_SetWindowDisplayMode(window->sdl, &s.fullscreenMode);
     s.window = window;
     s.closeRequested = false;
+    s.systemPolled = false;  // the new window's first events come with the next peek
     return window;
 }
 

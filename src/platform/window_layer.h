@@ -21,6 +21,10 @@ struct GLWindow {
 namespace window_layer {
 
 constexpr uint32_t kTimerPeriodMs = 500;
+// How often the queue asks the system for new input at most: a USB keyboard reports every 8 ms.
+// Under Wine each ask is a round trip to the Wine server (about 55 us measured here, against
+// 4 us on X11), which a demo running at a thousand frames a second would pay every frame.
+constexpr uint32_t kSystemPollPeriodMs = 8;
 constexpr uintptr_t kFrameTimerId = 1;
 
 struct Layer {
@@ -33,6 +37,8 @@ struct Layer {
     std::deque<WindowMessage> queue;
     bool quitPosted = false;
     int quitCode = 0;
+    bool systemPolled = false;     // since the window was made
+    uint32_t systemPolledAt = 0;   // the tick of that poll
 };
 
 // The one window layer of the process.

@@ -1,5 +1,6 @@
 // The message queue: SDL events turned into the window procedure's messages, the quit message,
-// and timer 1, polled from the queue rather than run on a thread.
+// and timer 1, polled from the queue rather than run on a thread. SDL's own queue is read on
+// every call; the system is asked for new events at most every kSystemPollPeriodMs.
 #include <SDL2/SDL.h>
 
 #include "platform/drawable_size.h"
@@ -90,8 +91,14 @@ void StartFrameTimer(WindowHandle window) {
 bool PeekWindowMessage(WindowMessage& message) {
     Layer& s = layer();
     if (s.videoStarted) {
+        const uint32_t now = TimeGetTime();
+        if (!s.systemPolled || now - s.systemPolledAt >= kSystemPollPeriodMs) {  // wraps with the tick
+            SDL_PumpEvents();
+            s.systemPolled = true;
+            s.systemPolledAt = now;
+        }
         SDL_Event event;
-        while (SDL_PollEvent(&event)) translate(event);
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) translate(event);
     }
     while (!s.queue.empty()) {
         message = s.queue.front();

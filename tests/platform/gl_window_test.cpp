@@ -15,6 +15,7 @@
 #include "platform/gl_window.h"
 #include "platform/tick.h"
 #include "platform/virtual_keys.h"
+#include "platform/window_layer.h"
 #include "x_errors.h"
 
 namespace {
@@ -97,13 +98,20 @@ TEST_F(WindowMessages, EveryKindOfCloseRequestMakesOneCloseMessagePerRun) {
     EXPECT_STREQ(WindowTitle(window), "messages") << "the window lives on until it is destroyed";
 }
 
-TEST_F(WindowMessages, SignalsAreCloseRequests) {
+// SDL turns a signal into its quit event only when it asks the system for events, which the
+// queue does at most every poll period; what is already in SDL's queue comes at once.
+TEST_F(WindowMessages, SignalsAreCloseRequestsOnceTheSystemIsAskedAgain) {
     for (int signal : {SIGINT, SIGTERM}) {
         DestroyGLWindow(window);
         window = CreateGLWindow("messages", 320, 240, false);
         ASSERT_NE(window, nullptr);
         drain();
         std::raise(signal);
+        pushKey(SDL_KEYDOWN, SDLK_a);
+        EXPECT_EQ(kinds(drain()), (std::vector<uint32_t>{WM_KEYDOWN})) << "signal " << signal;
+        fakeNow += window_layer::kSystemPollPeriodMs - 1;
+        EXPECT_TRUE(drain().empty()) << "signal " << signal << ", asked the system too soon";
+        fakeNow += 1;
         EXPECT_EQ(kinds(drain()), (std::vector<uint32_t>{WM_CLOSE})) << "signal " << signal;
     }
 }
