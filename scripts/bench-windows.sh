@@ -3,7 +3,9 @@
 # other under the same virtual X server:
 #   - the dispatch benchmark (vantor2-bench's BM_Dispatch) of both builds, five repetitions each;
 #   - the example demo's frame rate: each player plays it windowed from start to end, and the
-#     frame rate its title shows is read once a second from 5 s to 40 s.
+#     frame rate its title shows is read once a second from 5 s to 40 s. The two players take
+#     turns, ROUNDS times (3 unless set), so that a change in the machine's load falls on both;
+#     each round's ratio is printed, and the table compares the medians.
 # Needs scripts/build.sh and scripts/build-windows.sh x86_64 to have run; prints one table.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -49,13 +51,21 @@ example_fps() {
 cp -r "$root/build/example-demo" "$work/linux"
 cp -r "$windows/example-demo" "$work/windows"
 cp "$windows/vantor2-player.exe" "$windows"/*.dll "$work/windows/"
-linux_fps=$(cd "$work/linux" && SDL_AUDIODRIVER=dummy example_fps . "$root/build/vantor2-player" -w)
-windows_fps=$(cd "$work/windows" && example_fps . "$root/scripts/wine-run.sh" vantor2-player.exe -w)
-
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b + 0 > 0) printf "%.2f", a / b; else print "-" }'; }
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "none" }'; }
+linux_rounds=() windows_rounds=()
+for round in $(seq 1 "${ROUNDS:-3}"); do
+  linux_rounds+=("$(cd "$work/linux" && SDL_AUDIODRIVER=dummy example_fps . "$root/build/vantor2-player" -w)")
+  windows_rounds+=("$(cd "$work/windows" && example_fps . "$root/scripts/wine-run.sh" vantor2-player.exe -w)")
+  echo "round $round: Linux ${linux_rounds[-1]} fps, Windows ${windows_rounds[-1]} fps," \
+    "ratio $(ratio "${windows_rounds[-1]}" "${linux_rounds[-1]}")"
+done
+linux_fps=$(printf '%s\n' "${linux_rounds[@]}" | median)
+windows_fps=$(printf '%s\n' "${windows_rounds[@]}" | median)
+
 strip_k() { sed 's/k$//' <<<"$1" | awk '{ printf "%.0f", $1 * 1000 }'; }
 lw=$(strip_k "$linux_dispatch") ww=$(strip_k "$windows_dispatch")
 printf '%-58s %10s %10s %8s %s\n' "figure" "Linux" "Windows" "ratio" "goal"
 printf '%-58s %10s %10s %8s %s\n' "dispatch: PlayFrame, ns per frame (median of 5)" "$lw" "$ww" "$(ratio "$ww" "$lw")" "<= 1.50"
-printf '%-58s %10s %10s %8s %s\n' "example demo: frames per second (mean, 5 s to 40 s)" "$linux_fps" "$windows_fps" \
+printf '%-58s %10s %10s %8s %s\n' "example demo: frames per second (median of the rounds)" "$linux_fps" "$windows_fps" \
   "$(ratio "$windows_fps" "$linux_fps")" ">= 0.90"
