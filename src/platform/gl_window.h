@@ -16,7 +16,9 @@
 // Each opening step reports success with a plain flag and leaves the message to the caller;
 // a step given a null handle does nothing. There is one window per process.
 //
-// Messages (window_messages.h) come from SDL's events:
+// Messages (window_messages.h) come from SDL's events. What is in SDL's queue comes at once; the
+// system is asked for new events at most every 8 ms, since under Wine each ask is a round trip
+// to the Wine server:
 // - The close button, SDL_QUIT and SIGINT/SIGTERM (which SDL turns into SDL_QUIT) make one
 //   WM_CLOSE per run, however many of them arrive. Its default processing hides the window,
 //   stops the timer and drops every later message for the window; the window itself and its

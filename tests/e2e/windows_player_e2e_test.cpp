@@ -205,40 +205,47 @@ TEST(WindowsPlayer, APluginThatCrashesIsReportedByNameCallAndModule) {
     }
 }
 
-// vantor2-inspect.exe under Wine says of the example what the Linux inspector says, but for the
-// files the plug-in names load from (".dll" there, ".so" here) and its note on shaders.
-TEST(WindowsPlayer, TheInspectorReportsTheExampleAsOnLinux) {
-    TempWorkDir dir;
-    fs::copy(LINUX_EXAMPLE_DIR, "linux", fs::copy_options::recursive);
-    fs::copy(WINDOWS_EXAMPLE_DIR, "windows", fs::copy_options::recursive);
-    const fs::path build = fs::path(WINDOWS_PLAYER_PATH).parent_path();
-    installWindowsPlayer("windows");
-    fs::copy_file(build / "vantor2-inspect.exe", "windows/vantor2-inspect.exe");
-    fs::current_path("linux");
-    PlayerProcess linuxInspect(LINUX_INSPECT_PATH, {});
-    fs::current_path(dir.path() + "/windows");
-    PlayerProcess windowsInspect(WINE_RUN_PATH, {"vantor2-inspect.exe"});
-    EXPECT_EQ(linuxInspect.waitExit(120), 0);
-    EXPECT_EQ(windowsInspect.waitExit(120), 0);
-    // Each program's output lies in the folder it ran in.
-    const std::string windowsReport = std::regex_replace(
-        std::regex_replace(windowsInspect.standardOutput(), std::regex("\r\n"), "\n"), std::regex("\\.dll\\b"), ".so");
-    fs::current_path(dir.path() + "/linux");
-    const std::string linuxReport = linuxInspect.standardOutput();
-    fs::current_path(dir.path());
-    EXPECT_NE(linuxReport.find("plugins/shader.so, found, loads; exports: AssignController, setTimeDLL, getBlockInfo, ExecuteDLL"),
-              std::string::npos)
-        << linuxReport;
-    // The one difference: the Windows build has no headless context for the shader check, and
-    // says so once.
-    const std::string noCompiler =
-        "  note: shaders are not compiled: no OpenGL context (the Windows build compiles no shaders headless); "
-        "their files and images are checked\n";
-    std::string windowsChecked = windowsReport;
-    const size_t note = windowsChecked.find(noCompiler);
-    ASSERT_NE(note, std::string::npos) << windowsReport;
-    windowsChecked.erase(note, noCompiler.size());
-    EXPECT_EQ(windowsChecked, linuxReport);
+// vantor2-inspect.exe under Wine says of a demo what the Linux inspector says, but for the files
+// the plug-ins load from (".dll" there, ".so" here): of the example, and of the example with a
+// shader that does not compile, whose errors both compile on a hidden context of their own.
+TEST(WindowsPlayer, TheInspectorReportsAsOnLinuxShadersCompiledToo) {
+    struct Case {
+        const char* what;
+        const char* ringsShader;  // "" keeps the example's
+        const char* linuxSays;    // a line the Linux report has
+    };
+    const Case cases[] = {
+        {"the example", "", "plugins/shader.so, found, loads; exports: AssignController, setTimeDLL, getBlockInfo, ExecuteDLL"},
+        {"a shader that does not compile",
+         "void mainImage(out vec4 fragColor, in vec2 fragCoord) {\n"
+         "    fragColor = vec4(undeclaredColour, 1.0);\n"
+         "}\n",
+         "data/rings.frag: does not compile: data/rings.frag:2:19: error: `undeclaredColour' undeclared"},
+    };
+    for (const Case& c : cases) {
+        TempWorkDir dir;
+        fs::copy(LINUX_EXAMPLE_DIR, "linux", fs::copy_options::recursive);
+        fs::copy(WINDOWS_EXAMPLE_DIR, "windows", fs::copy_options::recursive);
+        if (*c.ringsShader)
+            for (const char* folder : {"linux", "windows"}) writeFile((fs::path(folder) / "data/rings.frag").string(), c.ringsShader);
+        const fs::path build = fs::path(WINDOWS_PLAYER_PATH).parent_path();
+        installWindowsPlayer("windows");
+        fs::copy_file(build / "vantor2-inspect.exe", "windows/vantor2-inspect.exe");
+        fs::current_path("linux");
+        PlayerProcess linuxInspect(LINUX_INSPECT_PATH, {});
+        fs::current_path(dir.path() + "/windows");
+        PlayerProcess windowsInspect(WINE_RUN_PATH, {"vantor2-inspect.exe"});
+        const int linuxExit = linuxInspect.waitExit(120);
+        EXPECT_EQ(windowsInspect.waitExit(120), linuxExit) << c.what;
+        // Each program's output lies in the folder it ran in.
+        const std::string windowsReport = std::regex_replace(
+            std::regex_replace(windowsInspect.standardOutput(), std::regex("\r\n"), "\n"), std::regex("\\.dll\\b"), ".so");
+        fs::current_path(dir.path() + "/linux");
+        const std::string linuxReport = linuxInspect.standardOutput();
+        fs::current_path(dir.path());
+        EXPECT_NE(linuxReport.find(c.linuxSays), std::string::npos) << c.what << ":\n" << linuxReport;
+        EXPECT_EQ(windowsReport, linuxReport) << c.what;
+    }
 }
 
 // The example as it is released: its own DLL plug-ins, its music (SDL's dummy driver), to its

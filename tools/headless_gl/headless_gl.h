@@ -1,7 +1,8 @@
-// headless_gl.h: the player's OpenGL window, made on SDL's offscreen video driver: an EGL
-// pbuffer on Mesa, so no display is needed. Its default framebuffer is the pbuffer itself, with
-// the colour and depth bits the window layer chooses for the player, and plug-ins that bind
-// framebuffer 0 draw into it as they would into the window.
+// headless_gl.h: the player's OpenGL window, never shown. On Linux it is made on SDL's offscreen
+// video driver: an EGL pbuffer on Mesa, so no display is needed. On Windows, where every session
+// has a desktop and WGL needs a window, it is the player's window left hidden. Its default
+// framebuffer has the colour and depth bits the window layer chooses for the player, and plug-ins
+// that bind framebuffer 0 draw into it as they would into the window.
 //
 //     HeadlessGL gl;
 //     if (std::string error = gl.open(800, 600); !error.empty()) ...  // current on this thread
@@ -13,7 +14,10 @@
 #include <string>
 
 #include "platform/device_context.h"
-#include "platform/gl_window.h"
+
+// The window layer's own types, declared here rather than included: the file that reads frames
+// includes Windows' OpenGL header, and with it windows.h, whose names the window layer reuses.
+struct GLWindow;
 
 class HeadlessGL {
 public:
@@ -31,8 +35,15 @@ public:
     void readFrame(uint8_t* bgra) const;
 
 private:
-    WindowHandle window_ = nullptr;
-    GLContextHandle context_ = nullptr;
+    void prepareFrameReads();  // once the context is current (headless_gl_frame.cpp)
+
+    // glBindFramebuffer and glBindBuffer, past the OpenGL 1.1 that is all Windows' opengl32
+    // exports: looked up once opened.
+    void* bindFramebuffer_ = nullptr;
+    void* bindBuffer_ = nullptr;
+
+    GLWindow* window_ = nullptr;
+    void* context_ = nullptr;  // the window layer's GLContextHandle
     DeviceContext dc_{};
     int width_ = 0, height_ = 0;
 };
