@@ -37,8 +37,8 @@ struct Layer {
     std::deque<WindowMessage> queue;
     bool quitPosted = false;
     int quitCode = 0;
-    bool systemPolled = false;     // since the window was made
-    uint32_t systemPolledAt = 0;   // the tick of that poll
+    bool systemPolled = false;    // the system was asked for events since the window was made
+    uint32_t systemPolledAt = 0;  // the tick of the last ask
 };
 
 // The one window layer of the process.
