@@ -24,6 +24,9 @@ namespace {
 // against 11 MB at "veryfast", whose whole capture took 40% longer here; bench/capture_bench.cpp).
 constexpr const char* kX264Preset = "ultrafast";
 
+// Threads for the picture conversion: enough for it to take a fraction of a frame's drawing time.
+constexpr int kScaleThreads = 4;
+
 std::string avError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
@@ -53,8 +56,7 @@ public:
         if (!io_) throw std::runtime_error("out of memory");
         format_->pb = io_;
         check(avformat_write_header(format_, nullptr), "cannot write");
-        scale_ = sws_getContext(width_, height_, AV_PIX_FMT_BGRA, width_, height_, AV_PIX_FMT_YUV420P, SWS_BICUBIC,
-                                nullptr, nullptr, nullptr);
+        openScale();
         picture_ = av_frame_alloc();
         sound_ = av_frame_alloc();
         packet_ = av_packet_alloc();
@@ -69,6 +71,7 @@ public:
         av_packet_free(&packet_);
         av_frame_free(&picture_);
         av_frame_free(&sound_);
+        av_frame_free(&source_);
         sws_freeContext(scale_);
         swr_free(&resample_);
         if (fifo_) av_audio_fifo_free(fifo_);
@@ -82,9 +85,9 @@ public:
         check(av_frame_make_writable(picture_), "cannot encode");
         // OpenGL's rows run from the bottom: start at the last row and step backwards.
         const int stride = width_ * 4;
-        const uint8_t* source[1] = {frame.bgra.data() + static_cast<size_t>(height_ - 1) * stride};
-        const int strides[1] = {-stride};
-        sws_scale(scale_, source, strides, 0, height_, picture_->data, picture_->linesize);
+        source_->data[0] = frame.bgra.data() + static_cast<size_t>(height_ - 1) * stride;
+        source_->linesize[0] = -stride;
+        check(sws_scale_frame(scale_, picture_, source_), "cannot encode");
         picture_->pts = pictures_++;
         encode(video_, picture_);
 
@@ -155,6 +158,28 @@ private:
         check(avcodec_parameters_from_context(video_.stream->codecpar, c), "cannot encode");
         video_.stream->time_base = c->time_base;
         video_.stream->avg_frame_rate = c->framerate;
+    }
+
+    // BGRA to 4:2:0 costs more than drawing a frame here, and this thread must keep up with the
+    // renderer: swscale cuts each picture into bands of rows done on threads of its own, each
+    // band computed as the whole picture would compute it, so the pixels are the same.
+    void openScale() {
+        scale_ = sws_alloc_context();
+        source_ = av_frame_alloc();
+        if (!scale_ || !source_) throw std::runtime_error("out of memory");
+        av_opt_set_int(scale_, "srcw", width_, 0);
+        av_opt_set_int(scale_, "srch", height_, 0);
+        av_opt_set_int(scale_, "src_format", AV_PIX_FMT_BGRA, 0);
+        av_opt_set_int(scale_, "dstw", width_, 0);
+        av_opt_set_int(scale_, "dsth", height_, 0);
+        av_opt_set_int(scale_, "dst_format", AV_PIX_FMT_YUV420P, 0);
+        av_opt_set_int(scale_, "sws_flags", SWS_BICUBIC, 0);
+        av_opt_set_int(scale_, "threads", kScaleThreads, 0);
+        if (sws_init_context(scale_, nullptr, nullptr) < 0)
+            throw std::runtime_error("cannot convert the pictures for the video encoder");
+        source_->format = AV_PIX_FMT_BGRA;
+        source_->width = width_;
+        source_->height = height_;
     }
 
     void openAudio(const char* name) {
@@ -258,6 +283,7 @@ private:
     SwsContext* scale_ = nullptr;
     SwrContext* resample_ = nullptr;
     AVAudioFifo* fifo_ = nullptr;
+    AVFrame* source_ = nullptr;  // points into the frame being written, owns nothing
     AVFrame* picture_ = nullptr;
     AVFrame* sound_ = nullptr;
     AVPacket* packet_ = nullptr;
