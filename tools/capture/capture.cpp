@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "background_priority.h"
 #include "capture_output.h"
 #include "capture_timing.h"
 #include "frame_queue.h"
@@ -71,10 +72,19 @@ int RunCapture(const CaptureOptions& options) {
 
     std::unique_ptr<CaptureOutput> output;
     RemoveStaleParts(options);
-    try {
-        output = OpenCaptureOutput(options);
-    } catch (const std::exception& error) {
-        say(error.what());
+    // Opened on a thread of lower priority, so that the encoders' and compressors' own threads
+    // inherit it; the writer below lowers its own.
+    std::optional<std::string> openError;
+    std::thread([&] {
+        LowerThisThreadsPriority();
+        try {
+            output = OpenCaptureOutput(options);
+        } catch (const std::exception& error) {
+            openError = error.what();
+        }
+    }).join();
+    if (openError) {
+        say(*openError);
         return 1;
     }
 
@@ -117,6 +127,7 @@ int RunCapture(const CaptureOptions& options) {
     FrameQueue<CapturedFrame> queue(kQueuedFrames);
     std::string writeError;
     std::thread writer([&] {
+        LowerThisThreadsPriority();
         try {
             while (auto frame = queue.pop()) output->write(std::move(*frame));  // none come without an output
         } catch (const std::exception& error) {
