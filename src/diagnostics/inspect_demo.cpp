@@ -100,10 +100,11 @@ DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& option
     CheckMusic(report, options);
     CheckPlugins(report, options);  // the player loads the names read before an error too
     // A demo cut short by an input error holds half-read scenes: what they lack says nothing.
-    CheckLines(report);
+    std::vector<TrackMention> trackMentions;
+    CheckLines(report, trackMentions);
     CheckShaders(report, options);
     if (report.read) CheckScenes(report);
-    CheckTracks(report, options.controllers ? *options.controllers : ReadControllerText());
+    CheckTracks(report, options.controllers ? *options.controllers : ReadControllerText(), trackMentions);
 
     // Errors first, then in the order of the file; problems of the whole file last.
     auto line = [](const Problem& p) { return p.line > 0 ? int64_t{p.line} : INT64_MAX; };

@@ -61,7 +61,7 @@ bool looksLikeExit(std::string_view line) {
 }  // namespace
 
 // Problems only for a demo that compiled: past an input error the lines say nothing sure.
-void CheckLines(DemoReport& report) {
+void CheckLines(DemoReport& report, std::vector<TrackMention>& trackMentions) {
     TStringCollection pluginNames;  // in the order of report.plugins, each once
     for (const PluginReport& plugin : report.plugins) pluginNames.Add(plugin.name);
     std::vector<int64_t> linesWithoutExecute(report.plugins.size());
@@ -80,8 +80,11 @@ void CheckLines(DemoReport& report) {
             auto fileLine = [&](int32_t authored) {
                 return static_cast<size_t>(authored) < written.size() ? written[static_cast<size_t>(authored)] : 0;
             };
-            for (int32_t a = 0; report.compiled && a < effect.MainStack.Count(); ++a)
-                checkReferences(report, effect, effect.MainStack.Items()[static_cast<size_t>(a)], fileLine(a));
+            for (int32_t a = 0; a < effect.MainStack.Count(); ++a) {
+                const std::string_view line = effect.MainStack.Items()[static_cast<size_t>(a)];
+                if (report.compiled) checkReferences(report, effect, line, fileLine(a));
+                FindTrackMentions(line, fileLine(a), trackMentions);
+            }
 
             // Compilation drops the lines that come out empty; only then do the compiled lines
             // stand at other indexes than the authored ones they come from.
