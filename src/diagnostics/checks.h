@@ -19,10 +19,30 @@ struct TrackMention {
 void FindTrackMentions(std::string_view line, int32_t fileLine, std::vector<TrackMention>& mentions);
 
 // Every compiled line's target, unknown command words, an "exit" that ends nothing, and
-// variable references that match no variable. It walks every authored line of the demo, and
-// hands each to FindTrackMentions on the way: on a large demo a second walk of them all for
-// the tracks cost as much as the track check itself.
-void CheckLines(DemoReport& report, std::vector<TrackMention>& trackMentions);
+// variable references that match no variable; every authored line is handed to
+// FindTrackMentions on the way. The lines are walked in demo order, each layer right after it
+// compiles (through()), while its lines are still in the cache: on a large demo a walk of them
+// all afterwards took longer than compiling them. What the plug-ins' probes say, and the
+// problems, come in finish(), after CheckPlugins.
+class LineCheck {
+public:
+    LineCheck(DemoReport& report, std::vector<TrackMention>& trackMentions);
+    // Every layer not walked yet, up to and including this one.
+    void through(int32_t scene, int32_t layer);
+    // The layers left, then the targets and, for a demo that compiled, the problems.
+    void finish();
+
+private:
+    void walk(int32_t scene, int32_t layer);
+
+    DemoReport& report_;
+    std::vector<TrackMention>& trackMentions_;
+    bool started_ = false;
+    TStringCollection pluginNames_;  // in the order of report.plugins, each once
+    int32_t nextScene_ = 0, nextLayer_ = 0;
+    std::vector<Problem> pending_;   // the lines' problems, in the order found
+    std::string joined_;
+};
 // Scenes without blocks, bounds that saturate, blocks never active (reversed, or inside earlier
 // blocks of their scene), padding at the file's end.
 void CheckScenes(DemoReport& report);

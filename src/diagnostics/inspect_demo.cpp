@@ -13,14 +13,16 @@ void addError(DemoReport& report, int32_t line, const DemoFileError& error) {
     report.add(Problem::Severity::Error, line, error.detail());
 }
 
-// CompileDemo's walk, one budget for the whole demo, noting which layer an error stops at.
-void compile(DemoReport& report) {
+// CompileDemo's walk, one budget for the whole demo, noting which layer an error stops at;
+// each layer's lines are checked as soon as it compiles.
+void compile(DemoReport& report, LineCheck& lines) {
     CompileBudget budget;
     DemoModel& model = report.model;
     for (int32_t i = 0; i < model.SceneCount(); ++i)
         for (int32_t k = 0; k < model.Scenes[i]->LayerCount(); ++k) {
             try {
                 CompileLayer(model, i, k, budget, report.demoFile);
+                lines.through(i, k);
             } catch (const DemoFileError& error) {
                 const DemoSourceLines::Layer* layer = report.lines.layer(i, k);
                 const int32_t line = layer ? layer->name : 0;
@@ -94,14 +96,15 @@ DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& option
         report.model.Scenes.clear();  // nothing was read
         return report;
     }
-    if (report.read) compile(report);
+    std::vector<TrackMention> trackMentions;
+    LineCheck lines(report, trackMentions);
+    if (report.read) compile(report, lines);
 
     CheckEnd(report);  // before the music, whose length is held against the end
     CheckMusic(report, options);
     CheckPlugins(report, options);  // the player loads the names read before an error too
     // A demo cut short by an input error holds half-read scenes: what they lack says nothing.
-    std::vector<TrackMention> trackMentions;
-    CheckLines(report, trackMentions);
+    lines.finish();
     CheckShaders(report, options);
     if (report.read) CheckScenes(report);
     CheckTracks(report, options.controllers ? *options.controllers : ReadControllerText(), trackMentions);
