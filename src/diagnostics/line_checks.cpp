@@ -72,6 +72,10 @@ void LineCheck::through(int32_t scene, int32_t layer) {
         // The names as they stand once the file is read (or, past an input error, as
         // CheckPlugins lists them).
         for (const PluginReport& plugin : report_.plugins) pluginNames_.Add(plugin.name);
+        // At most one compiled line for each authored one: a large demo's lists are not
+        // copied over and over as they grow.
+        report_.targets.reserve(report_.lines.scriptLines.size());
+        report_.pluginLines.reserve(report_.lines.scriptLines.size());
         started_ = true;
     }
     for (; nextScene_ < model.SceneCount() && (nextScene_ < scene || (nextScene_ == scene && nextLayer_ <= layer));) {
