@@ -46,8 +46,9 @@ private:
 // Scenes without blocks, bounds that saturate, blocks never active (reversed, or inside earlier
 // blocks of their scene), padding at the file's end.
 void CheckScenes(DemoReport& report);
-// When the demo ends, and a demo that never does. Before CheckMusic, which reads the end.
-void CheckEnd(DemoReport& report);
+// When the demo ends, and a demo that never does, from SceneEndsDemo (model/demo_end.h) of
+// every scene, asked while compiling. Before CheckMusic, which reads the end.
+void CheckEnd(DemoReport& report, const std::vector<bool>& sceneEnds);
 // The controller tracks in report.tracks, and their problems: lines of their text that do not
 // read, tracks the demo's lines name (trackMentions, in demo order) that it lacks, and tracks
 // no line names.

@@ -6,6 +6,7 @@
 
 #include "common/demo_file_error.h"
 #include "diagnostics/checks.h"
+#include "model/demo_end.h"
 
 namespace {
 // The error's own text: `where` already says its place.
@@ -14,11 +15,12 @@ void addError(DemoReport& report, int32_t line, const DemoFileError& error) {
 }
 
 // CompileDemo's walk, one budget for the whole demo, noting which layer an error stops at;
-// each layer's lines are checked as soon as it compiles.
-void compile(DemoReport& report, LineCheck& lines) {
+// each layer's lines are checked as soon as it compiles, and whether each scene ends the demo
+// is asked as soon as its last layer has (both while the lines are still in the cache).
+void compile(DemoReport& report, LineCheck& lines, std::vector<bool>& sceneEnds) {
     CompileBudget budget;
     DemoModel& model = report.model;
-    for (int32_t i = 0; i < model.SceneCount(); ++i)
+    for (int32_t i = 0; i < model.SceneCount(); ++i) {
         for (int32_t k = 0; k < model.Scenes[i]->LayerCount(); ++k) {
             try {
                 CompileLayer(model, i, k, budget, report.demoFile);
@@ -30,6 +32,8 @@ void compile(DemoReport& report, LineCheck& lines) {
                 return;
             }
         }
+        sceneEnds.push_back(SceneEndsDemo(*model.Scenes[i]));
+    }
     report.compiled = true;
 }
 }  // namespace
@@ -98,9 +102,10 @@ DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& option
     }
     std::vector<TrackMention> trackMentions;
     LineCheck lines(report, trackMentions);
-    if (report.read) compile(report, lines);
+    std::vector<bool> sceneEnds;
+    if (report.read) compile(report, lines, sceneEnds);
 
-    CheckEnd(report);  // before the music, whose length is held against the end
+    CheckEnd(report, sceneEnds);  // before the music, whose length is held against the end
     CheckMusic(report, options);
     CheckPlugins(report, options);  // the player loads the names read before an error too
     // A demo cut short by an input error holds half-read scenes: what they lack says nothing.

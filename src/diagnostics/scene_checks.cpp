@@ -110,9 +110,9 @@ void CheckScenes(DemoReport& report) {
     }
 }
 
-void CheckEnd(DemoReport& report) {
+void CheckEnd(DemoReport& report, const std::vector<bool>& sceneEnds) {
     if (!report.compiled) return;
-    report.endMs = DemoEndMs(report.model);
+    report.endMs = DemoEndMs(report.model, sceneEnds);
     if (!report.endMs)
         report.add(Problem::Severity::Warning, 0,
                    "the demo never ends by itself: at no time is the last scene with an active block "
