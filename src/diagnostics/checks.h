@@ -44,8 +44,23 @@ private:
     std::string joined_;
 };
 // Scenes without blocks, bounds that saturate, blocks never active (reversed, or inside earlier
-// blocks of their scene), padding at the file's end.
-void CheckScenes(DemoReport& report);
+// blocks of their scene), padding at the file's end; for a demo read to its end. Each scene is
+// checked as compiling reaches it (through()), while it is still in the cache, the rest in
+// finish(), which adds the problems (after CheckShaders').
+class SceneCheck {
+public:
+    explicit SceneCheck(DemoReport& report) : report_(report) {}
+    // Every scene not checked yet, up to and including this one.
+    void through(int32_t scene);
+    void finish();
+
+private:
+    void check(size_t scene);
+
+    DemoReport& report_;
+    int32_t next_ = 0;
+    std::vector<Problem> pending_;  // in the order found
+};
 // When the demo ends, and a demo that never does, from SceneEndsDemo (model/demo_end.h) of
 // every scene, asked while compiling. Before CheckMusic, which reads the end.
 void CheckEnd(DemoReport& report, const std::vector<bool>& sceneEnds);

@@ -15,9 +15,9 @@ void addError(DemoReport& report, int32_t line, const DemoFileError& error) {
 }
 
 // CompileDemo's walk, one budget for the whole demo, noting which layer an error stops at;
-// each layer's lines are checked as soon as it compiles, and whether each scene ends the demo
-// is asked as soon as its last layer has (both while the lines are still in the cache).
-void compile(DemoReport& report, LineCheck& lines, std::vector<bool>& sceneEnds) {
+// each layer's lines are checked as soon as it compiles, and each scene, with whether it ends
+// the demo, as soon as its last layer has (all while they are still in the cache).
+void compile(DemoReport& report, LineCheck& lines, SceneCheck& scenes, std::vector<bool>& sceneEnds) {
     CompileBudget budget;
     DemoModel& model = report.model;
     for (int32_t i = 0; i < model.SceneCount(); ++i) {
@@ -33,6 +33,7 @@ void compile(DemoReport& report, LineCheck& lines, std::vector<bool>& sceneEnds)
             }
         }
         sceneEnds.push_back(SceneEndsDemo(*model.Scenes[i]));
+        scenes.through(i);
     }
     report.compiled = true;
 }
@@ -103,7 +104,8 @@ DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& option
     std::vector<TrackMention> trackMentions;
     LineCheck lines(report, trackMentions);
     std::vector<bool> sceneEnds;
-    if (report.read) compile(report, lines, sceneEnds);
+    SceneCheck scenes(report);
+    if (report.read) compile(report, lines, scenes, sceneEnds);
 
     CheckEnd(report, sceneEnds);  // before the music, whose length is held against the end
     CheckMusic(report, options);
@@ -111,7 +113,7 @@ DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& option
     // A demo cut short by an input error holds half-read scenes: what they lack says nothing.
     lines.finish();
     CheckShaders(report, options);
-    if (report.read) CheckScenes(report);
+    if (report.read) scenes.finish();
     CheckTracks(report, options.controllers ? *options.controllers : ReadControllerText(), trackMentions);
 
     // Errors first, then in the order of the file; problems of the whole file last.
