@@ -22,8 +22,8 @@ void FindTrackMentions(std::string_view line, int32_t fileLine, std::vector<Trac
 // variable references that match no variable; every authored line is handed to
 // FindTrackMentions on the way. The lines are walked in demo order, each layer right after it
 // compiles (through()), while its lines are still in the cache: on a large demo a walk of them
-// all afterwards took longer than compiling them. What the plug-ins' probes say, and the
-// problems, come in finish(), after CheckPlugins.
+// all afterwards missed the cache at nearly every layer. What the plug-ins' probes say, and
+// the problems, come in finish(), after CheckPlugins.
 class LineCheck {
 public:
     LineCheck(DemoReport& report, std::vector<TrackMention>& trackMentions);
@@ -69,5 +69,5 @@ void CheckEnd(DemoReport& report, const std::vector<bool>& sceneEnds);
 // no line names.
 void CheckTracks(DemoReport& report, const ControllerText& controllers, const std::vector<TrackMention>& trackMentions);
 // Every line of the shader plug-in: the line as it reads it, its shader file, the images the
-// file names, and the shader compiled by InspectOptions::compileShader. After CheckLines.
+// file names, and the shader compiled by InspectOptions::compileShader. After LineCheck::finish.
 void CheckShaders(DemoReport& report, const InspectOptions& options);
