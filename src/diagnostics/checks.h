@@ -6,16 +6,68 @@
 
 // The plug-ins the demo names, probed, with their problems.
 void CheckPlugins(DemoReport& report, const InspectOptions& options);
-// The header's two music files, probed, with their problems (the end time, when known, too).
+// The header's two music files, probed, with their problems (the end time, when known, too);
+// the demo's length from the end CheckEnd found.
 void CheckMusic(DemoReport& report, const InspectOptions& options);
+// A controller track an authored line names: "@glow" standing as a word of its own (first, or
+// after a blank, a tab or a comma), with the file's line it is on.
+struct TrackMention {
+    std::string track;
+    int32_t line = 0;
+};
+// The tracks one authored line names, appended in the order they stand.
+void FindTrackMentions(std::string_view line, int32_t fileLine, std::vector<TrackMention>& mentions);
+
 // Every compiled line's target, unknown command words, an "exit" that ends nothing, and
-// variable references that match no variable.
-void CheckLines(DemoReport& report);
+// variable references that match no variable; every authored line is handed to
+// FindTrackMentions on the way. The lines are walked in demo order, each layer right after it
+// compiles (through()), while its lines are still in the cache: on a large demo a walk of them
+// all afterwards missed the cache at nearly every layer. What the plug-ins' probes say, and
+// the problems, come in finish(), after CheckPlugins.
+class LineCheck {
+public:
+    LineCheck(DemoReport& report, std::vector<TrackMention>& trackMentions);
+    // Every layer not walked yet, up to and including this one.
+    void through(int32_t scene, int32_t layer);
+    // The layers left, then the targets and, for a demo that compiled, the problems.
+    void finish();
+
+private:
+    void walk(int32_t scene, int32_t layer);
+
+    DemoReport& report_;
+    std::vector<TrackMention>& trackMentions_;
+    bool started_ = false;
+    TStringCollection pluginNames_;  // in the order of report.plugins, each once
+    int32_t nextScene_ = 0, nextLayer_ = 0;
+    std::vector<Problem> pending_;   // the lines' problems, in the order found
+    std::string joined_;
+};
 // Scenes without blocks, bounds that saturate, blocks never active (reversed, or inside earlier
-// blocks of their scene), padding at the file's end.
-void CheckScenes(DemoReport& report);
-// When the demo ends, and a demo that never does.
-void CheckEnd(DemoReport& report);
+// blocks of their scene), padding at the file's end; for a demo read to its end. Each scene is
+// checked as compiling reaches it (through()), while it is still in the cache, the rest in
+// finish(), which adds the problems (after CheckShaders').
+class SceneCheck {
+public:
+    explicit SceneCheck(DemoReport& report) : report_(report) {}
+    // Every scene not checked yet, up to and including this one.
+    void through(int32_t scene);
+    void finish();
+
+private:
+    void check(size_t scene);
+
+    DemoReport& report_;
+    int32_t next_ = 0;
+    std::vector<Problem> pending_;  // in the order found
+};
+// When the demo ends, and a demo that never does, from SceneEndsDemo (model/demo_end.h) of
+// every scene, asked while compiling. Before CheckMusic, which reads the end.
+void CheckEnd(DemoReport& report, const std::vector<bool>& sceneEnds);
+// The controller tracks in report.tracks, and their problems: lines of their text that do not
+// read, tracks the demo's lines name (trackMentions, in demo order) that it lacks, and tracks
+// no line names.
+void CheckTracks(DemoReport& report, const ControllerText& controllers, const std::vector<TrackMention>& trackMentions);
 // Every line of the shader plug-in: the line as it reads it, its shader file, the images the
-// file names, and the shader compiled by InspectOptions::compileShader. After CheckLines.
+// file names, and the shader compiled by InspectOptions::compileShader. After LineCheck::finish.
 void CheckShaders(DemoReport& report, const InspectOptions& options);

@@ -6,6 +6,7 @@
 
 #include "common/demo_file_error.h"
 #include "diagnostics/checks.h"
+#include "model/demo_end.h"
 
 namespace {
 // The error's own text: `where` already says its place.
@@ -13,14 +14,17 @@ void addError(DemoReport& report, int32_t line, const DemoFileError& error) {
     report.add(Problem::Severity::Error, line, error.detail());
 }
 
-// CompileDemo's walk, one budget for the whole demo, noting which layer an error stops at.
-void compile(DemoReport& report) {
+// CompileDemo's walk, one budget for the whole demo, noting which layer an error stops at;
+// each layer's lines are checked as soon as it compiles, and each scene, with whether it ends
+// the demo, as soon as its last layer has (all while they are still in the cache).
+void compile(DemoReport& report, LineCheck& lines, SceneCheck& scenes, std::vector<bool>& sceneEnds) {
     CompileBudget budget;
     DemoModel& model = report.model;
-    for (int32_t i = 0; i < model.SceneCount(); ++i)
+    for (int32_t i = 0; i < model.SceneCount(); ++i) {
         for (int32_t k = 0; k < model.Scenes[i]->LayerCount(); ++k) {
             try {
                 CompileLayer(model, i, k, budget, report.demoFile);
+                lines.through(i, k);
             } catch (const DemoFileError& error) {
                 const DemoSourceLines::Layer* layer = report.lines.layer(i, k);
                 const int32_t line = layer ? layer->name : 0;
@@ -28,6 +32,9 @@ void compile(DemoReport& report) {
                 return;
             }
         }
+        sceneEnds.push_back(SceneEndsDemo(*model.Scenes[i]));
+        scenes.through(i);
+    }
     report.compiled = true;
 }
 }  // namespace
@@ -94,16 +101,20 @@ DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& option
         report.model.Scenes.clear();  // nothing was read
         return report;
     }
-    if (report.read) compile(report);
+    std::vector<TrackMention> trackMentions;
+    LineCheck lines(report, trackMentions);
+    std::vector<bool> sceneEnds;
+    SceneCheck scenes(report);
+    if (report.read) compile(report, lines, scenes, sceneEnds);
 
-    CheckEnd(report);  // before the music, whose length is held against the end
+    CheckEnd(report, sceneEnds);  // before the music, whose length is held against the end
     CheckMusic(report, options);
     CheckPlugins(report, options);  // the player loads the names read before an error too
     // A demo cut short by an input error holds half-read scenes: what they lack says nothing.
-    CheckLines(report);
+    lines.finish();
     CheckShaders(report, options);
-    if (report.read) CheckScenes(report);
-    CheckTracks(report, options.controllers ? *options.controllers : ReadControllerText());
+    if (report.read) scenes.finish();
+    CheckTracks(report, options.controllers ? *options.controllers : ReadControllerText(), trackMentions);
 
     // Errors first, then in the order of the file; problems of the whole file last.
     auto line = [](const Problem& p) { return p.line > 0 ? int64_t{p.line} : INT64_MAX; };

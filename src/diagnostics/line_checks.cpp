@@ -1,4 +1,6 @@
 // Where each compiled line goes, and the lines that do not do what they look like they do.
+#include <climits>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,7 +19,8 @@ bool isNameByte(char c) {
 // "Name[k]" references in an authored line that no variable of the layer fills in. A variable
 // fills in every "Name[slot]" for slots 0 to min(LastIndex, 3), wherever the text stands, so a
 // reference is filled when some variable's name ends the text before its bracket.
-void checkReferences(DemoReport& report, const TFX& effect, std::string_view line, int32_t fileLine) {
+void checkReferences(const DemoReport& report, std::vector<Problem>& problems, const TFX& effect, std::string_view line,
+                     int32_t fileLine) {
     const int32_t count = std::min<int64_t>(effect.Variables.Count(), static_cast<int64_t>(effect.Variables.Variables.size()));
     std::vector<std::string> reported;
     for (size_t open = line.find('['); open != std::string_view::npos; open = line.find('[', open + 1)) {
@@ -44,7 +47,7 @@ void checkReferences(DemoReport& report, const TFX& effect, std::string_view lin
             sameName ? "the reference " + shown(reference) + " is past the last slot its variable fills (" +
                            std::to_string(std::min<int>(sameName->LastIndex, 3)) + "): it is sent as written"
                      : "the reference " + shown(reference) + " names no variable of its layer: it is sent as written";
-        report.add(Problem::Severity::Warning, fileLine, message);
+        problems.push_back({Problem::Severity::Warning, report.where(fileLine), message, fileLine});
     }
 }
 
@@ -60,76 +63,107 @@ bool looksLikeExit(std::string_view line) {
 }
 }  // namespace
 
-// Problems only for a demo that compiled: past an input error the lines say nothing sure.
-void CheckLines(DemoReport& report) {
-    TStringCollection pluginNames;  // in the order of report.plugins, each once
-    for (const PluginReport& plugin : report.plugins) pluginNames.Add(plugin.name);
-    std::vector<int64_t> linesWithoutExecute(report.plugins.size());
-    std::vector<bool> hasExecute;
-    for (const PluginReport& plugin : report.plugins) hasExecute.push_back(plugin.hasExport("ExecuteDLL"));
+LineCheck::LineCheck(DemoReport& report, std::vector<TrackMention>& trackMentions)
+    : report_(report), trackMentions_(trackMentions) {}
 
-    const DemoModel& model = report.model;
-    std::string joined;
-    for (int32_t i = 0; i < model.SceneCount(); ++i) {
-        const TDemoScene& scene = *model.Scenes[static_cast<size_t>(i)];
-        report.sceneFirstLayer.push_back(report.layerFirstTarget.size());
-        for (int32_t k = 0; k < scene.LayerCount(); ++k) {
-            report.layerFirstTarget.push_back(report.targets.size());
-            const TFX& effect = scene.Layers[static_cast<size_t>(k)]->Effect;
-            const std::span<const int32_t> written = report.lines.script(i, k);
-            auto fileLine = [&](int32_t authored) {
-                return static_cast<size_t>(authored) < written.size() ? written[static_cast<size_t>(authored)] : 0;
-            };
-            for (int32_t a = 0; report.compiled && a < effect.MainStack.Count(); ++a)
-                checkReferences(report, effect, effect.MainStack.Items()[static_cast<size_t>(a)], fileLine(a));
-
-            // Compilation drops the lines that come out empty; only then do the compiled lines
-            // stand at other indexes than the authored ones they come from.
-            std::vector<int32_t> from;
-            if (effect.CompiledStack.Count() != effect.MainStack.Count()) {
-                try {
-                    from = effect.CompiledSources();
-                } catch (const std::length_error&) {
-                }
-            }
-            for (int32_t n = 0; n < effect.CompiledStack.Count(); ++n) {
-                const std::string_view line = effect.CompiledStack.Items()[static_cast<size_t>(n)];
-                const int32_t at = from.empty() ? fileLine(n) : static_cast<size_t>(n) < from.size() ? fileLine(from[n]) : 0;
-                // The command word, as the player cuts it from the line with ",scene,layer" joined.
-                const size_t blank = line.find(' ');
-                std::string_view word = line.substr(0, blank);
-                if (blank == std::string_view::npos) {
-                    joined.assign(line);
-                    joined += "," + std::to_string(i) + "," + std::to_string(k);
-                    word = joined;
-                }
-                int32_t target;
-                if (LineExitsDemo(line)) {
-                    target = kEndsDemo;
-                } else if (const int32_t found = pluginNames.IndexOf(word); found >= 0) {
-                    const PluginReport& plugin = report.plugins[static_cast<size_t>(found)];
-                    target = !plugin.loads() ? kPluginNotLoaded : !hasExecute[static_cast<size_t>(found)] ? kNoExecuteExport : found;
-                    if (target == kNoExecuteExport) ++linesWithoutExecute[static_cast<size_t>(found)];
-                    report.pluginLines.push_back({found, i, k, n, at});
-                } else {
-                    target = kNoListedPlugin;
-                    const std::string message =
-                        looksLikeExit(line)
-                            ? "the line " + shown(line) + " does not end the demo: only a line whose command word is exactly "
-                                                          "'exit', followed by a blank, does (the player reads the word " + shown(word) + ")"
-                            : "the line " + shown(line) + " is never sent: its command word " + shown(word) +
-                                  " names no plug-in the demo lists";
-                    if (report.compiled) report.add(Problem::Severity::Warning, at, message);
-                }
-                report.targets.push_back(target);
-            }
+void LineCheck::through(int32_t scene, int32_t layer) {
+    const DemoModel& model = report_.model;
+    if (!started_) {
+        // The names as they stand once the file is read (or, past an input error, as
+        // CheckPlugins lists them).
+        for (const PluginReport& plugin : report_.plugins) pluginNames_.Add(plugin.name);
+        // At most one compiled line for each authored one: a large demo's lists are not
+        // copied over and over as they grow.
+        report_.targets.reserve(report_.lines.scriptLines.size());
+        report_.pluginLines.reserve(report_.lines.scriptLines.size());
+        started_ = true;
+    }
+    for (; nextScene_ < model.SceneCount() && (nextScene_ < scene || (nextScene_ == scene && nextLayer_ <= layer));) {
+        if (nextLayer_ == 0) report_.sceneFirstLayer.push_back(report_.layerFirstTarget.size());
+        if (nextLayer_ < model.Scenes[static_cast<size_t>(nextScene_)]->LayerCount()) {
+            walk(nextScene_, nextLayer_);
+            ++nextLayer_;
+        } else {
+            ++nextScene_;
+            nextLayer_ = 0;
         }
     }
-    for (size_t p = 0; p < report.plugins.size(); ++p)
-        if (report.compiled && linesWithoutExecute[p] > 0)
-            report.add(Problem::Severity::Warning, report.plugins[p].line,
-                       "the plug-in '" + report.plugins[p].name + "' has no ExecuteDLL, yet " +
-                           std::to_string(linesWithoutExecute[p]) +
-                           (linesWithoutExecute[p] == 1 ? " line names it: it reaches" : " lines name it: they reach") +
-                           " nothing");
+}
+
+void LineCheck::walk(int32_t i, int32_t k) {
+    report_.layerFirstTarget.push_back(report_.targets.size());
+    const TFX& effect = report_.model.Scenes[static_cast<size_t>(i)]->Layers[static_cast<size_t>(k)]->Effect;
+    const std::span<const int32_t> written = report_.lines.script(i, k);
+    auto fileLine = [&](int32_t authored) {
+        return static_cast<size_t>(authored) < written.size() ? written[static_cast<size_t>(authored)] : 0;
+    };
+    for (int32_t a = 0; a < effect.MainStack.Count(); ++a) {
+        const std::string_view line = effect.MainStack.Items()[static_cast<size_t>(a)];
+        checkReferences(report_, pending_, effect, line, fileLine(a));
+        FindTrackMentions(line, fileLine(a), trackMentions_);
+    }
+
+    // Compilation drops the lines that come out empty; only then do the compiled lines
+    // stand at other indexes than the authored ones they come from.
+    std::vector<int32_t> from;
+    if (effect.CompiledStack.Count() != effect.MainStack.Count()) {
+        try {
+            from = effect.CompiledSources();
+        } catch (const std::length_error&) {
+        }
+    }
+    for (int32_t n = 0; n < effect.CompiledStack.Count(); ++n) {
+        const std::string_view line = effect.CompiledStack.Items()[static_cast<size_t>(n)];
+        const int32_t at = from.empty() ? fileLine(n) : static_cast<size_t>(n) < from.size() ? fileLine(from[n]) : 0;
+        // The command word, as the player cuts it from the line with ",scene,layer" joined.
+        const size_t blank = line.find(' ');
+        std::string_view word = line.substr(0, blank);
+        if (blank == std::string_view::npos) {
+            joined_.assign(line);
+            joined_ += "," + std::to_string(i) + "," + std::to_string(k);
+            word = joined_;
+        }
+        int32_t target;
+        if (LineExitsDemo(line)) {
+            target = kEndsDemo;
+        } else if (const int32_t found = pluginNames_.IndexOf(word); found >= 0) {
+            target = found;  // whether its plug-in loads is known in finish()
+            report_.pluginLines.push_back({found, i, k, n, at});
+        } else {
+            target = kNoListedPlugin;
+            const std::string message =
+                looksLikeExit(line)
+                    ? "the line " + shown(line) + " does not end the demo: only a line whose command word is exactly "
+                                                  "'exit', followed by a blank, does (the player reads the word " + shown(word) + ")"
+                    : "the line " + shown(line) + " is never sent: its command word " + shown(word) +
+                          " names no plug-in the demo lists";
+            pending_.push_back({Problem::Severity::Warning, report_.where(at), message, at});
+        }
+        report_.targets.push_back(target);
+    }
+}
+
+void LineCheck::finish() {
+    through(INT32_MAX, INT32_MAX);
+    std::vector<int64_t> linesWithoutExecute(report_.plugins.size());
+    std::vector<bool> hasExecute;
+    for (const PluginReport& plugin : report_.plugins) hasExecute.push_back(plugin.hasExport("ExecuteDLL"));
+    for (int32_t& target : report_.targets) {
+        if (target < 0) continue;
+        const size_t found = static_cast<size_t>(target);
+        if (!report_.plugins[found].loads()) target = kPluginNotLoaded;
+        else if (!hasExecute[found]) target = kNoExecuteExport, ++linesWithoutExecute[found];
+    }
+    // Problems only for a demo that compiled: past an input error the lines say nothing sure.
+    if (!report_.compiled) return;
+    report_.problems.insert(report_.problems.end(), std::make_move_iterator(pending_.begin()),
+                            std::make_move_iterator(pending_.end()));
+    pending_.clear();
+    for (size_t p = 0; p < report_.plugins.size(); ++p)
+        if (linesWithoutExecute[p] > 0)
+            report_.add(Problem::Severity::Warning, report_.plugins[p].line,
+                        "the plug-in '" + report_.plugins[p].name + "' has no ExecuteDLL, yet " +
+                            std::to_string(linesWithoutExecute[p]) +
+                            (linesWithoutExecute[p] == 1 ? " line names it: it reaches" : " lines name it: they reach") +
+                            " nothing");
 }

@@ -79,7 +79,7 @@ void CheckMusic(DemoReport& report, const InspectOptions& options) {
     const MusicReport& music = report.music;
     const bool streamPlays = music.kindByName == TSound::kStream && music.probe.kind == MusicFileProbe::Kind::Stream;
     if (report.compiled)
-        report.length = DemoLength(report.model, [&](const std::string&) {
+        report.length = DemoLength(report.model, report.endMs, [&](const std::string&) {
             return streamPlays ? MusicLength{MusicLength::Kind::Stream, music.probe.seconds} : MusicLength{};
         });
     if (report.endMs && streamPlays && music.probe.seconds > 0) {

@@ -1,5 +1,7 @@
 // Scenes and their blocks, the file's end, and when the demo ends.
 #include <algorithm>
+#include <climits>
+#include <iterator>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -55,64 +57,74 @@ std::vector<size_t> blocksHiding(const TDemoScene& scene, size_t b) {
 }
 }  // namespace
 
-void CheckScenes(DemoReport& report) {
+void SceneCheck::through(int32_t scene) {
+    for (; next_ <= scene && next_ < report_.model.SceneCount(); ++next_) check(static_cast<size_t>(next_));
+}
+
+void SceneCheck::check(size_t i) {
+    const DemoReport& report = report_;
     const DemoModel& model = report.model;
     auto warn = [&](int32_t line, std::string message) {
-        report.add(Problem::Severity::Warning, line, std::move(message));
+        pending_.push_back({Problem::Severity::Warning, report.where(line), std::move(message), line});
     };
-    for (size_t i = 0; i < model.Scenes.size(); ++i) {
-        const TDemoScene& scene = *model.Scenes[i];
-        const DemoSourceLines::Scene* lines = report.lines.scene(static_cast<int32_t>(i));
-        const std::span<const int32_t> blockLines = report.lines.blocks(static_cast<int32_t>(i));
-        auto name = [&] { return "the scene '" + scene.Name.str() + "'"; };  // only for a warning
-        if (scene.Blocks.empty()) warn(lines ? lines->blockCount : 0, name() + " has no time block: it never runs");
-        for (size_t b = 0; b < scene.Blocks.size(); ++b) {
-            const RDemoBlock& block = scene.Blocks[b];
-            const int32_t startLine = b < blockLines.size() ? blockLines[b] : 0;
-            const int32_t endLine = startLine > 0 ? startLine + 1 : 0;
-            const std::pair<const char*, int32_t> bounds[] = {{"start", block.BlockStart}, {"end", block.BlockEnd}};
-            for (const auto& [what, value] : bounds)
-                if (saturates(value))
-                    warn(what[0] == 's' ? startLine : endLine,
-                         name() + ": the block's " + what + " at " + timeText(report, value) +
-                             " leaves the 32-bit range in milliseconds: plug-ins are sent " +
-                             std::to_string(BlockBoundToMilliseconds(value)));
-            if (block.BlockEnd < block.BlockStart) {
-                warn(startLine, name() + ": the block ends at " + timeText(report, block.BlockEnd) + " before it starts at " +
-                                    timeText(report, block.BlockStart) + ": it is never active");
-                continue;
-            }
-            const std::vector<size_t> hiding = blocksHiding(scene, b);
-            if (hiding.empty()) continue;
-            std::string those;
-            for (size_t n = 0; n < hiding.size(); ++n) {
-                const RDemoBlock& other = scene.Blocks[hiding[n]];
-                const int32_t otherLine = hiding[n] < blockLines.size() ? blockLines[hiding[n]] : 0;
-                those += std::string(n == 0 ? "" : n + 1 == hiding.size() ? " and " : ", ") + "the block from " +
-                         timeText(report, other.BlockStart) + " to " + timeText(report, other.BlockEnd) +
-                         (otherLine > 0 ? " (" + report.where(otherLine) + ")" : "");
-            }
-            warn(startLine, name() + ": the block from " + timeText(report, block.BlockStart) + " to " +
-                                timeText(report, block.BlockEnd) + " is never in force: it lies inside " + those +
-                                (hiding.size() == 1 ? ", which comes earlier in the scene and is picked first"
-                                                    : ", which come earlier in the scene and are picked first"));
+    const TDemoScene& scene = *model.Scenes[i];
+    const DemoSourceLines::Scene* lines = report.lines.scene(static_cast<int32_t>(i));
+    const std::span<const int32_t> blockLines = report.lines.blocks(static_cast<int32_t>(i));
+    auto name = [&] { return "the scene '" + scene.Name.str() + "'"; };  // only for a warning
+    if (scene.Blocks.empty()) warn(lines ? lines->blockCount : 0, name() + " has no time block: it never runs");
+    for (size_t b = 0; b < scene.Blocks.size(); ++b) {
+        const RDemoBlock& block = scene.Blocks[b];
+        const int32_t startLine = b < blockLines.size() ? blockLines[b] : 0;
+        const int32_t endLine = startLine > 0 ? startLine + 1 : 0;
+        const std::pair<const char*, int32_t> bounds[] = {{"start", block.BlockStart}, {"end", block.BlockEnd}};
+        for (const auto& [what, value] : bounds)
+            if (saturates(value))
+                warn(what[0] == 's' ? startLine : endLine,
+                     name() + ": the block's " + what + " at " + timeText(report, value) +
+                         " leaves the 32-bit range in milliseconds: plug-ins are sent " +
+                         std::to_string(BlockBoundToMilliseconds(value)));
+        if (block.BlockEnd < block.BlockStart) {
+            warn(startLine, name() + ": the block ends at " + timeText(report, block.BlockEnd) + " before it starts at " +
+                                timeText(report, block.BlockStart) + ": it is never active");
+            continue;
         }
+        const std::vector<size_t> hiding = blocksHiding(scene, b);
+        if (hiding.empty()) continue;
+        std::string those;
+        for (size_t n = 0; n < hiding.size(); ++n) {
+            const RDemoBlock& other = scene.Blocks[hiding[n]];
+            const int32_t otherLine = hiding[n] < blockLines.size() ? blockLines[hiding[n]] : 0;
+            those += std::string(n == 0 ? "" : n + 1 == hiding.size() ? " and " : ", ") + "the block from " +
+                     timeText(report, other.BlockStart) + " to " + timeText(report, other.BlockEnd) +
+                     (otherLine > 0 ? " (" + report.where(otherLine) + ")" : "");
+        }
+        warn(startLine, name() + ": the block from " + timeText(report, block.BlockStart) + " to " +
+                            timeText(report, block.BlockEnd) + " is never in force: it lies inside " + those +
+                            (hiding.size() == 1 ? ", which comes earlier in the scene and is picked first"
+                                                : ", which come earlier in the scene and are picked first"));
     }
+}
 
-    const DemoSourceLines& lines = report.lines;
+void SceneCheck::finish() {
+    through(INT32_MAX);
+    const DemoSourceLines& lines = report_.lines;
     if (lines.paddedRecords > 0) {
         std::string detail;
         if (lines.paddedScenes > 0) detail += std::to_string(lines.paddedScenes) + " scene(s), ";
         if (lines.paddedLayers > 0) detail += std::to_string(lines.paddedLayers) + " layer(s), ";
-        warn(lines.paddedCountLine,
-             "the file ends before its counts are read: " + detail + std::to_string(lines.paddedRecords) +
-                 " record(s) in all are created empty; a count typed too high takes in the records that follow it");
+        pending_.push_back({Problem::Severity::Warning, report_.where(lines.paddedCountLine),
+                            "the file ends before its counts are read: " + detail + std::to_string(lines.paddedRecords) +
+                                " record(s) in all are created empty; a count typed too high takes in the records that follow it",
+                            lines.paddedCountLine});
     }
+    report_.problems.insert(report_.problems.end(), std::make_move_iterator(pending_.begin()),
+                            std::make_move_iterator(pending_.end()));
+    pending_.clear();
 }
 
-void CheckEnd(DemoReport& report) {
+void CheckEnd(DemoReport& report, const std::vector<bool>& sceneEnds) {
     if (!report.compiled) return;
-    report.endMs = DemoEndMs(report.model);
+    report.endMs = DemoEndMs(report.model, sceneEnds);
     if (!report.endMs)
         report.add(Problem::Severity::Warning, 0,
                    "the demo never ends by itself: at no time is the last scene with an active block "

@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "diagnostics/demo_report.h"
+#include "diagnostics/checks.h"
 #include "vantor2_controllers.h"
 
 ControllerText ReadControllerText(const std::string& path) {
@@ -22,37 +22,6 @@ ControllerText ReadControllerText(const std::string& path) {
 namespace {
 bool isNameChar(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.' || c == '-';
-}
-
-struct Named {
-    std::string track;
-    int32_t line;
-};
-
-// Every "@name" of the demo's authored lines that stands as a word of its own (after a blank or
-// a comma, or first), with the line it is on.
-std::vector<Named> namedTracks(const DemoReport& report) {
-    std::vector<Named> named;
-    const DemoModel& model = report.model;
-    for (int32_t i = 0; i < model.SceneCount(); ++i) {
-        const TDemoScene& scene = *model.Scenes[static_cast<size_t>(i)];
-        for (int32_t k = 0; k < scene.LayerCount(); ++k) {
-            const TFX& effect = scene.Layers[static_cast<size_t>(k)]->Effect;
-            const std::span<const int32_t> written = report.lines.script(i, k);
-            for (int32_t a = 0; a < effect.MainStack.Count(); ++a) {
-                const std::string_view line = effect.MainStack.Items()[static_cast<size_t>(a)];
-                for (size_t at = line.find('@'); at != std::string_view::npos; at = line.find('@', at + 1)) {
-                    if (at > 0 && line[at - 1] != ' ' && line[at - 1] != ',' && line[at - 1] != '\t') continue;
-                    size_t end = at + 1;
-                    while (end < line.size() && isNameChar(line[end])) ++end;
-                    if (end == at + 1) continue;
-                    const int32_t fileLine = static_cast<size_t>(a) < written.size() ? written[static_cast<size_t>(a)] : 0;
-                    named.push_back({std::string(line.substr(at + 1, end - at - 1)), fileLine});
-                }
-            }
-        }
-    }
-    return named;
 }
 
 struct Collected {
@@ -72,7 +41,17 @@ void collect(void* user, int line, const char* message) {
 }
 }  // namespace
 
-void CheckTracks(DemoReport& report, const ControllerText& controllers) {
+void FindTrackMentions(std::string_view line, int32_t fileLine, std::vector<TrackMention>& mentions) {
+    for (size_t at = line.find('@'); at != std::string_view::npos; at = line.find('@', at + 1)) {
+        if (at > 0 && line[at - 1] != ' ' && line[at - 1] != ',' && line[at - 1] != '\t') continue;
+        size_t end = at + 1;
+        while (end < line.size() && isNameChar(line[end])) ++end;
+        if (end == at + 1) continue;
+        mentions.push_back({std::string(line.substr(at + 1, end - at - 1)), fileLine});
+    }
+}
+
+void CheckTracks(DemoReport& report, const ControllerText& controllers, const std::vector<TrackMention>& named) {
     vantor2_controllers* set = vantor2_controllers_create();
     Collected collected{&report, &controllers};
     vantor2_controllers_set_report(set, collect, &collected);
@@ -101,9 +80,8 @@ void CheckTracks(DemoReport& report, const ControllerText& controllers) {
     }
     vantor2_controllers_destroy(set);
 
-    const std::vector<Named> named = namedTracks(report);
     std::set<std::string> used;
-    for (const Named& n : named) {
+    for (const TrackMention& n : named) {
         if (!names.count(n.track) && !used.count(n.track))
             report.add(Problem::Severity::Warning, n.line,
                        "the line names the track '" + n.track + "', which " + controllers.name +

@@ -37,7 +37,3 @@ struct ControllerText {
 
 // The file as the plug-ins will read it (relative to the working directory).
 ControllerText ReadControllerText(const std::string& path = "data/controllers.txt");
-
-struct DemoReport;
-// Lists the tracks in report.tracks and adds their problems.
-void CheckTracks(DemoReport& report, const ControllerText& controllers);

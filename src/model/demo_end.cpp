@@ -36,6 +36,13 @@ std::optional<MillisecondRange> BlockActiveMilliseconds(const RDemoBlock& block)
 }
 
 std::optional<int32_t> DemoEndMs(const DemoModel& model) {
+    std::vector<bool> ends(model.Scenes.size());
+    for (size_t i = 0; i < model.Scenes.size(); ++i) ends[i] = SceneEndsDemo(*model.Scenes[i]);
+    return DemoEndMs(model, ends);
+}
+
+std::optional<int32_t> DemoEndMs(const DemoModel& model, const std::vector<bool>& ends) {
+    if (ends.size() != model.Scenes.size()) return DemoEndMs(model);  // not one for each scene
     // A sweep over the times where some block starts or stops being active: between two such
     // times the set of active scenes does not change, so only they need looking at.
     struct Event {
@@ -45,10 +52,8 @@ std::optional<int32_t> DemoEndMs(const DemoModel& model) {
     };
     std::vector<Event> events;
     events.reserve(2 * model.Scenes.size());
-    std::vector<bool> ends(model.Scenes.size());
     for (size_t i = 0; i < model.Scenes.size(); ++i) {
         const TDemoScene& scene = *model.Scenes[i];
-        ends[i] = SceneEndsDemo(scene);
         for (const RDemoBlock& block : scene.Blocks)
             if (const auto range = BlockActiveMilliseconds(block)) {
                 events.push_back({range->first, static_cast<int32_t>(i), +1});

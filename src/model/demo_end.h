@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "model/demo_model.h"
 
@@ -35,3 +36,7 @@ std::optional<MillisecondRange> BlockActiveMilliseconds(const RDemoBlock& block)
 // The demo time in milliseconds at which PlayFrame first returns false, or nullopt when no time
 // from 0 to INT32_MAX ends the demo. The model must be compiled (CompileDemo).
 std::optional<int32_t> DemoEndMs(const DemoModel& model);
+// The same from SceneEndsDemo of every scene, in order, for a caller that has asked it already
+// (while the scene's lines were at hand: on a large demo a walk of every scene for its last line
+// costs more than the rest of the answer).
+std::optional<int32_t> DemoEndMs(const DemoModel& model, const std::vector<bool>& sceneEnds);

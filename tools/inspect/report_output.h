@@ -29,4 +29,4 @@ std::string SecondsText(double seconds);
 // Hundredths of a second as seconds with three decimals, exactly: 4600 -> "46.000".
 std::string HundredthsAsSeconds(int64_t hundredths);
 // Why a line reaches no plug-in, in words; empty for a line that reaches one.
-std::string TargetText(const DemoReport& report, int32_t target);
+std::string_view TargetText(const DemoReport& report, int32_t target);

@@ -29,13 +29,14 @@ std::string SecondsText(double seconds) {
     return text;
 }
 
-std::string TargetText(const DemoReport& report, int32_t target) {
+// Fixed words, so that the millions of lines of a large demo build no string each.
+std::string_view TargetText(const DemoReport& report, int32_t target) {
     switch (target) {
         case kEndsDemo: return "ends the demo when its scene is the last one running";
         case kNoListedPlugin: return "nothing: its command word names no plug-in the demo lists";
         case kPluginNotLoaded: return "nothing: its plug-in does not load";
         case kNoExecuteExport: return "nothing: its plug-in has no ExecuteDLL";
-        default: return target >= 0 ? std::string() : "nothing";
+        default: return target >= 0 ? std::string_view() : "nothing";
     }
 }
 
