@@ -119,6 +119,8 @@ struct DemoReport {
     const int32_t* layerTargets(int32_t scene, int32_t layer) const;
     std::string where(int32_t line) const;  // by place, else "<demoFile>:<line>"; the file alone for 0
     void add(Problem::Severity severity, int32_t line, std::string message);  // placed by where(line)
+    Problem placed(Problem::Severity severity, int32_t line, std::string message) const;  // as add makes it
+    void addAll(std::vector<Problem>&& held);  // problems a check held back, in their order
 
     // Names a line as InspectOptions::place does; empty: "<demoFile>:<line>".
     DemoLinePlace place;

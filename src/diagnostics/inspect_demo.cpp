@@ -1,6 +1,7 @@
 // InspectDemo: reads and compiles the demo as the player does, then runs every check.
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -64,7 +65,16 @@ const int32_t* DemoReport::layerTargets(int32_t scene, int32_t layer) const {
 std::string DemoReport::where(int32_t line) const { return DemoFilePlace(place, demoFile, line); }
 
 void DemoReport::add(Problem::Severity severity, int32_t line, std::string message) {
-    problems.push_back({severity, where(line), std::move(message), line});
+    problems.push_back(placed(severity, line, std::move(message)));
+}
+
+Problem DemoReport::placed(Problem::Severity severity, int32_t line, std::string message) const {
+    return {severity, where(line), std::move(message), line};
+}
+
+void DemoReport::addAll(std::vector<Problem>&& held) {
+    problems.insert(problems.end(), std::make_move_iterator(held.begin()), std::make_move_iterator(held.end()));
+    held.clear();
 }
 
 DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& options) {

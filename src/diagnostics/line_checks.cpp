@@ -1,6 +1,5 @@
 // Where each compiled line goes, and the lines that do not do what they look like they do.
 #include <climits>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -47,7 +46,7 @@ void checkReferences(const DemoReport& report, std::vector<Problem>& problems, c
             sameName ? "the reference " + shown(reference) + " is past the last slot its variable fills (" +
                            std::to_string(std::min<int>(sameName->LastIndex, 3)) + "): it is sent as written"
                      : "the reference " + shown(reference) + " names no variable of its layer: it is sent as written";
-        problems.push_back({Problem::Severity::Warning, report.where(fileLine), message, fileLine});
+        problems.push_back(report.placed(Problem::Severity::Warning, fileLine, message));
     }
 }
 
@@ -137,7 +136,7 @@ void LineCheck::walk(int32_t i, int32_t k) {
                                                   "'exit', followed by a blank, does (the player reads the word " + shown(word) + ")"
                     : "the line " + shown(line) + " is never sent: its command word " + shown(word) +
                           " names no plug-in the demo lists";
-            pending_.push_back({Problem::Severity::Warning, report_.where(at), message, at});
+            pending_.push_back(report_.placed(Problem::Severity::Warning, at, message));
         }
         report_.targets.push_back(target);
     }
@@ -156,9 +155,7 @@ void LineCheck::finish() {
     }
     // Problems only for a demo that compiled: past an input error the lines say nothing sure.
     if (!report_.compiled) return;
-    report_.problems.insert(report_.problems.end(), std::make_move_iterator(pending_.begin()),
-                            std::make_move_iterator(pending_.end()));
-    pending_.clear();
+    report_.addAll(std::move(pending_));
     for (size_t p = 0; p < report_.plugins.size(); ++p)
         if (linesWithoutExecute[p] > 0)
             report_.add(Problem::Severity::Warning, report_.plugins[p].line,

@@ -1,7 +1,6 @@
 // Scenes and their blocks, the file's end, and when the demo ends.
 #include <algorithm>
 #include <climits>
-#include <iterator>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -65,7 +64,7 @@ void SceneCheck::check(size_t i) {
     const DemoReport& report = report_;
     const DemoModel& model = report.model;
     auto warn = [&](int32_t line, std::string message) {
-        pending_.push_back({Problem::Severity::Warning, report.where(line), std::move(message), line});
+        pending_.push_back(report.placed(Problem::Severity::Warning, line, std::move(message)));
     };
     const TDemoScene& scene = *model.Scenes[i];
     const DemoSourceLines::Scene* lines = report.lines.scene(static_cast<int32_t>(i));
@@ -112,14 +111,12 @@ void SceneCheck::finish() {
         std::string detail;
         if (lines.paddedScenes > 0) detail += std::to_string(lines.paddedScenes) + " scene(s), ";
         if (lines.paddedLayers > 0) detail += std::to_string(lines.paddedLayers) + " layer(s), ";
-        pending_.push_back({Problem::Severity::Warning, report_.where(lines.paddedCountLine),
-                            "the file ends before its counts are read: " + detail + std::to_string(lines.paddedRecords) +
-                                " record(s) in all are created empty; a count typed too high takes in the records that follow it",
-                            lines.paddedCountLine});
+        pending_.push_back(report_.placed(
+            Problem::Severity::Warning, lines.paddedCountLine,
+            "the file ends before its counts are read: " + detail + std::to_string(lines.paddedRecords) +
+                " record(s) in all are created empty; a count typed too high takes in the records that follow it"));
     }
-    report_.problems.insert(report_.problems.end(), std::make_move_iterator(pending_.begin()),
-                            std::make_move_iterator(pending_.end()));
-    pending_.clear();
+    report_.addAll(std::move(pending_));
 }
 
 void CheckEnd(DemoReport& report, const std::vector<bool>& sceneEnds) {
