@@ -85,6 +85,12 @@ bool RecordingSoundLibrary::streamSetTime(SoundStream stream, int milliseconds) 
     return checkStream(call, stream);
 }
 
+double RecordingSoundLibrary::streamLength(SoundStream stream) {
+    const std::string call = join("streamLength", {str(stream)});
+    calls.push_back(call);
+    return checkStream(call, stream) ? streamSeconds : 0;
+}
+
 bool RecordingSoundLibrary::setPaused(int channel, bool paused) {
     const std::string call = join("setPaused", {str(channel), paused ? "true" : "false"});
     calls.push_back(call);

@@ -26,6 +26,7 @@ public:
     std::set<std::string> failingPaths;
     SoundSyncCallback syncCallback = nullptr;  // the last one registered
     void* syncUser = nullptr;
+    double streamSeconds = 0;  // what streamLength answers for an open stream
 
     bool setOutput(int output) override;
     bool setMixer(int mixer) override;
@@ -35,6 +36,7 @@ public:
     bool streamSetSyncCallback(SoundStream stream, SoundSyncCallback callback, void* user) override;
     int streamPlay(int channel, SoundStream stream) override;
     bool streamSetTime(SoundStream stream, int milliseconds) override;
+    double streamLength(SoundStream stream) override;  // streamSeconds for an open stream
     bool setPaused(int channel, bool paused) override;
     SoundSong songLoad(const char* path) override;
     bool songPlay(SoundSong song) override;

@@ -16,7 +16,6 @@
 #include "capture_timing.h"
 #include "frame_queue.h"
 #include "headless_gl.h"
-#include "platform/audio/music_probe.h"
 #include "platform/audio/pull_output.h"
 #include "platform/audio/sdl_sound_library.h"
 #include "platform/fatal_signal.h"
@@ -48,10 +47,10 @@ std::optional<int64_t> frameLimit(const CaptureOptions& options, TDemo& demo) {
     std::optional<int64_t> limit;
     if (options.to) limit = FirstFrameAt(*options.to, options.fps);
     // The music counts only as the player opened it, and only when nothing else bounds the
-    // capture: probing decodes the whole file.
-    auto music = [&](const std::string& file) {
+    // capture; its length is the open stream's.
+    auto music = [&](const std::string&) {
         if (limit || demo.Sound.MusicKind() != TSound::kStream || demo.Sound.StreamHandle() == 0) return MusicLength{};
-        return MusicLength{MusicLength::Kind::Stream, ProbeMusicFile(file.c_str()).seconds};
+        return MusicLength{MusicLength::Kind::Stream, demo.Sound.StreamLength()};
     };
     const std::optional<DemoPlayLength> length = DemoLength(demo.Model, music);
     if (length && !length->musicEnds) {
