@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -34,12 +33,6 @@ namespace {
 constexpr size_t kQueuedFrames = 4;
 
 void say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kCaptureProgram, text.c_str()); }
-
-int16_t toSample(float value) {
-    // lround rounds halves away from zero whatever rounding mode a plug-in has set.
-    const float clamped = std::clamp(value, -1.0f, 1.0f);
-    return static_cast<int16_t>(std::lround(clamped * 32767.0f));
-}
 
 // How many frames to play: up to --to, the frame on which the demo ends itself, or the end of a
 // stream that is its music. Nullopt, with a message said, when nothing bounds the demo.
@@ -154,8 +147,7 @@ int RunCapture(const CaptureOptions& options) {
             frame.number = n;
             frame.bgra.resize(frameBytes);
             gl.readFrame(frame.bgra.data());
-            frame.audio.resize(mix.size());
-            std::transform(mix.begin(), mix.end(), frame.audio.begin(), toSample);
+            frame.audio = mix;
             if (!queue.push(std::move(frame))) break;  // the writer failed
             progress.update(n - first + 1);
         }
