@@ -4,7 +4,7 @@
 #include "platform/fatal_signal.h"
 #include "plugins/plugin_call.h"
 
-DemoModel ReadDemo(const std::string& path, std::optional<DemoInput>& input) {
+DemoModel ReadDemo(const std::string& path, std::optional<DemoInput>& input, DemoSourceLines* lines) {
     input.reset();
     input.emplace(OpenDemoInput(path));  // a source that does not build throws here
     DemoModel model;
@@ -12,7 +12,7 @@ DemoModel ReadDemo(const std::string& path, std::optional<DemoInput>& input) {
     // The built file lives in memory only: errors name the lines the author knows.
     DemoReadHooks hooks;
     hooks.place = input->places();
-    ReadDemoFile(input->path(), model, hooks);
+    ReadDemoFile(input->path(), model, hooks, lines);
     CompileDemo(model, input->where(0));
     return model;
 }

@@ -3,8 +3,10 @@
 // ".toml", demo_source/demo_input.h) is built in memory first.
 //
 //     std::optional<DemoInput> input;
-//     DemoModel model = ReadDemo("demo.toml", input);  // throws DemoFileError or DemoSourceError,
-//     demo.ReplaceModel(std::move(model));             // whose places name the author's file
+//     DemoSourceLines lines;                           // optional: where the reader found each part
+//     DemoModel model = ReadDemo("demo.toml", input, &lines);  // throws DemoFileError or
+//     demo.ReplaceModel(std::move(model));             // DemoSourceError, whose places name the
+//                                                      // author's file
 //     NameCrashLinesBy(*input);                        // a crash report names the source's lines
 #pragma once
 
@@ -14,9 +16,11 @@
 
 #include "demo_source/demo_input.h"
 #include "model/demo_model.h"
+#include "model/demo_reader.h"
 
-// `input` is left holding what was read, which knows the places of its lines.
-DemoModel ReadDemo(const std::string& path, std::optional<DemoInput>& input);
+// `input` is left holding what was read, which knows the places of its lines; `lines`, when
+// given, gets the reader's record of them (model/demo_reader.h), for the inspector's checks.
+DemoModel ReadDemo(const std::string& path, std::optional<DemoInput>& input, DemoSourceLines* lines = nullptr);
 
 // From now on a plug-in crash report names a script line by its place in `input` ("demo.toml:34:3",
 // or "data/demo.file:12"), for as long as `input` lives; NameCrashLinesBy(nullptr) goes back to
