@@ -13,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "controller_sync.h"
 #include "demo_source/demo_input.h"
@@ -39,12 +38,7 @@ constexpr const char* kPreviewName = "vantor2-preview";
 constexpr int kSettleMs = 150;
 
 // The demo the author names: the last argument that is not one of the player's switches.
-std::string demoFileOf(int argc, const char* const* argv) {
-    std::string file = kDemoFile;
-    for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]) != "-w" && std::string_view(argv[i]) != "-fps") file = argv[i];
-    return file;
-}
+std::string demoFileOf(const CommandLine& options) { return options.file ? options.file : kDemoFile; }
 
 // A demo source is built in memory for as long as the preview runs; what is said about the
 // built file names the source's lines.
@@ -57,7 +51,8 @@ std::string seconds(int32_t ms) {
 }
 
 int runPreview(int argc, const char* const* argv, SdlSoundLibrary& sound, KeptSession& kept) {
-    const std::string demoFile = demoFileOf(argc, argv);
+    const CommandLine options = ParseCommandLine(argc - 1, argv + 1);
+    const std::string demoFile = demoFileOf(options);
     g_input.emplace(OpenDemoInput(demoFile));  // a source that does not build throws here
     // A source's tracks go where the plug-ins read them, as `vantor2-demo build` writes them.
     if (std::string problem; !g_input->tracks().empty() && !ControllerSync::WriteTracks(g_input->tracks(), problem) &&
@@ -118,7 +113,7 @@ int runPreview(int argc, const char* const* argv, SdlSoundLibrary& sound, KeptSe
         if (session->OverlayVisible()) DrawOverlay(*demo.Renderer, *session, framesPerSecond);
     };
     desc.hooks.closing = [&] { session.reset(); };
-    const int exitCode = RunDemoWindow(/*fullscreen*/ false, ParseCommandLine(argc - 1, argv + 1).showFps, desc, sound);
+    const int exitCode = RunDemoWindow(/*fullscreen*/ false, options.showFps, desc, sound);
     session.reset();
     return exitCode;
 }
