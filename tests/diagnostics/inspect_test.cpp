@@ -250,6 +250,13 @@ TEST_P(InspectBroken, ReportsEachProblemOnceWithItsPlaceAndStatus) {
     EXPECT_EQ(report.exitStatus(), GetParam().status);
 }
 
+INSTANTIATE_TEST_SUITE_P(Demos, InspectBroken, testing::ValuesIn(kBroken), [](const testing::TestParamInfo<BrokenDemo>& param) {
+    std::string name = param.param.name;
+    for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+});
+
 // The demo read and compiled as the player does, for InspectCompiledDemo.
 struct ReadDemo {
     DemoModel model;
@@ -303,8 +310,18 @@ void expectSameReport(const DemoReport& a, const DemoReport& b) {
 }
 
 // A program that has read and compiled the demo to play it (the preview) has it checked without
-// a second read, and sees what the inspector reports for the file.
-TEST_P(InspectBroken, ADemoReadAndCompiledAlreadyGivesTheSameReport) {
+// a second read, and sees what the inspector reports for the file: every demo of the table that
+// the player reads, which is every one without an error.
+class InspectCompiled : public testing::TestWithParam<BrokenDemo> {};
+
+std::vector<BrokenDemo> demosThePlayerReads() {
+    std::vector<BrokenDemo> read;
+    for (const BrokenDemo& demo : kBroken)
+        if (demo.status < 2) read.push_back(demo);
+    return read;
+}
+
+TEST_P(InspectCompiled, ADemoReadAndCompiledAlreadyGivesTheSameReport) {
     TempWorkDir dir;
     installTestPlugin("recorder.so", "cube.so");
     DemoText demo = cleanDemo();
@@ -312,19 +329,20 @@ TEST_P(InspectBroken, ADemoReadAndCompiledAlreadyGivesTheSameReport) {
     const std::optional<std::string> text = GetParam().file(demo.text());
     if (text) writeFile("data/demo.file", *text);
     const DemoReport inspected = InspectDemo("data/demo.file", realProbes());
-    if (!inspected.compiled) GTEST_SKIP() << "the player reads no demo from this file";
+    ASSERT_TRUE(inspected.compiled);
 
     ReadDemo read = readAndCompile("data/demo.file");
     const DemoReport checked = InspectCompiledDemo("data/demo.file", std::move(read.model), std::move(read.lines), realProbes());
     expectSameReport(checked, inspected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Demos, InspectBroken, testing::ValuesIn(kBroken), [](const testing::TestParamInfo<BrokenDemo>& param) {
-    std::string name = param.param.name;
-    for (char& c : name)
-        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Demos, InspectCompiled, testing::ValuesIn(demosThePlayerReads()),
+                         [](const testing::TestParamInfo<BrokenDemo>& param) {
+                             std::string name = param.param.name;
+                             for (char& c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 // The plug-ins of a compiled demo are listed as the reader names them: each the first time an
 // effect lists it, at the line of that list, wherever the effect stands; a source names the
