@@ -23,8 +23,7 @@ Loaded load(const std::function<std::string(int32_t)>& place) {
     Loaded loaded;
     RecordingSoundLibrary library;
     TDemo demo(library);
-    demo.Report.say = [&](const std::string& finding) { loaded.said.push_back(finding); };
-    demo.Report.place = place;
+    demo.setReport({.say = [&](const std::string& finding) { loaded.said.push_back(finding); }, .place = place});
     demo.AddScene("New Scene");
     try {
         demo.LoadHeader("data/demo.file");
