@@ -1,7 +1,7 @@
 // scene_plans.h (private to playback): what the scheduler keeps between frames so that a frame
 // does no lookup, no formatting and no allocation it did in the frame before.
 //
-//     const LayerPlan& plan = plans.layer(scene, layer, effect, registry, findings);
+//     const LayerPlan& plan = plans.layerPlan(scene, layer, effect, registry, findings);
 //     for (const PlannedPluginCall& call : plan.calls) ...  // copy the text into callText() first
 //     const std::string_view bounds = plans.blockBounds(sceneCount, scene, activeBlock);
 //
@@ -47,7 +47,7 @@ class ScenePlans {
 public:
     // The plan of a layer whose compiled lines are frozen, made again when its lines or the
     // registry have changed since it was made.
-    const LayerPlan& layer(int32_t scene, int32_t layer, const TFX& effect, const TPlugins& registry,
+    const LayerPlan& layerPlan(int32_t scene, int32_t layer, const TFX& effect, const TPlugins& registry,
                            LoadFindings& findings) {
         if (static_cast<size_t>(scene) < layers_.size() && static_cast<size_t>(layer) < layers_[scene].size()) {
             const LayerPlan& plan = layers_[scene][layer];

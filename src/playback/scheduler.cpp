@@ -115,7 +115,7 @@ int32_t TDemo::runJoined(int32_t scene, int32_t layer, const TFX& effect, int32_
 }
 
 int32_t TDemo::runPlanned(int32_t scene, int32_t layer, const TFX& effect, int32_t status) {
-    const LayerPlan& plan = plans_.layer(scene, layer, effect, PluginRegistry, *findings_);
+    const LayerPlan& plan = plans_.layerPlan(scene, layer, effect, PluginRegistry, *findings_);
     const char* texts = plan.texts.data();
     char* text = plans_.callText();
     // A crash report finds the call in progress through the plan: one store per call.

@@ -103,7 +103,10 @@ int RunCapture(const CaptureOptions& options) {
     static TDemo* kept = nullptr;
     kept = new TDemo(sound, clock.tick());
     TDemo& demo = *kept;
-    demo.setReport({.say = say, .whyMusicDidNotOpen = [&sound] { return sound.lastOpenError(); }});
+    LoadReport report;
+    report.say = say;
+    report.whyMusicDidNotOpen = [&sound] { return sound.lastOpenError(); };
+    demo.setReport(std::move(report));
     if (const std::string note = StaleDemoFileNote(); !note.empty()) say(note);
     try {
         LoadDemo(demo, gl.deviceContext());
