@@ -42,10 +42,10 @@ std::optional<int64_t> frameLimit(const CaptureOptions& options, TDemo& demo) {
     // The music counts only as the player opened it, and only when nothing else bounds the
     // capture; its length is the open stream's.
     auto music = [&](const std::string&) {
-        if (limit || demo.Sound.MusicKind() != TSound::kStream || demo.Sound.StreamHandle() == 0) return MusicLength{};
-        return MusicLength{MusicLength::Kind::Stream, demo.Sound.StreamLength()};
+        if (limit || demo.music().MusicKind() != TSound::kStream || demo.music().StreamHandle() == 0) return MusicLength{};
+        return MusicLength{MusicLength::Kind::Stream, demo.music().StreamLength()};
     };
-    const std::optional<DemoPlayLength> length = DemoLength(demo.Model, music);
+    const std::optional<DemoPlayLength> length = DemoLength(demo.model(), music);
     if (length && !length->musicEnds) {
         const int64_t ending = EndingFrame(length->milliseconds, options.fps) + 1;
         limit = limit ? std::min(*limit, ending) : ending;
@@ -95,8 +95,10 @@ int RunCapture(const CaptureOptions& options) {
     static TDemo* kept = nullptr;
     kept = new TDemo(sound, clock.tick());
     TDemo& demo = *kept;
-    demo.Report.say = say;
-    demo.Report.whyMusicDidNotOpen = [&sound] { return sound.lastOpenError(); };
+    LoadReport report;
+    report.say = say;
+    report.whyMusicDidNotOpen = [&sound] { return sound.lastOpenError(); };
+    demo.setReport(std::move(report));
     if (const std::string note = StaleDemoFileNote(); !note.empty()) say(note);
     try {
         LoadDemo(demo, gl.deviceContext());
@@ -134,7 +136,7 @@ int RunCapture(const CaptureOptions& options) {
     demo.Start();
     for (int64_t n = 0;; ++n) {
         clock.set(static_cast<uint32_t>(FrameTimeMs(n, options.fps)));
-        demo.Renderer->BeginFrame();
+        demo.renderer()->BeginFrame();
         const bool goesOn = demo.PlayFrame();
 
         const int64_t samples = AudioSampleOf(n + 1, kCaptureSampleRate, options.fps) -
@@ -151,7 +153,7 @@ int RunCapture(const CaptureOptions& options) {
             if (!queue.push(std::move(frame))) break;  // the writer failed
             progress.update(n - first + 1);
         }
-        demo.Renderer->EndFrame();  // as the player ends its frames; a pbuffer's swap changes nothing
+        demo.renderer()->EndFrame();  // as the player ends its frames; a pbuffer's swap changes nothing
         if (!goesOn || n + 1 >= *limit) break;
     }
     queue.close();
