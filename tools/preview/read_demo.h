@@ -3,11 +3,11 @@
 // ".toml", demo_source/demo_input.h) is built in memory first.
 //
 //     std::optional<DemoInput> input;
-//     DemoSourceLines lines;                           // optional: where the reader found each part
-//     DemoModel model = ReadDemo("demo.toml", input, &lines);  // throws DemoFileError or
-//     demo.ReplaceModel(std::move(model));             // DemoSourceError, whose places name the
-//                                                      // author's file
-//     NameCrashLinesBy(*input);                        // a crash report names the source's lines
+//     DemoSourceLines lines;                             // optional: where each part stands
+//     DemoModel model = ReadDemo("demo.toml", input, &lines);
+//     // (throws DemoFileError or DemoSourceError, whose places name the author's file)
+//     demo.ReplaceModel(std::move(model));
+//     NameCrashLinesBy(*input);                          // a crash report names the source's lines
 #pragma once
 
 #include <optional>
