@@ -4,7 +4,7 @@
 # "_ExecuteDLL@4"), and each export pops its one argument on return (`ret $0x4`), as the stdcall
 # convention wants. The player's side is checked by its build: src/plugins/plugin.cpp asserts
 # that its function pointer type is the stdcall one.
-#     scripts/check-windows-x86.sh build-windows/i686
+#     scripts/phases/check-windows-x86.sh build-windows/i686
 set -euo pipefail
 build=${1:?usage: check-windows-x86.sh BUILD_FOLDER}
 objdump=i686-w64-mingw32-objdump

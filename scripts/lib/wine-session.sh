@@ -2,7 +2,7 @@
 # (VANTOR_WINEPREFIX, by default build-windows/wine-prefix under the clone), sets it up for tests
 # and starts one wineserver for the whole session, ended by the caller's exit trap
 # (wine_session_end). Needs an X display (DISPLAY) for the prefix's first start.
-wine_session_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+wine_session_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 export VANTOR_WINEPREFIX=${VANTOR_WINEPREFIX:-$wine_session_root/build-windows/wine-prefix}
 export WINEPREFIX=$VANTOR_WINEPREFIX WINELOADER=/usr/lib/wine/wine64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="

@@ -5,7 +5,7 @@
 # They are checked in; run this after changing what makes them, then commit the result. The demo
 # file is not among them: the build makes it from examples/demo/demo.toml (vantor2-demo build).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 data=$root/examples/demo/data
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$root/build" >/dev/null

@@ -14,11 +14,11 @@
 # Leaks that the system libraries under us keep at exit (Mesa, fontconfig, SDL) are listed, each
 # with its reason, in tests/sanitizer/lsan.supp; the project's own code has none there.
 #
-#     scripts/test-sanitized.sh               builds, then runs the tests
-#     scripts/test-sanitized.sh --build-only  builds them and the fuzzer, which shares the build
-#     scripts/test-sanitized.sh --built       runs them on what is built
+#     scripts/phases/test-sanitized.sh               builds, then runs the tests
+#     scripts/phases/test-sanitized.sh --build-only  builds them and the fuzzer, which shares the build
+#     scripts/phases/test-sanitized.sh --built       runs them on what is built
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 labels=(unit reader engine plug-in sound e2e-sanitized)
 left_out='^repeat$'
 started=$SECONDS
@@ -26,8 +26,8 @@ started=$SECONDS
 mode=${1:-}
 build="$root/build-asan"
 if [[ "$mode" != --built ]]; then
-  build=$("$root/scripts/configure-sanitized.sh")
-  source "$root/scripts/compiler-cache.sh"
+  build=$("$root/scripts/lib/configure-sanitized.sh")
+  source "$root/scripts/lib/compiler-cache.sh"
   targets=()
   for label in "${labels[@]}"; do targets+=(--target "tests_$label"); done
   [[ "$mode" == --build-only ]] && targets+=(--target demo_file_fuzzer)
@@ -52,4 +52,4 @@ export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppress
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=86"
 cd "$build"
 label_regex="^($(IFS='|'; echo "${labels[*]}"))\$"
-"$root/scripts/with-display.sh" ctest --output-on-failure --parallel "$(nproc)" -L "$label_regex" -LE "$left_out"
+"$root/scripts/lib/with-display.sh" ctest --output-on-failure --parallel "$(nproc)" -L "$label_regex" -LE "$left_out"

@@ -6,11 +6,11 @@
 # library from theirs (the device tests choose their own driver). Any ThreadSanitizer report
 # fails its test.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 build="$root/build-tsan"
 started=$SECONDS
 
-source "$root/scripts/compiler-cache.sh"
+source "$root/scripts/lib/compiler-cache.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_SANITIZE_THREAD=ON \
   -DVANTOR_BUILD_BENCH=OFF "${compiler_cache_args[@]}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target tests_sound controllers_test
