@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sound_library.h"
+#include "platform/audio/sound_library.h"
 
 namespace benchmark {
 class State;

@@ -5,7 +5,7 @@
 
 #include "demo_text.h"
 #include "playback/load_demo.h"
-#include "platform/tick.h"
+#include "platform/time/tick.h"
 
 namespace {
 constexpr int32_t kDayInHundredths = 8640000;

@@ -15,7 +15,7 @@
 #include "bench_support.h"
 #include "demo_text.h"
 #include "playback/demo.h"
-#include "platform/gl_window.h"
+#include "platform/window/gl_window.h"
 #include "playback/window/main_loop.h"
 #include "playback/window/opengl_window.h"
 #include "playback/window/shell_state.h"

@@ -7,7 +7,7 @@
 
 #include "channel_image.h"
 #include "diagnostics/checks.h"
-#include "platform/module_loader.h"
+#include "platform/modules/module_loader.h"
 #include "shader_file.h"
 #include "shader_line.h"
 #include "shader_source.h"

@@ -1,6 +1,6 @@
 #include "playback/demo.h"
 
-#include "platform/tick.h"
+#include "platform/time/tick.h"
 
 TDemo::TDemo(SoundLibrary& soundLibrary, DemoTick tick) : Sound(soundLibrary), tick_(tick) {
     BeginTimerPeriod();  // held until the demo is destroyed

@@ -30,7 +30,7 @@
 #include "model/demo_reader.h"
 #include "playback/demo_tick.h"
 #include "playback/load_report.h"
-#include "platform/device_context.h"
+#include "platform/window/device_context.h"
 #include "plugins/plugin_call.h"
 #include "plugins/plugins.h"
 #include "renderers/renderer_gl.h"

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "platform/audio/sdl_sound_library.h"
-#include "platform/fatal_signal.h"
+#include "platform/signals/fatal_signal.h"
 #include "playback/stale_demo_file.h"
 #include "playback/window/author_report.h"
 #include "playback/window/main_loop.h"

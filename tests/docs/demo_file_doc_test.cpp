@@ -14,7 +14,7 @@
 #include "common/text_file.h"
 #include "doc_blocks.h"
 #include "model/demo_reader.h"
-#include "platform/tick.h"
+#include "platform/time/tick.h"
 #include "playback/demo.h"
 #include "playback/load_demo.h"
 #include "recording_sound_library.h"

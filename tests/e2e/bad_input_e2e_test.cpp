@@ -25,7 +25,7 @@
 #include "playback/demo.h"
 #include "playback/load_demo.h"
 #include "module_writer.h"
-#include "platform/module_loader.h"
+#include "platform/modules/module_loader.h"
 #include "player_process.h"
 #include "plugin_calls.h"
 #include "recording_sound_library.h"

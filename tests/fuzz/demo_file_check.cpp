@@ -5,8 +5,8 @@
 #include "common/demo_file_error.h"
 #include "memory_file.h"
 #include "playback/demo.h"
-#include "platform/module_loader.h"
-#include "platform/tick.h"
+#include "platform/modules/module_loader.h"
+#include "platform/time/tick.h"
 #include "recording_sound_library.h"
 
 namespace {

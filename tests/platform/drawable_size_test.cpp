@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "platform/drawable_size.h"
+#include "platform/window/drawable_size.h"
 #include "private_x_server.h"
 
 namespace {

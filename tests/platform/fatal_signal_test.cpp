@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/fatal_signal.h"
+#include "platform/signals/fatal_signal.h"
 #include "under_asan.h"
 
 namespace {

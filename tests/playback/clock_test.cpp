@@ -4,7 +4,7 @@
 #include "playback/demo.h"
 #include "playback/load_demo.h"
 #include "plugin_calls.h"
-#include "platform/tick.h"
+#include "platform/time/tick.h"
 #include "playback/playback.h"
 #include "recording_sound_library.h"
 #include "temp_dir.h"

@@ -8,7 +8,7 @@
 #include "model/demo_end.h"
 #include "model/demo_time.h"
 #include "playback/load_demo.h"
-#include "platform/tick.h"
+#include "platform/time/tick.h"
 #include "recording_sound_library.h"
 #include "temp_dir.h"
 

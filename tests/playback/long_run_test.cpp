@@ -11,8 +11,8 @@
 
 #include "demo_text.h"
 #include "playback/demo.h"
-#include "platform/module_loader.h"
-#include "platform/tick.h"
+#include "platform/modules/module_loader.h"
+#include "platform/time/tick.h"
 #include "recording_sound_library.h"
 #include "temp_dir.h"
 #include "under_asan.h"

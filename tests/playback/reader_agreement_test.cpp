@@ -10,7 +10,7 @@
 #include "common/demo_file_error.h"
 #include "model/demo_reader.h"
 #include "model_text.h"
-#include "platform/module_loader.h"
+#include "platform/modules/module_loader.h"
 #include "playback/demo.h"
 #include "playback/load_demo.h"
 #include "recording_sound_library.h"

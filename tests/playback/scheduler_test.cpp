@@ -4,7 +4,7 @@
 #include "demo_text.h"
 #include "playback/demo.h"
 #include "playback/load_demo.h"
-#include "platform/tick.h"
+#include "platform/time/tick.h"
 #include "plugin_calls.h"
 #include "recording_sound_library.h"
 #include "temp_dir.h"

@@ -8,11 +8,11 @@
 
 #include "gl_test_window.h"
 #include "playback/demo.h"
-#include "platform/tick.h"
+#include "platform/time/tick.h"
 #include "playback/window/frame_rate.h"
 #include "playback/window/shell_state.h"
 #include "playback/window/window_proc.h"
-#include "platform/virtual_keys.h"
+#include "platform/window/virtual_keys.h"
 #include "recording_sound_library.h"
 
 namespace {

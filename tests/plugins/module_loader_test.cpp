@@ -1,4 +1,4 @@
-#include "platform/module_loader.h"
+#include "platform/modules/module_loader.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/module_loader.h"
+#include "platform/modules/module_loader.h"
 #include "plugin_calls.h"
 #include "temp_dir.h"
 #include "vantor2_plugin.h"

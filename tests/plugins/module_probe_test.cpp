@@ -3,7 +3,7 @@
 
 #include <dlfcn.h>
 
-#include "platform/module_probe.h"
+#include "platform/modules/module_probe.h"
 #include "temp_dir.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "playback/load_demo.h"
-#include "platform/tick.h"
+#include "platform/time/tick.h"
 #include "preview_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "demo_source/demo_input.h"
 #include "folder_watch.h"
-#include "platform/fatal_signal.h"
+#include "platform/signals/fatal_signal.h"
 #include "plugins/plugin_call.h"
 #include "preview_fixture.h"
 #include "shader_compile_queue.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gl_window.h"
+#include "platform/window/gl_window.h"
 
 struct Rgb {
     uint8_t r = 0, g = 0, b = 0;

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound_library.h"
+#include "platform/audio/sound_library.h"
 
 class RecordingSoundLibrary : public SoundLibrary {
 public:

@@ -19,7 +19,7 @@
 #include "platform/audio/music_probe.h"
 #include "platform/audio/pull_output.h"
 #include "platform/audio/sdl_sound_library.h"
-#include "platform/fatal_signal.h"
+#include "platform/signals/fatal_signal.h"
 #include "playback/demo.h"
 #include "model/demo_length.h"
 #include "progress_bar.h"

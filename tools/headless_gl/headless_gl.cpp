@@ -3,7 +3,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/gl_window.h"
+#include "platform/window/gl_window.h"
 
 namespace {
 intptr_t ignoreMessages(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/device_context.h"
+#include "platform/window/device_context.h"
 
 // The window layer's own types, declared here rather than included: the file that reads frames
 // includes Windows' OpenGL header, and with it windows.h, whose names the window layer reuses.

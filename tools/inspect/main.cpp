@@ -22,7 +22,7 @@
 
 #include "demo_source/demo_input.h"
 #include "platform/audio/music_probe.h"
-#include "platform/module_probe.h"
+#include "platform/modules/module_probe.h"
 #include "report_output.h"
 #include "shader_compile.h"
 #include "tracks_input.h"

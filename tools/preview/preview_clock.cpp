@@ -1,6 +1,6 @@
 #include "preview_clock.h"
 
-#include "platform/tick.h"
+#include "platform/time/tick.h"
 #include "playback/demo.h"
 
 uint32_t PreviewClock::Tick() const { return paused_ ? heldTick_ : TimeGetTime() + shift_; }

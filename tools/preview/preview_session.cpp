@@ -13,7 +13,7 @@
 #include "folder_watch.h"
 #include "private_modules.h"
 #include "platform/audio/music_probe.h"
-#include "platform/module_loader.h"
+#include "platform/modules/module_loader.h"
 #include "plugins/plugin_call.h"
 #include "playback/demo.h"
 #include "model/demo_time.h"
@@ -31,7 +31,7 @@ std::string normalPath(const std::string& path) { return fs::path(path).lexicall
 
 std::string folderOf(const std::string& path) { return fs::path(normalPath(path)).parent_path().string(); }
 
-// The two paths a written plug-in name may load from (platform/module_loader.h).
+// The two paths a written plug-in name may load from (platform/modules/module_loader.h).
 std::vector<std::string> modulePaths(std::string_view name) {
     std::vector<std::string> paths{normalPath(ModuleLoadPath(name))};
     const std::string retry = ModuleRetryPath(name);

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/module_loader.h"
+#include "platform/modules/module_loader.h"
 
 namespace fs = std::filesystem;
 

@@ -24,7 +24,7 @@ public:
     PrivateModules& operator=(const PrivateModules&) = delete;
 
     // The copy's path, or empty with the reason in `whyNot`. The loader hands it only paths of
-    // files that may be libraries (platform/module_loader.h).
+    // files that may be libraries (platform/modules/module_loader.h).
     std::string Copy(const std::string& path, std::string* whyNot);
     // A plug-in written as `name` is refused, with `reason`, until TakeBack.
     void LeaveOut(const std::string& name, const std::string& reason);

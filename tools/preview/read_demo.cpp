@@ -1,7 +1,7 @@
 #include "read_demo.h"
 
 #include "model/demo_reader.h"
-#include "platform/fatal_signal.h"
+#include "platform/signals/fatal_signal.h"
 #include "plugins/plugin_call.h"
 
 DemoModel ReadDemo(const std::string& path, std::optional<DemoInput>& input) {

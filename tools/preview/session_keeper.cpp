@@ -12,7 +12,7 @@
 #include <new>
 #include <system_error>
 
-#include "platform/fatal_signal.h"
+#include "platform/signals/fatal_signal.h"
 #include "plugins/plugin_call.h"
 
 namespace {

@@ -46,6 +46,6 @@ struct KeptSession {
 // no child can be made, returns a state of this process's own, and nothing is kept.
 KeptSession& KeepSession();
 
-// The fatal signal report's keeper (platform/fatal_signal.h): notes the crash, when a plug-in
+// The fatal signal report's keeper (platform/signals/fatal_signal.h): notes the crash, when a plug-in
 // call was in progress, for the next run. Only what is safe in a signal handler.
 void KeepCrash(const class SignalText& report);

@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/module_loader.h"
-#include "platform/module_probe.h"
+#include "platform/modules/module_loader.h"
+#include "platform/modules/module_probe.h"
 
 namespace {
 bool isFile(const std::string& path) {

@@ -1,9 +1,9 @@
-#include "platform/message_box.h"
+#include "platform/window/message_box.h"
 
 #include <SDL2/SDL.h>
 #include <cstdio>
 
-#include "platform/exit_on_signal.h"
+#include "platform/signals/exit_on_signal.h"
 
 void ShowErrorMessage(const char* text) {
     std::fprintf(stderr, "%s\n", text);

@@ -1,9 +1,9 @@
 // The module path rules, shared by every system; the loading itself is module_system's.
-#include "platform/module_loader.h"
+#include "platform/modules/module_loader.h"
 
 #include <algorithm>
 
-#include "platform/module_system.h"
+#include "platform/modules/module_system.h"
 
 namespace {
 ModuleOpener g_opener = nullptr;

@@ -36,8 +36,8 @@
 
 #include <cstdint>
 
-#include "platform/device_context.h"
-#include "platform/window_messages.h"
+#include "platform/window/device_context.h"
+#include "platform/window/window_messages.h"
 
 using GLContextHandle = void*;
 using WindowProc = intptr_t (*)(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);

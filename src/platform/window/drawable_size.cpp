@@ -1,4 +1,4 @@
-#include "platform/drawable_size.h"
+#include "platform/window/drawable_size.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>

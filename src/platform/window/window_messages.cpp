@@ -3,11 +3,11 @@
 // every call; the system is asked for new events at most every kSystemPollPeriodMs.
 #include <SDL2/SDL.h>
 
-#include "platform/drawable_size.h"
-#include "platform/gl_window.h"
-#include "platform/tick.h"
-#include "platform/virtual_keys.h"
-#include "platform/window_layer.h"
+#include "platform/window/drawable_size.h"
+#include "platform/window/gl_window.h"
+#include "platform/time/tick.h"
+#include "platform/window/virtual_keys.h"
+#include "platform/window/window_layer.h"
 
 using namespace window_layer;
 

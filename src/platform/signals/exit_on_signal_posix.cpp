@@ -1,4 +1,4 @@
-#include "platform/exit_on_signal.h"
+#include "platform/signals/exit_on_signal.h"
 
 #include <fcntl.h>
 #include <unistd.h>

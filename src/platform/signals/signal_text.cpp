@@ -1,4 +1,4 @@
-#include "platform/fatal_signal.h"
+#include "platform/signals/fatal_signal.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 
 #include <io.h>
 
-#include "platform/fatal_signal.h"
+#include "platform/signals/fatal_signal.h"
 
 namespace {
 const char* g_program = "";

@@ -1,8 +1,8 @@
 // The system loader on Linux: dlopen, with a check of the file first.
-#include "platform/module_loader.h"
-#include "platform/module_system.h"
+#include "platform/modules/module_loader.h"
+#include "platform/modules/module_system.h"
 
-#include "platform/fatal_signal.h"
+#include "platform/signals/fatal_signal.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/module_loader.h"
-#include "platform/module_system.h"
+#include "platform/modules/module_loader.h"
+#include "platform/modules/module_system.h"
 
 namespace {
 // The system's own words for an error code, without the line end it puts after them.

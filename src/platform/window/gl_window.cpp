@@ -1,13 +1,13 @@
 // The window and its OpenGL context on SDL; the message queue is window_messages.cpp's.
-#include "platform/gl_window.h"
+#include "platform/window/gl_window.h"
 
 #include <SDL2/SDL.h>
 #include <cfenv>
 #include <cstring>
 #include <string_view>
 
-#include "platform/window_layer.h"
-#include "platform/x11_errors.h"
+#include "platform/window/window_layer.h"
+#include "platform/window/x11_errors.h"
 
 using namespace window_layer;
 

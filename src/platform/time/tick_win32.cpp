@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-#include "platform/tick.h"
+#include "platform/time/tick.h"
 
 uint32_t SystemTick() { return timeGetTime(); }
 

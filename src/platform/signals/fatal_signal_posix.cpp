@@ -1,5 +1,5 @@
 // The crash report on Linux: handlers for the fatal signals.
-#include "platform/fatal_signal.h"
+#include "platform/signals/fatal_signal.h"
 
 #include <link.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "platform/tick.h"
+#include "platform/time/tick.h"
 
 #include <chrono>
 

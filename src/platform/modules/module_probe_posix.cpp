@@ -1,4 +1,4 @@
-#include "platform/module_probe.h"
+#include "platform/modules/module_probe.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,7 +11,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "platform/module_loader.h"
+#include "platform/modules/module_loader.h"
 
 namespace {
 bool isFile(const std::string& path) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "platform/gl_window.h"
+#include "platform/window/gl_window.h"
 
 struct GLWindow {
     SDL_Window* sdl = nullptr;

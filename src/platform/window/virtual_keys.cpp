@@ -1,4 +1,4 @@
-#include "platform/virtual_keys.h"
+#include "platform/window/virtual_keys.h"
 
 namespace {
 

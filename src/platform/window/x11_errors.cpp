@@ -1,4 +1,4 @@
-#include "platform/x11_errors.h"
+#include "platform/window/x11_errors.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
