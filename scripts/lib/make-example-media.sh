@@ -11,4 +11,4 @@ data=$root/examples/demo/data
 cmake -S "$root" -B "$root/build" >/dev/null
 cmake --build "$root/build" --target make-module >/dev/null
 "$root/examples/demo/music/compose.sh" "$data/music.ogg"
-"$root/build/tools/module_writer/make-module" --format xm --seconds 16 --bpm 125 "$data/loading.xm"
+"$root/build/lib/module_writer/make-module" --format xm --seconds 16 --bpm 125 "$data/loading.xm"

@@ -6,9 +6,9 @@
 #include "platform/signals/fatal_signal.h"
 #include "playback/stale_demo_file.h"
 #include "playback/window/author_report.h"
+#include "playback/window/command_line.h"
 #include "playback/window/main_loop.h"
 #include "plugins/plugin_call.h"
-#include "shell/main_program.h"
 
 int main(int argc, char** argv) {
     // A plug-in that crashes is named, with what it was doing, before the process dies of it.
@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     // The demo file plays as it is; an author who edited its source is told that it is not this.
     if (const std::string note = StaleDemoFileNote(); !note.empty()) SayToAuthor(note);
     try {
-        exitCode = MainProgram(argc, argv, sound, desc);
+        const CommandLine options = ParseCommandLine(argc - 1, argv + 1);
+        exitCode = RunDemoWindow(options.fullscreen, options.showFps, desc, sound);
     } catch (const std::exception& error) {
         exitCode = EndOnDemoError(error.what());
     }
