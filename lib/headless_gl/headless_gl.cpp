@@ -1,5 +1,5 @@
 // The headless window and its context, on the window layer.
-#include "headless_gl.h"
+#include "lib/headless_gl/headless_gl.h"
 
 #include <SDL2/SDL.h>
 

@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include "headless_gl.h"
+#include "lib/headless_gl/headless_gl.h"
 
 void HeadlessGL::prepareFrameReads() {
     bindFramebuffer_ = SDL_GL_GetProcAddress("glBindFramebuffer");

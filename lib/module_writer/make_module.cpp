@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "module_writer.h"
+#include "lib/module_writer/module_writer.h"
 
 namespace {
 

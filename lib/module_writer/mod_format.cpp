@@ -1,10 +1,10 @@
 // Writes a 4-channel ProTracker module ("M.K.", 31 samples, 64-row patterns).
-#include "module_format.h"
+#include "lib/module_writer/module_format.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "byte_writer.h"
+#include "lib/module_writer/byte_writer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "module_writer.h"
+#include "lib/module_writer/module_writer.h"
 
 std::string WriteMod(const ModuleSong& song);
 std::string WriteXm(const ModuleSong& song);

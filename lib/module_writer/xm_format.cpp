@@ -1,9 +1,9 @@
 // Writes a FastTracker 2 module (version 1.04, linear frequencies, one sample per instrument).
-#include "module_format.h"
+#include "lib/module_writer/module_format.h"
 
 #include <stdexcept>
 
-#include "byte_writer.h"
+#include "lib/module_writer/byte_writer.h"
 
 namespace {
 

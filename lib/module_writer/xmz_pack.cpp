@@ -3,7 +3,7 @@
 
 #include <zip.h>
 
-#include "module_writer.h"
+#include "lib/module_writer/module_writer.h"
 
 namespace {
 

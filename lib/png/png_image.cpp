@@ -1,4 +1,4 @@
-#include "png_image.h"
+#include "lib/png/png_image.h"
 
 #include <spng.h>
 

@@ -1,5 +1,5 @@
-#include "headless_gl.h"
-#include "shader_compile.h"
+#include "lib/headless_gl/headless_gl.h"
+#include "lib/shader_compile/shader_compile.h"
 
 HeadlessShaderCompiler::HeadlessShaderCompiler() = default;
 HeadlessShaderCompiler::~HeadlessShaderCompiler() = default;

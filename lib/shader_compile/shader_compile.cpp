@@ -1,8 +1,8 @@
-#include "shader_compile.h"
+#include "lib/shader_compile/shader_compile.h"
 
-#include "gl_functions.h"
-#include "shader_program.h"
-#include "shader_source.h"
+#include "examples/plugins/shader/gl_functions.h"
+#include "examples/plugins/shader/shader_program.h"
+#include "examples/plugins/shader/shader_source.h"
 
 ShaderCompile CompileShaderOnCurrentContext(const std::string& file, const std::string& text) {
     ShaderCompile result;

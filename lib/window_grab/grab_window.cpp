@@ -9,7 +9,7 @@
 #include <string_view>
 #include <thread>
 
-#include "window_grab.h"
+#include "lib/window_grab/window_grab.h"
 
 int main(int argc, char** argv) {
     long at = 0, pid = 0;

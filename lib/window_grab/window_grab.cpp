@@ -1,4 +1,4 @@
-#include "window_grab.h"
+#include "lib/window_grab/window_grab.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "x_windows.h"
+#include "lib/x_windows/x_windows.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "png_image.h"  // RgbImage, WritePng
+#include "lib/png/png_image.h"  // RgbImage, WritePng
 
 
 class WindowGrab {

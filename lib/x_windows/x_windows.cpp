@@ -1,4 +1,4 @@
-#include "x_windows.h"
+#include "lib/x_windows/x_windows.h"
 
 #include <X11/Xatom.h>
 

@@ -1,4 +1,4 @@
-#include "background_priority.h"
+#include "programs/capture/background_priority.h"
 
 #include <sys/resource.h>
 

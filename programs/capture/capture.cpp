@@ -1,4 +1,4 @@
-#include "capture.h"
+#include "programs/capture/capture.h"
 
 #include <unistd.h>
 
@@ -11,23 +11,23 @@
 #include <string>
 #include <thread>
 
-#include "background_priority.h"
-#include "capture_output.h"
-#include "capture_timing.h"
-#include "frame_queue.h"
-#include "headless_gl.h"
+#include "programs/capture/background_priority.h"
+#include "programs/capture/capture_output.h"
+#include "programs/capture/capture_timing.h"
+#include "programs/capture/frame_queue.h"
+#include "lib/headless_gl/headless_gl.h"
 #include "platform/audio/music_probe.h"
 #include "platform/audio/pull_output.h"
 #include "platform/audio/sdl_sound_library.h"
 #include "platform/signals/fatal_signal.h"
 #include "playback/demo.h"
 #include "model/demo_length.h"
-#include "progress_bar.h"
+#include "programs/capture/progress_bar.h"
 #include "playback/load_demo.h"
 #include "playback/stale_demo_file.h"
 #include "renderers/gl_state.h"
-#include "stale_parts.h"
-#include "stepped_clock.h"
+#include "programs/capture/stale_parts.h"
+#include "programs/capture/stepped_clock.h"
 
 namespace {
 // Frames waiting for the writer: enough to ride over a slow PNG or encoder frame, few enough

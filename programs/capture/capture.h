@@ -11,7 +11,7 @@
 // --to, or, for a demo that never ends, at the end of its music when that is a stream.
 #pragma once
 
-#include "capture_options.h"
+#include "programs/capture/capture_options.h"
 
 inline constexpr const char* kCaptureProgram = "vantor2-capture";
 

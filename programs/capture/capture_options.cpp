@@ -1,4 +1,4 @@
-#include "capture_options.h"
+#include "programs/capture/capture_options.h"
 
 #include <charconv>
 #include <cmath>

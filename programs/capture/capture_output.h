@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "capture_options.h"
+#include "programs/capture/capture_options.h"
 
 inline constexpr int kCaptureSampleRate = 44100;  // the music player's mix rate
 

@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "capture_output.h"
-#include "frame_queue.h"
-#include "output_file.h"
-#include "png_image.h"
-#include "wav_file.h"
+#include "programs/capture/capture_output.h"
+#include "programs/capture/frame_queue.h"
+#include "programs/capture/output_file.h"
+#include "lib/png/png_image.h"
+#include "programs/capture/wav_file.h"
 
 namespace {
 class FrameFolder final : public CaptureOutput {

@@ -3,8 +3,8 @@
 //     vantor2-capture [--fps N] [--from SECONDS] [--to SECONDS] [--size WxH] OUTPUT
 #include <cstdio>
 
-#include "capture.h"
-#include "capture_options.h"
+#include "programs/capture/capture.h"
+#include "programs/capture/capture_options.h"
 
 int main(int argc, char** argv) {
     CaptureOptions options;

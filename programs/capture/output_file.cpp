@@ -1,4 +1,4 @@
-#include "output_file.h"
+#include "programs/capture/output_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "stale_parts.h"
+#include "programs/capture/stale_parts.h"
 
 #include <filesystem>
 #include <regex>

@@ -6,6 +6,6 @@
 // Only the names a capture itself writes are touched: any other file in the folder stays.
 #pragma once
 
-#include "capture_options.h"
+#include "programs/capture/capture_options.h"
 
 void RemoveStaleParts(const CaptureOptions& options);

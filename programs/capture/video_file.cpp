@@ -15,8 +15,8 @@ extern "C" {
 #include <stdexcept>
 #include <string>
 
-#include "capture_output.h"
-#include "output_file.h"
+#include "programs/capture/capture_output.h"
+#include "programs/capture/output_file.h"
 
 namespace {
 // The x264 preset: on two cores Mesa's renderer already keeps both busy, so encoding time adds

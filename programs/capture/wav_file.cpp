@@ -1,4 +1,4 @@
-#include "wav_file.h"
+#include "programs/capture/wav_file.h"
 
 #include <cstring>
 #include <stdexcept>

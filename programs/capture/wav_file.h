@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "output_file.h"
+#include "programs/capture/output_file.h"
 
 class WavWriter {
 public:

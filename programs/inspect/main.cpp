@@ -23,9 +23,9 @@
 #include "demo_source/demo_input.h"
 #include "platform/audio/music_probe.h"
 #include "platform/modules/module_probe.h"
-#include "report_output.h"
-#include "shader_compile.h"
-#include "tracks_input.h"
+#include "programs/inspect/report_output.h"
+#include "lib/shader_compile/shader_compile.h"
+#include "programs/inspect/tracks_input.h"
 
 namespace {
 constexpr int kUsageError = 3;

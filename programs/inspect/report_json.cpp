@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "report_output.h"
+#include "programs/inspect/report_output.h"
 
 void AppendJsonString(std::string& out, std::string_view bytes) {
     out += '"';

@@ -10,7 +10,7 @@
 
 #include "common/demo_file_error.h"
 #include "diagnostics/demo_report.h"
-#include "output_buffer.h"
+#include "programs/inspect/output_buffer.h"
 
 void WriteReportText(const DemoReport& report, OutputBuffer& out);
 void WriteReportJson(const DemoReport& report, OutputBuffer& out);

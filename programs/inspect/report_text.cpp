@@ -1,7 +1,7 @@
 // The report for people: what the demo holds, then its problems.
 #include <cstdio>
 
-#include "report_output.h"
+#include "programs/inspect/report_output.h"
 
 void WritePrintable(OutputBuffer& out, std::string_view bytes) {
     for (unsigned char c : bytes)

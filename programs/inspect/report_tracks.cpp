@@ -1,7 +1,7 @@
 // The controller tracks of a report, for people and for programs.
 #include <charconv>
 
-#include "report_output.h"
+#include "programs/inspect/report_output.h"
 
 namespace {
 std::string number(double value) {

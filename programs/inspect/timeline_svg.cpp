@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "model/demo_end.h"
-#include "report_output.h"
+#include "programs/inspect/report_output.h"
 
 namespace {
 constexpr double kLabelWidth = 220;

@@ -1,4 +1,4 @@
-#include "tracks_input.h"
+#include "programs/inspect/tracks_input.h"
 
 #include "demo_source/controller_tracks.h"
 

@@ -1,4 +1,4 @@
-#include "controller_sync.h"
+#include "programs/preview/controller_sync.h"
 
 #include <cstdio>
 #include <fstream>

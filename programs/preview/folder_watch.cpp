@@ -1,4 +1,4 @@
-#include "folder_watch.h"
+#include "programs/preview/folder_watch.h"
 
 #include <fcntl.h>
 #include <poll.h>

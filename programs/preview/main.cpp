@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
-#include "controller_sync.h"
+#include "programs/preview/controller_sync.h"
 #include "demo_source/demo_input.h"
-#include "overlay.h"
+#include "programs/preview/overlay.h"
 #include "platform/audio/sdl_sound_library.h"
 #include "platform/signals/fatal_signal.h"
 #include "platform/window/gl_window.h"
@@ -27,10 +27,10 @@
 #include "playback/window/command_line.h"
 #include "playback/window/main_loop.h"
 #include "plugins/plugin_call.h"
-#include "preview_session.h"
-#include "private_modules.h"
-#include "read_demo.h"
-#include "session_keeper.h"
+#include "programs/preview/preview_session.h"
+#include "programs/preview/private_modules.h"
+#include "programs/preview/read_demo.h"
+#include "programs/preview/session_keeper.h"
 
 namespace {
 

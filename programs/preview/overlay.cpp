@@ -1,4 +1,4 @@
-#include "overlay.h"
+#include "programs/preview/overlay.h"
 
 #include <GL/gl.h>
 
@@ -9,9 +9,9 @@
 
 #include "playback/demo.h"
 #include "model/demo_time.h"
-#include "preview_session.h"
+#include "programs/preview/preview_session.h"
 #include "renderers/renderer_gl.h"
-#include "track_curves.h"
+#include "programs/preview/track_curves.h"
 
 namespace {
 constexpr int kLine = 14;         // the font is 12 pixels high

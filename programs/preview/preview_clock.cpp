@@ -1,4 +1,4 @@
-#include "preview_clock.h"
+#include "programs/preview/preview_clock.h"
 
 #include "platform/time/tick.h"
 #include "playback/demo.h"

@@ -1,4 +1,4 @@
-#include "preview_session.h"
+#include "programs/preview/preview_session.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,12 +6,12 @@
 #include <set>
 #include <thread>
 
-#include "read_demo.h"
-#include "controller_sync.h"
+#include "programs/preview/read_demo.h"
+#include "programs/preview/controller_sync.h"
 #include "demo_source/controller_tracks.h"
 #include "demo_source/demo_input.h"
-#include "folder_watch.h"
-#include "private_modules.h"
+#include "programs/preview/folder_watch.h"
+#include "programs/preview/private_modules.h"
 #include "platform/audio/music_probe.h"
 #include "platform/modules/module_loader.h"
 #include "plugins/plugin_call.h"

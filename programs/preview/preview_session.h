@@ -32,8 +32,8 @@
 
 #include "demo_source/demo_input.h"
 #include "diagnostics/demo_report.h"
-#include "preview_clock.h"
-#include "shader_compile_queue.h"
+#include "programs/preview/preview_clock.h"
+#include "programs/preview/shader_compile_queue.h"
 
 class TDemo;
 class FolderWatch;

@@ -1,4 +1,4 @@
-#include "private_modules.h"
+#include "programs/preview/private_modules.h"
 
 #include <stdlib.h>
 

@@ -1,4 +1,4 @@
-#include "read_demo.h"
+#include "programs/preview/read_demo.h"
 
 #include "model/demo_reader.h"
 #include "platform/signals/fatal_signal.h"

@@ -1,4 +1,4 @@
-#include "session_keeper.h"
+#include "programs/preview/session_keeper.h"
 
 #include <signal.h>
 #include <sys/mman.h>

@@ -1,6 +1,6 @@
-#include "shader_compile_queue.h"
+#include "programs/preview/shader_compile_queue.h"
 
-#include "shader_compile.h"
+#include "lib/shader_compile/shader_compile.h"
 
 namespace {
 constexpr const char* kClosed = "the preview is ending";

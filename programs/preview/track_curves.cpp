@@ -1,4 +1,4 @@
-#include "track_curves.h"
+#include "programs/preview/track_curves.h"
 
 #include <GL/gl.h>
 
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "controller_sync.h"
+#include "programs/preview/controller_sync.h"
 #include "renderers/renderer_gl.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "platform/window/drawable_size.h"
-#include "private_x_server.h"
+#include "tests/support/displays/private_x_server.h"
 
 namespace {
 

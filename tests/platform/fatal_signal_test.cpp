@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/signals/fatal_signal.h"
-#include "under_asan.h"
+#include "tests/support/processes/under_asan.h"
 
 namespace {
 

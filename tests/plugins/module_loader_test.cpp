@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_dir.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/modules/module_loader.h"
-#include "plugin_calls.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/plugin_calls.h"
+#include "tests/support/fixtures/temp_dir.h"
 #include "vantor2_plugin.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "playback/load_demo.h"
 #include "platform/time/tick.h"
-#include "preview_fixture.h"
+#include "tests/preview/preview_fixture.h"
 
 namespace {
 

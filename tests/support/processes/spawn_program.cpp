@@ -1,4 +1,4 @@
-#include "spawn_program.h"
+#include "tests/support/processes/spawn_program.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,4 +1,4 @@
-#include "player_gl.h"
+#include "tests/support/displays/player_gl.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -1,4 +1,4 @@
-#include "player_process.h"
+#include "tests/support/processes/player_process.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -16,10 +16,10 @@
 #include <memory>
 #include <thread>
 
-#include "spawn_program.h"
-#include "temp_dir.h"
-#include "window_grab.h"
-#include "x_windows.h"
+#include "tests/support/processes/spawn_program.h"
+#include "tests/support/fixtures/temp_dir.h"
+#include "lib/window_grab/window_grab.h"
+#include "lib/x_windows/x_windows.h"
 
 bool waitUntil(const std::function<bool()>& done, double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

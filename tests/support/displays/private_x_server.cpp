@@ -1,4 +1,4 @@
-#include "private_x_server.h"
+#include "tests/support/displays/private_x_server.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

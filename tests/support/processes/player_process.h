@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "gl_test_window.h"
-#include "spawn_program.h"
+#include "tests/support/displays/gl_test_window.h"
+#include "tests/support/processes/spawn_program.h"
 
 class PlayerProcess {
 public:

@@ -1,4 +1,4 @@
-#include "gl_test_window.h"
+#include "tests/support/displays/gl_test_window.h"
 
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
