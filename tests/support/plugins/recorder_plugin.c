@@ -18,7 +18,7 @@
 #include <unistd.h>
 #endif
 
-#include "common/own_file_name.h"
+#include "examples/plugins/common/own_file_name.h"
 #include "vantor2_plugin.h"
 
 
