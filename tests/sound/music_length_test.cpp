@@ -3,12 +3,12 @@
 // and no closed or empty handle reaches the library for it.
 #include <gtest/gtest.h>
 
-#include "audio_test_support.h"
+#include "tests/audio/audio_test_support.h"
 #include "platform/audio/music_probe.h"
 #include "platform/audio/sdl_sound_library.h"
-#include "recording_sound_library.h"
+#include "tests/support/fixtures/recording_sound_library.h"
 #include "sound/sound.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 
