@@ -10,8 +10,7 @@
 #include "playback/demo.h"
 #include "platform/tick.h"
 #include "playback/window/frame_rate.h"
-#include "playback/window/shell_state.h"
-#include "playback/window/window_proc.h"
+#include "playback/window/player_window.h"
 #include "platform/virtual_keys.h"
 #include "recording_sound_library.h"
 
@@ -21,8 +20,6 @@ class WindowProc : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(gl.ok()) << gl.error();
-        Shell = ShellState{};
-        Shell.Window = gl.window();
         SetWindowTitle(gl.window(), kInitialTitle);
     }
     void TearDown() override {
@@ -31,7 +28,7 @@ protected:
         while (PeekWindowMessage(m)) {}  // a quit request must not outlive the test
     }
     intptr_t send(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0) {
-        return MainWindowProc(gl.window(), message, wParam, lParam);
+        return window.windowProc(gl.window(), message, wParam, lParam);
     }
     static std::array<GLint, 4> viewport() {
         std::array<GLint, 4> v{};
@@ -41,6 +38,8 @@ protected:
 
     RecordingSoundLibrary sound;
     GLTestWindow gl;
+    PlayerWindow window;
+    ShellState& Shell = window.state();
 };
 
 TEST_F(WindowProc, SizeSetsViewportAndPerspectiveWithAZeroHeightCountingAsOne) {
