@@ -8,7 +8,6 @@
 
 #include "gl_test_window.h"
 #include "playback/demo.h"
-#include "platform/tick.h"
 #include "playback/window/frame_rate.h"
 #include "playback/window/player_window.h"
 #include "platform/virtual_keys.h"
@@ -37,7 +36,8 @@ protected:
     }
 
     RecordingSoundLibrary sound;
-    GLTestWindow gl;
+    uint32_t wall = 0;  // the tick the window layer's timer reads
+    GLTestWindow gl{800, 600, {[](const void* tick) { return *static_cast<const uint32_t*>(tick); }, &wall}};
     PlayerWindow window;
     ShellState& Shell = window.state();
 };
@@ -129,9 +129,8 @@ TEST_F(WindowProc, CloseDeletesTheDemoThenAsksToQuitAndNothingFollows) {
     ASSERT_TRUE(PeekWindowMessage(m));
     EXPECT_EQ(m.message, WM_QUIT);
     EXPECT_EQ(m.wParam, 0u);
-    SetTickSource([](void*) { return uint32_t{1u << 30}; }, nullptr);  // long past the next tick
+    wall = uint32_t{1u << 30};  // long past the next tick
     EXPECT_FALSE(PeekWindowMessage(m)) << "the timer stopped with the close";
-    SetTickSource(nullptr, nullptr);
 }
 
 TEST_F(WindowProc, AProgramsHooksSeeKeysAndTheTitleAndHearOfTheCloseWhileTheDemoLives) {

@@ -3,16 +3,12 @@
 #include <cstdlib>
 
 #include "playback/load_demo.h"
-#include "platform/tick.h"
 
-PreviewFixture::PreviewFixture() {
-    SetTickSource([](void* tick) { return *static_cast<uint32_t*>(tick); }, &wall);
-}
+PreviewFixture::PreviewFixture() = default;
 
 PreviewFixture::~PreviewFixture() {
     session.reset();
     demo.reset();
-    SetTickSource(nullptr, nullptr);
 }
 
 void PreviewFixture::start(const DemoText& text, const std::vector<std::string>& plugins, bool keepLoadingCalls) {
