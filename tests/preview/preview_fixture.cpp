@@ -15,7 +15,7 @@ void PreviewFixture::start(const DemoText& text, const std::vector<std::string>&
     for (const std::string& name : plugins) installTestPlugin("recorder.so", name);
     writeFile("data/demo.file", text.text());
     demo = std::make_unique<TDemo>(*sound, clock.tick());
-    demo->PluginRegistry.setModuleCopier(modules.copier());
+    demo->editPlugins().setModuleCopier(modules.copier());
     LoadDemo(*demo);
     demo->Start();
     session = std::make_unique<PreviewSession>(*demo, clock, modules, sessionFile,

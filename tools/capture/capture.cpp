@@ -48,10 +48,10 @@ std::optional<int64_t> frameLimit(const CaptureOptions& options, TDemo& demo) {
     // The music counts only as the player opened it, and only when nothing else bounds the
     // capture: probing decodes the whole file.
     auto music = [&](const std::string& file) {
-        if (limit || demo.Sound.MusicKind() != TSound::kStream || demo.Sound.StreamHandle() == 0) return MusicLength{};
+        if (limit || demo.music().MusicKind() != TSound::kStream || demo.music().StreamHandle() == 0) return MusicLength{};
         return MusicLength{MusicLength::Kind::Stream, ProbeMusicFile(file.c_str()).seconds};
     };
-    const std::optional<DemoPlayLength> length = DemoLength(demo.Model, music);
+    const std::optional<DemoPlayLength> length = DemoLength(demo.model(), music);
     if (length && !length->musicEnds) {
         const int64_t ending = EndingFrame(length->milliseconds, options.fps) + 1;
         limit = limit ? std::min(*limit, ending) : ending;

@@ -121,9 +121,9 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
     };
     desc.hooks.beforeFrame = [&](TDemo&) { session->BeforeFrame(); };
     desc.hooks.afterFrame = [&](TDemo& demo, int32_t framesPerSecond) {
-        if (!demo.Renderer) return;
-        DrawReloadErrors(*demo.Renderer, *session);
-        if (session->OverlayVisible()) DrawOverlay(*demo.Renderer, *session, framesPerSecond);
+        if (!demo.renderer()) return;
+        DrawReloadErrors(*demo.renderer(), *session);
+        if (session->OverlayVisible()) DrawOverlay(*demo.renderer(), *session, framesPerSecond);
     };
     desc.hooks.closing = [&] { session.reset(); };
     const int exitCode = playDemo(desc);

@@ -4,7 +4,7 @@
 // loader has never seen.
 //
 //     PrivateModules modules;
-//     demo.PluginRegistry.setModuleCopier(modules.copier());  // from now on its plug-ins load from copies
+//     demo.editPlugins().setModuleCopier(modules.copier());  // from now on its plug-ins load from copies
 //     ... load the demo ...
 //     modules.LeaveOut("plugins/fx.so", "it crashed");   // refused until taken back
 //     modules.TakeBack("plugins/fx.so");

@@ -7,9 +7,9 @@
 void PlayerWindow::renderFrame() {
     ShellState& s = state_;
     TDemo& demo = *s.Demo;
-    demo.Renderer->BeginFrame();
+    demo.renderer()->BeginFrame();
     if (!demo.PlayFrame() && !(s.Hooks.ended && s.Hooks.ended(demo))) PostQuitMessage(0);
-    if (s.ShowFps) demo.Renderer->DrawText(10, 50, FrameRateLine(s.LastFps).c_str());
+    if (s.ShowFps) demo.renderer()->DrawText(10, 50, FrameRateLine(s.LastFps).c_str());
 }
 
 LoopPass PlayerWindow::runLoopPass() {
@@ -24,6 +24,6 @@ LoopPass PlayerWindow::runLoopPass() {
     if (s.Hooks.beforeFrame) s.Hooks.beforeFrame(*s.Demo);
     renderFrame();
     if (s.Hooks.afterFrame) s.Hooks.afterFrame(*s.Demo, s.LastFps);
-    s.Demo->Renderer->EndFrame();
+    s.Demo->renderer()->EndFrame();
     return s.KeyDown[VK_ESCAPE] ? LoopPass::End : LoopPass::Frame;
 }

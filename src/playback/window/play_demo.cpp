@@ -23,10 +23,12 @@ void setUpGL(const PlayDesc& desc) {
 std::unique_ptr<TDemo> makeDemo(const PlayDesc& desc, SoundLibrary& sound, std::function<std::string()> whyMusicDidNotOpen) {
     auto demo = std::make_unique<TDemo>(sound, desc.tick);
     const char* program = desc.report.program;
-    demo->Report.say = [program](const std::string& text) { SayToAuthor(program, text); };
-    demo->Report.whyMusicDidNotOpen = std::move(whyMusicDidNotOpen);
-    demo->Report.place = desc.report.places;
-    demo->PluginRegistry.setModuleCopier(desc.moduleCopier);
+    LoadReport report;
+    report.say = [program](const std::string& text) { SayToAuthor(program, text); };
+    report.whyMusicDidNotOpen = std::move(whyMusicDidNotOpen);
+    report.place = desc.report.places;
+    demo->setReport(std::move(report));
+    demo->editPlugins().setModuleCopier(desc.moduleCopier);
     return demo;
 }
 
@@ -90,10 +92,10 @@ int playHidden(const PlayDesc& desc, SdlSoundLibrary& sound) {
     }
     for (;;) {
         if (hooks.beforeFrame) hooks.beforeFrame(*demo);
-        demo->Renderer->BeginFrame();
+        demo->renderer()->BeginFrame();
         const bool goesOn = demo->PlayFrame() || (hooks.ended && hooks.ended(*demo));
         const bool more = !hooks.frameDrawn || hooks.frameDrawn(*demo);
-        demo->Renderer->EndFrame();  // as the window ends its frames; a hidden surface's swap shows nothing
+        demo->renderer()->EndFrame();  // as the window ends its frames; a hidden surface's swap shows nothing
         if (!goesOn || !more) break;
     }
     keepUntilExit(std::move(demo));
