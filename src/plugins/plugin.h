@@ -68,7 +68,7 @@ private:
         if (scratch_.size() <= text.size()) growScratch(text.size() + 1);
         if (!text.empty()) std::memcpy(scratch_.data(), text.data(), text.size());  // (an empty view may hold no address)
         scratch_[text.size()] = '\0';
-        PluginCallState& now = CurrentPluginCall;
+        PluginCallState& now = pluginCallInProgress();
         now.plugin = name_.c_str();
         now.entry = entryName;
         now.text = text.data();

@@ -75,8 +75,8 @@ namespace {
 // From now on a plug-in crash report names a script line by its place in `input`, for as long as
 // `input` lives; null goes back to the demo file's own lines.
 void nameCrashLinesBy(const DemoInput* input) {
-    CurrentPluginCall.writePlace = input ? writeCrashLine : nullptr;
-    CurrentPluginCall.placeData = input;
+    pluginCallInProgress().writePlace = input ? writeCrashLine : nullptr;
+    pluginCallInProgress().placeData = input;
 }
 }  // namespace
 
@@ -90,7 +90,7 @@ PreviewSession::PreviewSession(TDemo& demo, PreviewClock& clock, PrivateModules&
 PreviewSession::~PreviewSession() {
     // An inspection still running may wait for a compile that no frame will serve now.
     shaderCompiles_->Close();
-    if (input_ && CurrentPluginCall.placeData == &*input_) nameCrashLinesBy(nullptr);
+    if (input_ && pluginCallInProgress().placeData == &*input_) nameCrashLinesBy(nullptr);
 }
 
 int32_t PreviewSession::TimeNow() const { return clock_.TimeNow(demo_); }

@@ -127,8 +127,8 @@ int playDemo(const PlayDesc& given) {
     try {
         if (desc.prepare) desc.prepare(desc);
         if (desc.report.crashLine) {
-            CurrentPluginCall.writePlace = desc.report.crashLine;
-            CurrentPluginCall.placeData = desc.report.crashLineData;
+            pluginCallInProgress().writePlace = desc.report.crashLine;
+            pluginCallInProgress().placeData = desc.report.crashLineData;
         }
         exitCode = desc.hidden ? playHidden(desc, sound) : playInWindow(desc, sound);
     } catch (const std::exception& error) {
