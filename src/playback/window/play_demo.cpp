@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include "platform/audio/sdl_sound_library.h"
 #include "platform/fatal_signal.h"
@@ -35,9 +36,9 @@ std::unique_ptr<TDemo> makeDemo(const PlayDesc& desc, SoundLibrary& sound, std::
 // After the demo's end the demo is left alive on purpose: plug-ins may still hold on to what it
 // gave them, and the process is about to end.
 void keepUntilExit(std::unique_ptr<TDemo> demo) {
-    static TDemo* kept = nullptr;  // still reachable, so no leak check counts it
-    if (demo) kept = demo.release();
-    (void)kept;
+    // Still reachable, every one of them, so no leak check counts them; never destroyed.
+    static auto* kept = new std::vector<TDemo*>;
+    if (demo) kept->push_back(demo.release());
 }
 
 // The demo file plays as it is; an author who edited its source is told that it is not this.
