@@ -12,7 +12,7 @@
 // (model/demo_reader.h, CompileLayer), with no plug-in called and no music played. What each
 // plug-in and music file it names holds is asked of the probes the caller hands in
 // (InspectOptions): a program hands in the real ones, which load a plug-in in a child process
-// (platform/module_probe.h) and decode a music file whole (platform/audio/music_probe.h).
+// (platform/modules/module_probe.h) and decode a music file whole (platform/audio/music_probe.h).
 // Lines of a plug-in whose file is named shader.so are read as the shader plug-in reads them:
 // their shader files and the images those name are read here, and the shaders compiled by the
 // compiler handed in, if any (a note says they were not, where none is).
@@ -31,7 +31,7 @@
 #include "model/demo_model.h"
 #include "model/demo_reader.h"
 #include "platform/audio/music_probe.h"
-#include "platform/module_probe.h"
+#include "platform/modules/module_probe.h"
 #include "sound/sound.h"
 #include "diagnostics/track_report.h"
 

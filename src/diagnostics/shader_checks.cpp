@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "channel_image.h"
+#include "examples/plugins/shader/channel_image.h"
 #include "diagnostics/checks.h"
-#include "platform/module_loader.h"
-#include "shader_file.h"
-#include "shader_line.h"
-#include "shader_source.h"
+#include "platform/modules/module_loader.h"
+#include "examples/plugins/shader/shader_file.h"
+#include "examples/plugins/shader/shader_line.h"
+#include "examples/plugins/shader/shader_source.h"
 
 namespace {
 constexpr const char* kShaderPluginFile = "shader.so";

@@ -12,6 +12,6 @@
 // window layer was given (platform/gl_window.h).
 #pragma once
 
-#include "platform/tick.h"
+#include "platform/time/tick.h"
 
 using DemoTick = MillisecondTick;

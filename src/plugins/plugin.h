@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/module_loader.h"
+#include "platform/modules/module_loader.h"
 #include "plugins/plugin_call.h"
 #include "vantor2_plugin.h"
 

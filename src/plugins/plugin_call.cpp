@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/fatal_signal.h"
+#include "platform/signals/fatal_signal.h"
 
 namespace {
 // Constant-initialised, so a signal handler finds it whenever it comes.

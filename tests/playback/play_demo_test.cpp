@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "demo_text.h"
-#include "gl_test_window.h"
+#include "tests/support/fixtures/demo_text.h"
+#include "tests/support/displays/gl_test_window.h"
 #include "platform/audio/sdl_sound_library.h"
 #include "playback/demo.h"
 #include "playback/load_demo.h"
 #include "playback/window/play_demo.h"
-#include "plugin_calls.h"
-#include "stderr_capture.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/plugin_calls.h"
+#include "tests/support/processes/stderr_capture.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 
@@ -115,12 +115,12 @@ TEST_F(PlayHidden, AnErrorBeforeTheFramesIsSaidUnderTheProgramsNameAndEndsWithOn
     struct Case {
         const char* what;
         std::function<void(PlayDesc&)> change;
-        std::string said;
+        std::string message;  // said on standard error, behind the program's name
     };
-    const Case cases[] = {
-        {"a broken demo file", [](PlayDesc&) {}, std::string(kProgram) + ": " + readerSays + "\n"},
+    const std::vector<Case> cases = {
+        {"a broken demo file", [](PlayDesc&) {}, readerSays},
         {"the program's own set-up", [](PlayDesc& d) { d.prepare = [](PlayDesc&) { throw std::runtime_error("no output"); }; },
-         std::string(kProgram) + ": no output\n"},
+         "no output"},
     };
     for (const Case& c : cases) {
         PlayDesc d = desc;
@@ -128,7 +128,7 @@ TEST_F(PlayHidden, AnErrorBeforeTheFramesIsSaidUnderTheProgramsNameAndEndsWithOn
         seen.clear();
         StderrCapture capture;
         EXPECT_EQ(playDemo(d), 1) << c.what;
-        EXPECT_EQ(capture.take(), c.said) << c.what;
+        EXPECT_EQ(capture.take(), kProgram + (": " + c.message) + "\n") << c.what;
         EXPECT_TRUE(seen.empty()) << c.what << ": " << seen.front();
     }
 }
@@ -144,7 +144,7 @@ TEST_F(PlayHidden, StartedSayingNoEndsBeforeAnyFrameAndTheStaleNoteComesFirst) {
     StderrCapture capture;
     EXPECT_EQ(playDemo(desc), 1);
     EXPECT_EQ(seen, std::vector<std::string>{"started"});
-    EXPECT_EQ(capture.take(), std::string(kProgram) + ": data/demo.file is older than demo.toml: run vantor2-demo build\n");
+    EXPECT_EQ(capture.take(), "vantor2-test: data/demo.file is older than demo.toml: run vantor2-demo build\n");
 
     desc.report.staleNote = false;
     EXPECT_EQ(playDemo(desc), 1);

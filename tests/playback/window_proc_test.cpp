@@ -6,12 +6,12 @@
 #include <cmath>
 #include <vector>
 
-#include "gl_test_window.h"
+#include "tests/support/displays/gl_test_window.h"
 #include "playback/demo.h"
 #include "playback/window/frame_rate.h"
 #include "playback/window/player_window.h"
-#include "platform/virtual_keys.h"
-#include "recording_sound_library.h"
+#include "platform/window/virtual_keys.h"
+#include "tests/support/fixtures/recording_sound_library.h"
 
 namespace {
 

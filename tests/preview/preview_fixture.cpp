@@ -1,4 +1,4 @@
-#include "preview_fixture.h"
+#include "tests/preview/preview_fixture.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
 #include "playback/demo.h"
 #include "playback/window/frame_rate.h"
 #include "playback/window/player_window.h"
-#include "platform/gl_window.h"
-#include "platform/virtual_keys.h"
+#include "platform/window/gl_window.h"
+#include "platform/window/virtual_keys.h"
 
 void PlayerWindow::renderFrame() {
     ShellState& s = state_;

@@ -1,5 +1,5 @@
-#include "platform/gl_window.h"
-#include "platform/message_box.h"
+#include "platform/window/gl_window.h"
+#include "platform/window/message_box.h"
 #include "playback/demo.h"
 #include "playback/window/frame_rate.h"
 #include "playback/window/player_window.h"

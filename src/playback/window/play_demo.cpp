@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/audio/sdl_sound_library.h"
-#include "platform/fatal_signal.h"
+#include "platform/signals/fatal_signal.h"
 #include "playback/demo.h"
 #include "playback/load_demo.h"
 #include "playback/stale_demo_file.h"

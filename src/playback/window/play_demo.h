@@ -32,9 +32,9 @@
 #include <string>
 
 #include "common/demo_file_error.h"
-#include "platform/device_context.h"
-#include "platform/fatal_signal.h"
-#include "platform/module_loader.h"
+#include "platform/window/device_context.h"
+#include "platform/signals/fatal_signal.h"
+#include "platform/modules/module_loader.h"
 #include "playback/demo_tick.h"
 #include "playback/load_demo.h"
 #include "playback/window/author_report.h"
