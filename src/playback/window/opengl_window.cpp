@@ -17,6 +17,12 @@ intptr_t openWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam,
 
 }  // namespace
 
+// What the window layer still sends after this is gone (nothing the player ends with) gets the
+// default processing.
+PlayerWindow::~PlayerWindow() {
+    if (g_open == this) g_open = nullptr;
+}
+
 bool PlayerWindow::fail(const char* message) {
     close();  // first, so the desktop's mode and cursor are back for the box
     ShowErrorMessage(message);

@@ -10,5 +10,3 @@ PlayerWindow::PlayerWindow(PlayHooks hooks, bool showFps) {
     state_.Hooks = std::move(hooks);
     state_.ShowFps = showFps;
 }
-
-PlayerWindow::~PlayerWindow() = default;
