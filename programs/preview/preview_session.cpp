@@ -86,6 +86,15 @@ DemoReport inspectDemo(InspectedDemo demo, const ModuleProbes& modules, ShaderCo
 }
 }  // namespace
 
+namespace {
+// From now on a plug-in crash report names a script line by its place in `input`, for as long as
+// `input` lives; null goes back to the demo file's own lines.
+void nameCrashLinesBy(const DemoInput* input) {
+    pluginCallInProgress().writePlace = input ? writeCrashLine : nullptr;
+    pluginCallInProgress().placeData = input;
+}
+}  // namespace
+
 PreviewSession::PreviewSession(TDemo& demo, PreviewClock& clock, PrivateModules& modules, std::string demoFile,
                                std::function<void(const std::string&)> say)
     : demo_(demo), clock_(clock), modules_(modules), demoFile_(std::move(demoFile)), say_(std::move(say)),
@@ -96,7 +105,7 @@ PreviewSession::PreviewSession(TDemo& demo, PreviewClock& clock, PrivateModules&
 PreviewSession::~PreviewSession() {
     // An inspection still running may wait for a compile that no frame will serve now.
     shaderCompiles_->Close();
-    if (read_ && CurrentPluginCall.placeData == &read_->input) NameCrashLinesBy(nullptr);
+    if (read_ && pluginCallInProgress().placeData == &read_->input) nameCrashLinesBy(nullptr);
 }
 
 int32_t PreviewSession::TimeNow() const { return clock_.TimeNow(demo_); }
@@ -216,7 +225,7 @@ void PreviewSession::ReloadDemo() {
         // The lines of the plans made from now on are its lines. Assigned in place, so that the
         // crash report's pointer to the input stays good throughout.
         read_ = Reading{std::move(*input), std::move(lines)};
-        NameCrashLinesBy(&read_->input);
+        nameCrashLinesBy(&read_->input);
         // New music is opened as the player opens it; the music player starts it with the next
         // frame, from its beginning, and the frame after puts it at the demo's time.
         if (demo_.model().MusicFile != old.MusicFile && !demo_.model().MusicFile.empty()) {

@@ -7,9 +7,11 @@
 //     DemoModel model = ReadDemo("demo.toml", input, &lines);
 //     // (throws DemoFileError or DemoSourceError, whose places name the author's file)
 //     demo.ReplaceModel(std::move(model));
-//     NameCrashLinesBy(*input);                          // a crash report names the source's lines
+//     desc.report.crashLine = writeCrashLine;            // a crash report names the source's lines
+//     desc.report.crashLineData = &*input;               // (playback/window/play_demo.h)
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +24,8 @@
 // given, gets the reader's record of them (model/demo_reader.h), for the inspector's checks.
 DemoModel ReadDemo(const std::string& path, std::optional<DemoInput>& input, DemoSourceLines* lines = nullptr);
 
-// From now on a plug-in crash report names a script line by its place in `input` ("demo.toml:34:3",
-// or "data/demo.file:12"), for as long as `input` lives; NameCrashLinesBy(nullptr) goes back to
-// the demo file's own lines.
-void NameCrashLinesBy(const DemoInput* input);
+class SignalText;
+
+// How a plug-in crash report names a script line: by its place in the DemoInput at `input`
+// ("demo.toml:34:3", or "data/demo.file:12"). Runs in the signal handler: nothing that allocates.
+void writeCrashLine(SignalText& out, int32_t line, const void* input);
