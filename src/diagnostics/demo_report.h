@@ -32,6 +32,7 @@
 #include "model/demo_reader.h"
 #include "platform/audio/music_probe.h"
 #include "platform/module_probe.h"
+#include "plugins/plugin_exports.h"
 #include "sound/sound.h"
 #include "diagnostics/track_report.h"
 
@@ -140,9 +141,6 @@ struct InspectOptions {
     // data/controllers.txt of the working directory.
     std::optional<ControllerText> controllers;
 };
-
-// The six exports a plug-in may have, in the order reports list them.
-const std::vector<std::string>& PluginExportNames();
 
 // Throws std::invalid_argument when a probe is missing.
 DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& options);

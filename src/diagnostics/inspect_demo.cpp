@@ -40,12 +40,6 @@ void compile(DemoReport& report, LineCheck& lines, SceneCheck& scenes, std::vect
 }
 }  // namespace
 
-const std::vector<std::string>& PluginExportNames() {
-    static const std::vector<std::string> names = {"InitDLL",      "AssignController", "setTimeDLL",
-                                                   "getBlockInfo", "ExecuteDLL",       "FreeDLL"};
-    return names;
-}
-
 bool PluginReport::hasExport(std::string_view exportName) const {
     return std::find(probe.exports.begin(), probe.exports.end(), exportName) != probe.exports.end();
 }

@@ -316,12 +316,8 @@ void PreviewSession::startInspecting() {
         probe.found = module.isloaded();
         probe.outcome = module.isloaded() ? ModuleProbe::Outcome::Loaded : ModuleProbe::Outcome::NotLoaded;
         probe.error = module.LoadError();
-        const Vantor2Entry entries[] = {module.InitEntry, module.ControllerEntry, module.SetTimeEntry,
-                                        module.BlockInfoEntry, module.ExecuteEntry, module.FreeEntry};
-        const char* names[] = {"InitDLL", "AssignController", "setTimeDLL", "getBlockInfo", "ExecuteDLL", "FreeDLL"};
-        for (const std::string& wanted : PluginExportNames())
-            for (size_t e = 0; e < std::size(names); ++e)
-                if (wanted == names[e] && entries[e]) probe.exports.push_back(wanted);
+        for (PluginExport e : kPluginExports)
+            if (module.Entry(e)) probe.exports.push_back(PluginExportName(e));
         modules.emplace(std::string(registry.Names.Items()[i]), std::move(probe));
     }
     inspecting_ = std::make_shared<Inspection>();
