@@ -51,7 +51,13 @@ bool anyPluginNames(const DemoModel& model) {
 }
 }  // namespace
 
-void TDemo::LoadFromFile(const std::string& fileName) {
+void TDemo::LoadFromFile(const std::string& fileName) { readFile(fileName, ReadDemoFile); }
+
+// LoadHeader's read is LoadFromFile's with only its headerRead and place, which is how the
+// model's read as the player starts reads the header alone.
+void TDemo::Load(const std::string& fileName) { readFile(fileName, ReadDemoAsPlayer); }
+
+void TDemo::readFile(const std::string& fileName, ModelRead read) {
     fileName_ = fileName;
     CurrentPluginCall.demoFile = fileName_.c_str();
 
@@ -89,7 +95,7 @@ void TDemo::LoadFromFile(const std::string& fileName) {
         sourceLinesRead_ = true;
         lines = sourceLines_.get();
     }
-    ReadDemoFile(fileName, Model, hooks, lines);
+    read(fileName, Model, hooks, lines);
 }
 
 void TDemo::LoadPlugins() {
