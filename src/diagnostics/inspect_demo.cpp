@@ -116,7 +116,7 @@ DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& option
     CheckPlugins(report, options);  // the player loads the names read before an error too
     // A demo cut short by an input error holds half-read scenes: what they lack says nothing.
     lines.finish();
-    CheckShaders(report, options);
+    CheckPluginLines(report, options);
     if (report.read) scenes.finish();
     CheckTracks(report, options.controllers ? *options.controllers : ReadControllerText(), trackMentions);
 

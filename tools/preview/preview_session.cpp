@@ -46,9 +46,9 @@ using ModuleProbes = std::map<std::string, ModuleProbe, std::less<>>;
 // other failure, is its one problem: on a thread of its own, nothing else may catch it.
 DemoReport inspectDemo(const std::string& file, const ModuleProbes& modules, ShaderCompileQueue& shaders) {
     InspectOptions options;
-    options.compileShader = [&shaders](const std::string& shader, const std::string& text) {
+    options.lineChecks = {ShaderLineCheck([&shaders](const std::string& shader, const std::string& text) {
         return shaders.Compile(shader, text);
-    };
+    })};
     options.probeMusic = [](const std::string& music) { return ProbeMusicFile(music.c_str()); };
     options.probeModule = [&modules](std::string_view name) {
         const auto found = modules.find(name);
@@ -327,7 +327,7 @@ void PreviewSession::startInspecting() {
         DemoReport report = inspectDemo(file, modules, *queue);
         job->problems = std::move(report.problems);
         job->length = report.length;
-        for (const std::string& shader : report.shaderFiles) job->shaderFiles.push_back(normalPath(shader));
+        for (const std::string& shader : report.checkedFiles) job->shaderFiles.push_back(normalPath(shader));
         job->done.store(true, std::memory_order_release);
     }).detach();
 }
