@@ -67,9 +67,9 @@ DispatchDemo::DispatchDemo(DispatchShape shape) {
     // The same exports of the same modules, found once.
     std::vector<const TPlugin*> modules;
     for (const std::string& name : plugins) {
-        const int32_t index = demo.PluginRegistry.IndexOf(name);
+        const int32_t index = demo.plugins().IndexOf(name);
         if (index < 0) throw std::runtime_error("the no-op plug-in " + name + " did not load");
-        modules.push_back(demo.PluginRegistry.Modules()[index].get());
+        modules.push_back(demo.plugins().Modules()[index].get());
     }
     for (int i = 0; i < shape.scenes; ++i) {
         for (const TPlugin* m : modules) addCall(baseline, m->SetTimeEntry, kTimeText);

@@ -116,7 +116,7 @@ void BM_PreviewSeek(benchmark::State& state) {
     {
         PreviewSession session(*Shell.Demo, clock, modules, kDemoFile);
         const std::string noop = std::string(BENCH_PLUGIN_DIR) + "/noop.so";
-        TPlugins& registry = Shell.Demo->PluginRegistry;
+        TPlugins& registry = Shell.Demo->editPlugins();
         registry.Add(noop);
         const int32_t noopSlot = registry.ModuleCount() - 1;
         for (int i = 0; i < 30; ++i) timedFrame();  // the music starts, the plans are made
@@ -167,8 +167,8 @@ void BM_PreviewOverlay(benchmark::State& state) {
         // work (the watch, the loop, the shaders its inspection wants compiled); after it, drawing.
         Shell.Hooks.beforeFrame = [&session](TDemo&) { session.BeforeFrame(); };
         Shell.Hooks.afterFrame = [&session](TDemo& demo, int32_t framesPerSecond) {
-            DrawReloadErrors(*demo.Renderer, session);
-            if (session.OverlayVisible()) DrawOverlay(*demo.Renderer, session, framesPerSecond);
+            DrawReloadErrors(*demo.renderer(), session);
+            if (session.OverlayVisible()) DrawOverlay(*demo.renderer(), session, framesPerSecond);
         };
         session.Key(preview_keys::kTab, false);
         // The music starts, the plans are made, and the inspection's findings are in.

@@ -1,8 +1,10 @@
 #include "playback/demo.h"
 
+#include "playback/load_findings.h"
 #include "platform/tick.h"
 
-TDemo::TDemo(SoundLibrary& soundLibrary, DemoTick tick) : Sound(soundLibrary), tick_(tick) {
+TDemo::TDemo(SoundLibrary& soundLibrary, DemoTick tick)
+    : Sound(soundLibrary), tick_(tick), findings_(std::make_unique<LoadFindings>(Model, PluginRegistry, Sound, fileName_)) {
     BeginTimerPeriod();  // held until the demo is destroyed
     CurrentPluginCall.time = &CurrentTime;  // the demo that plays is the one made last
 }
@@ -14,12 +16,13 @@ TDemo::~TDemo() {
     // music is neither stopped nor closed. Then the timer resolution is given back, and only
     // then is the renderer destroyed. No plug-in is called or unloaded.
     EndTimerPeriod();
-    if (HasRenderer) Renderer.reset();
+    Renderer.reset();
 }
 
 void TDemo::AddScene(std::string_view name) { Model.AddScene(name); }
 
 void TDemo::SetRenderer(DeviceContext dc) {
     Renderer = std::make_unique<TRendererGL>(dc);
-    HasRenderer = true;
 }
+
+void TDemo::setReport(LoadReport report) { findings_->setReport(std::move(report)); }

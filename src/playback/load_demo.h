@@ -7,9 +7,9 @@
 //     LoadDemo(demo, dc, "data/demo.file"); // throws DemoFileError
 //     demo.Start();                         // the clock starts here, after loading
 //     for (;;) {
-//         demo.Renderer->BeginFrame();      // clear, model-view reset
+//         demo.renderer()->BeginFrame();    // clear, model-view reset
 //         const bool goesOn = demo.PlayFrame();
-//         demo.Renderer->EndFrame();        // swap, flush
+//         demo.renderer()->EndFrame();      // swap, flush
 //         if (!goesOn) break;
 //     }
 //

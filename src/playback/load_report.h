@@ -1,7 +1,9 @@
 // load_report.h: what the player tells a demo's author about loading it.
 //
-//     demo.Report.say = [](const std::string& finding) { std::fprintf(stderr, "vantor2-player: %s\n", finding.c_str()); };
-//     demo.Report.whyMusicDidNotOpen = [&library] { return library.lastOpenError(); };
+//     LoadReport report;
+//     report.say = [](const std::string& finding) { std::fprintf(stderr, "vantor2-player: %s\n", finding.c_str()); };
+//     report.whyMusicDidNotOpen = [&library] { return library.lastOpenError(); };
+//     demo.setReport(std::move(report));  // before loading
 //
 // TDemo says, once each, while loading and preparing and never in a frame:
 //

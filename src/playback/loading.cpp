@@ -1,29 +1,25 @@
 // Loading a demo as the player does: the demo file reader fills the model, and its hooks start
 // the loading music, draw the loading frames, and open the demo music and load the plug-ins at
 // the end.
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "common/string_collection.h"
 #include "model/demo_reader.h"
 #include "playback/demo.h"
+#include "playback/load_findings.h"
 #include "renderers/loading_screen.h"
 
 namespace {
 // The header's lines of the two music files.
 constexpr int32_t kMusicLine = 2;
 constexpr int32_t kLoadingMusicLine = 3;
-// Up to this size a demo file has its lines noted while it is read, when there is a report to
-// make: it costs a few percent of the reading, which only files of tens of megabytes would feel.
-constexpr uintmax_t kNoteLinesUpTo = uintmax_t{4} << 20;
 }  // namespace
 
 void TDemo::startLoadingMusic() {
     // The header is read twice (by LoadHeader and LoadFromFile); the loading music starts once.
     if (!Model.LoadingMusicFile.empty() && Model.LoadingMusicFile != Sound.FileName()) {
         Sound.Load(Model.LoadingMusicFile);
-        reportMusic(Model.LoadingMusicFile, kLoadingMusicLine, "loading music");
+        findings_->music(Model.LoadingMusicFile, kLoadingMusicLine, "loading music");
         Sound.Play();
     }
 }
@@ -38,7 +34,7 @@ void TDemo::LoadHeader(const std::string& fileName) {
     CurrentPluginCall.demoFile = fileName_.c_str();
     DemoReadHooks hooks;
     hooks.headerRead = [this] { startLoadingMusic(); };
-    hooks.place = Report.place;
+    hooks.place = findings_->report().place;
     ReadDemoHeader(fileName, Model, hooks);
 }
 
@@ -76,26 +72,19 @@ void TDemo::readFile(const std::string& fileName, ModelRead read) {
     hooks.headerRead = [this] { startLoadingMusic(); };
     hooks.sceneStarting = [this] { DrawLoadingProgress(""); };  // before the scene is read
     hooks.pluginNamed = [&namesRead](std::string_view name) { namesRead.Add(name); };
-    hooks.place = Report.place;
+    hooks.place = findings_->report().place;
     hooks.finished = [&](bool complete) {
         if (!Model.MusicFile.empty()) {
             Sound.Load(Model.MusicFile);  // opened, started by the first frame
-            reportMusic(Model.MusicFile, kMusicLine, "music");
+            findings_->music(Model.MusicFile, kMusicLine, "music");
         }
         if (complete && onlyNamesRead)
             for (int32_t i = 0; i < namesRead.Count(); ++i) PluginRegistry.Add(namesRead.Items()[i]);
         else
             LoadPlugins();
-        reportPlugins(firstModule);
+        findings_->plugins(firstModule);
     };
-    DemoSourceLines* lines = nullptr;
-    std::error_code error;
-    if (Report.say && !sourceLinesRead_ && std::filesystem::file_size(fileName, error) <= kNoteLinesUpTo && !error) {
-        sourceLines_ = std::make_unique<DemoSourceLines>();
-        sourceLinesRead_ = true;
-        lines = sourceLines_.get();
-    }
-    read(fileName, Model, hooks, lines);
+    read(fileName, Model, hooks, findings_->linesToNote(fileName));
 }
 
 void TDemo::LoadPlugins() {
@@ -109,9 +98,7 @@ void TDemo::LoadPlugins() {
 DemoModel TDemo::ReplaceModel(DemoModel&& model) {
     DemoModel old = std::exchange(Model, std::move(model));
     plans_.clear();
-    blockTexts_.clear();
-    sourceLines_.reset();  // the lines of the old file
-    sourceLinesRead_ = false;
+    findings_->forgetLines();  // the lines of the old file
 
     // What LoadPlugins does, each name offered once: the registry ignores names it has seen, and
     // asking it again for every layer's names costs a good part of a large demo's reload.
@@ -123,17 +110,16 @@ DemoModel TDemo::ReplaceModel(DemoModel&& model) {
                 if (named.insert(layer->Effect.Plugins.Items()[i]).second) PluginRegistry.Add(layer->Effect.Plugins.Items()[i]);
     for (int32_t i = 0; i < PluginRegistry.ModuleCount(); ++i)
         PluginRegistry.SetRetired(i, !named.contains(PluginRegistry.Names.Items()[i]));
-    reportPlugins(firstModule);
+    findings_->plugins(firstModule);
 
-    noteMissedWords_ = static_cast<bool>(Report.say);
+    findings_->beginMissedWords();
     for (int32_t i = 0; i < SceneCount(); ++i) RunScene(i);
-    noteMissedWords_ = false;
-    reportMissedWords();
+    findings_->endMissedWords();
     return old;
 }
 
 void TDemo::DrawLoadingProgress(std::string_view) {
-    if (!HasRenderer || Model.FileSceneCount < 1) return;
+    if (!Renderer || Model.FileSceneCount < 1) return;
     ++LoadSteps;
     DrawLoadingScreen(*Renderer, Model.LoadingText, ComputeLoadingProgress(LoadSteps, Model.FileSceneCount));
 }

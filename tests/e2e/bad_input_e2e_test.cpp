@@ -59,9 +59,9 @@ Verdict readerVerdict() {
         verdict.error = e.what();
     }
     SetModuleOpener(nullptr, nullptr);
-    if (!verdict.error.empty() || demo.PluginRegistry.Names.IndexOf("cube") < 0) return verdict;
+    if (!verdict.error.empty() || demo.plugins().Names.IndexOf("cube") < 0) return verdict;
     verdict.cubeLoaded = true;
-    for (const auto& scene : demo.Model.Scenes)
+    for (const auto& scene : demo.model().Scenes)
         if (scene->FindBlock(50, 1) >= 0)
             for (const auto& layer : scene->Layers)
                 if (layer->Effect.CompiledStack.IndexOf("cube 2.5") >= 0) verdict.cubeFrames = true;

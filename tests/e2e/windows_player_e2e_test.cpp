@@ -270,7 +270,10 @@ TEST(WindowsPlayer, TheExampleDemoPlaysToItsEndAndItsWindowShowsThePicture) {
     };
     Kind kinds[] = {
         {"red boxes", [](const Rgb& p) { return p.r > 150 && p.g < 110 && p.b < 110; }},
-        {"blue boxes", [](const Rgb& p) { return p.b > 150 && p.r < 110 && p.g < 140; }},
+        // The blue boxes all turn alike, and at some angles no face of theirs is lit into a
+        // narrow band of blue; the face lit most (at least 1/sqrt(3) of the light) always has a
+        // strong blue well above its green, which the sky's dusk never reaches.
+        {"blue boxes", [](const Rgb& p) { return p.b > 150 && p.r < 120 && p.b > p.g + 60; }},
         {"white cube and caption", [](const Rgb& p) { return p.r > 230 && p.g > 230 && p.b > 230; }},
         {"gold scroller", [](const Rgb& p) { return p.r > 200 && p.g > 160 && p.b < 140; }},
     };

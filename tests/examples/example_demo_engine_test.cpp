@@ -27,8 +27,8 @@ TEST(ExampleDemoInTheEngine, OpensItsMusicBringsEveryLineAndEndsAt46Seconds) {
     RecordingSoundLibrary library;
     TDemo demo(library);
     LoadDemo(demo);
-    EXPECT_EQ(demo.Model.FileSceneCount, 10);
-    EXPECT_EQ(demo.Model.LoadingText, "Loading the Vantor2 demo, please wait...");
+    EXPECT_EQ(demo.model().FileSceneCount, 10);
+    EXPECT_EQ(demo.model().LoadingText, "Loading the Vantor2 demo, please wait...");
     const std::string sound = testing::PrintToString(library.calls);
     EXPECT_NE(sound.find("songLoad(data/loading.xm)"), std::string::npos) << sound;
     EXPECT_NE(sound.find("streamOpen(data/music.ogg"), std::string::npos) << sound;

@@ -15,7 +15,7 @@ uint32_t g_tick = 0;
 
 std::string checkShape(const TDemo& demo) {
     if (demo.SceneCount() < 1) return "the demo lost its first scene";
-    for (const auto& scene : demo.Model.Scenes) {
+    for (const auto& scene : demo.model().Scenes) {
         if (scene->LayerCount() < 1) return "a scene without a layer";
         for (const auto& layer : scene->Layers) {
             const TFX& fx = layer->Effect;

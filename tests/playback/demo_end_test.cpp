@@ -106,13 +106,13 @@ TEST_P(DemoEndAgainstPlayback, TheEndIsTheFirstFrameThatStopsTheDemo) {
         if (!demo.PlayFrame()) stopped = t;
     }
     EXPECT_EQ(stopped, GetParam().end);
-    EXPECT_EQ(DemoEndMs(demo.Model), GetParam().end);
+    EXPECT_EQ(DemoEndMs(demo.model()), GetParam().end);
     // As the inspector asks it, with each scene's answer found while compiling; a list that is
     // not one for each scene is not trusted.
     std::vector<bool> sceneEnds;
-    for (const auto& scene : demo.Model.Scenes) sceneEnds.push_back(SceneEndsDemo(*scene));
-    EXPECT_EQ(DemoEndMs(demo.Model, sceneEnds), GetParam().end);
-    EXPECT_EQ(DemoEndMs(demo.Model, std::vector<bool>(sceneEnds.size() + 1, true)), GetParam().end);
+    for (const auto& scene : demo.model().Scenes) sceneEnds.push_back(SceneEndsDemo(*scene));
+    EXPECT_EQ(DemoEndMs(demo.model(), sceneEnds), GetParam().end);
+    EXPECT_EQ(DemoEndMs(demo.model(), std::vector<bool>(sceneEnds.size() + 1, true)), GetParam().end);
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, DemoEndAgainstPlayback, testing::ValuesIn(kEndCases),

@@ -10,8 +10,8 @@ TEST(DemoLifetime, ANewDemoTouchesNoMusicAndLoadsNoPlugin) {
     RecordingSoundLibrary library;
     TDemo demo(library);
     demo.AddScene("New Scene");
-    EXPECT_EQ(demo.PluginRegistry.ModuleCount(), 0);
-    EXPECT_FALSE(demo.Sound.Loaded());
+    EXPECT_EQ(demo.plugins().ModuleCount(), 0);
+    EXPECT_FALSE(demo.music().Loaded());
     EXPECT_EQ(library.calls, std::vector<std::string>{});
 }
 
@@ -20,8 +20,8 @@ TEST(DemoLifetime, DestroyingTheDemoNeitherStopsNorClosesItsMusic) {
     {
         TDemo demo(library);
         demo.AddScene("New Scene");
-        demo.Sound.Load("music.ogg");
-        demo.Sound.Play();
+        demo.controlMusic().Load("music.ogg");
+        demo.controlMusic().Play();
         ASSERT_FALSE(library.calls.empty());
         library.calls.clear();
     }

@@ -72,14 +72,14 @@ protected:
 TEST_F(DemoReader, ReadsTheIntroDemo) {
     installTestPlugin("recorder.so", "cube");
     load(kIntroDemo);
-    EXPECT_EQ(demo.Model.HeaderText1, "Title");
-    EXPECT_EQ(demo.Model.MusicFile, "music.ogg");
-    EXPECT_EQ(demo.Model.LoadingMusicFile, "loading.xm");
-    EXPECT_EQ(demo.Model.LoadingText, "Please wait");
-    EXPECT_EQ(demo.Model.HeaderText5, "");
-    EXPECT_EQ(demo.Model.FileSceneCount, 1);
+    EXPECT_EQ(demo.model().HeaderText1, "Title");
+    EXPECT_EQ(demo.model().MusicFile, "music.ogg");
+    EXPECT_EQ(demo.model().LoadingMusicFile, "loading.xm");
+    EXPECT_EQ(demo.model().LoadingText, "Please wait");
+    EXPECT_EQ(demo.model().HeaderText5, "");
+    EXPECT_EQ(demo.model().FileSceneCount, 1);
     ASSERT_EQ(demo.SceneCount(), 1);
-    const TDemoScene& scene = *demo.Model.Scenes[0];
+    const TDemoScene& scene = *demo.model().Scenes[0];
     EXPECT_EQ(scene.Name, "Intro");
     EXPECT_EQ(scene.Blocks, (ADemoBlock{{0, 1000}}));
     ASSERT_EQ(scene.LayerCount(), 1);
@@ -102,10 +102,10 @@ TEST_F(DemoReader, ReadsTheIntroDemo) {
                                     "songPlay(1)", "songStop(1)", "songFree(1)", "close()", "setOutput(2)",
                                     "init(44100,32,0)", "streamOpen(music.ogg,8193,0,0)=2",
                                     "streamSetSyncCallback(2)"}));
-    EXPECT_FALSE(demo.Sound.Playing());
+    EXPECT_FALSE(demo.music().Playing());
     EXPECT_EQ(readPluginCalls(), (std::vector<PluginCall>{{"cube", "InitDLL", ""},
                                                           {"cube", "AssignController", "data/controllers.txt"}}));
-    EXPECT_EQ(demo.LoadSteps, 0);  // no renderer, no loading frame
+    EXPECT_EQ(demo.loadSteps(), 0);  // no renderer, no loading frame
 }
 
 TEST_F(DemoReader, ASceneCountOfZeroOrLessKeepsTheFirstScene) {
@@ -115,11 +115,11 @@ TEST_F(DemoReader, ASceneCountOfZeroOrLessKeepsTheFirstScene) {
         d.AddScene("New Scene");
         writeFile("data/demo.file", joinLines(header() + Lines{count, "ignored"}));
         d.LoadFromFile("data/demo.file");
-        EXPECT_EQ(d.Model.FileSceneCount, std::stoi(count));
+        EXPECT_EQ(d.model().FileSceneCount, std::stoi(count));
         ASSERT_EQ(d.SceneCount(), 1);
-        EXPECT_EQ(d.Model.Scenes[0]->Name, "New Scene");
-        EXPECT_EQ(d.Model.Scenes[0]->Layers[0]->Name, "New Layer");
-        EXPECT_EQ(d.PluginRegistry.ModuleCount(), 0);
+        EXPECT_EQ(d.model().Scenes[0]->Name, "New Scene");
+        EXPECT_EQ(d.model().Scenes[0]->Layers[0]->Name, "New Layer");
+        EXPECT_EQ(d.plugins().ModuleCount(), 0);
     }
 }
 
@@ -127,12 +127,12 @@ TEST_F(DemoReader, LayerCountsDecideWhichLayersAreNamedAndAdded) {
     load(header() + Lines{"2", "One", "0", "3"} + layer("A") + layer("B") + layer("C") +
          Lines{"Two", "0", "0"});
     ASSERT_EQ(demo.SceneCount(), 2);
-    const TDemoScene& one = *demo.Model.Scenes[0];
+    const TDemoScene& one = *demo.model().Scenes[0];
     ASSERT_EQ(one.LayerCount(), 3);
     EXPECT_EQ(one.Layers[0]->Name, "A");
     EXPECT_EQ(one.Layers[1]->Name, "B");
     EXPECT_EQ(one.Layers[2]->Name, "C");
-    const TDemoScene& two = *demo.Model.Scenes[1];
+    const TDemoScene& two = *demo.model().Scenes[1];
     EXPECT_EQ(two.Name, "Two");
     ASSERT_EQ(two.LayerCount(), 1);
     EXPECT_EQ(two.Layers[0]->Name, "New Layer");
@@ -146,19 +146,19 @@ TEST_F(DemoReader, ADemoWithoutItsFirstSceneGetsOneInsteadOfFailing) {
                                           Lines{"Two", "0", "1"} + layer("C")));
     bare.LoadFromFile("data/demo.file");
     ASSERT_EQ(bare.SceneCount(), 2);
-    EXPECT_EQ(bare.Model.Scenes[0]->Name, "One");
-    ASSERT_EQ(bare.Model.Scenes[0]->LayerCount(), 2);
-    EXPECT_EQ(bare.Model.Scenes[0]->Layers[1]->Name, "B");
-    EXPECT_EQ(bare.Model.Scenes[1]->Layers[0]->Name, "C");
+    EXPECT_EQ(bare.model().Scenes[0]->Name, "One");
+    ASSERT_EQ(bare.model().Scenes[0]->LayerCount(), 2);
+    EXPECT_EQ(bare.model().Scenes[0]->Layers[1]->Name, "B");
+    EXPECT_EQ(bare.model().Scenes[1]->Layers[0]->Name, "C");
 }
 
 TEST_F(DemoReader, IntegersSkipBlankLinesAndAcceptSignsAndHexadecimal) {
     load(header() + Lines{"", "  1  extra words", "S", "\t4 blocks", "+7", "-3", "$10", "-$10", "0x7fffffff",
                           "x8", "-2147483648", "0", "-1"});
     ASSERT_EQ(demo.SceneCount(), 1);
-    EXPECT_EQ(demo.Model.Scenes[0]->Blocks,
+    EXPECT_EQ(demo.model().Scenes[0]->Blocks,
               (ADemoBlock{{7, -3}, {16, -16}, {2147483647, 8}, {-2147483647 - 1, 0}}));
-    EXPECT_EQ(demo.Model.Scenes[0]->LayerCount(), 1);
+    EXPECT_EQ(demo.model().Scenes[0]->LayerCount(), 1);
 }
 
 TEST_F(DemoReader, VariableRecordsHoldFlagsLastIndexAndAlternatingTexts) {
@@ -175,7 +175,7 @@ TEST_F(DemoReader, VariableRecordsHoldFlagsLastIndexAndAlternatingTexts) {
                   joinLines(header() + Lines{"1", "S", "0", "1", "L", "1", c.flag, "0", "260", "v", "a", "b", "c",
                                              "d", "e", "f", "g", "h", "-1", "-1", "-1"}));
         d.LoadFromFile("data/demo.file");
-        const RVariable& v = d.Model.Scenes[0]->Layers[0]->Effect.Variables.Variables[0];
+        const RVariable& v = d.model().Scenes[0]->Layers[0]->Effect.Variables.Variables[0];
         EXPECT_EQ(v.FlagA, c.value) << c.flag;
         EXPECT_FALSE(v.FlagB);
         EXPECT_EQ(v.LastIndex, 4);  // the low eight bits of 260
@@ -193,7 +193,7 @@ TEST_F(DemoReader, CollectionsStoreTheirLinesAsTheirFlagAllows) {
                           "2", "cube", "cube", "",         // Plugins stores a name once
                           "-1",                            // LoadingStack: no line read
                           "Next"});
-    const TFX& fx = demo.Model.Scenes[0]->Layers[0]->Effect;
+    const TFX& fx = demo.model().Scenes[0]->Layers[0]->Effect;
     EXPECT_EQ(fx.Variables.Count(), -1);
     EXPECT_TRUE(fx.Variables.Variables.empty());
     EXPECT_EQ(fx.MainStack.Items(), (Lines{"cube 1", "cube 1", ""}));
@@ -205,22 +205,22 @@ TEST_F(DemoReader, AFileThatEndsEarlyPadsWhatItStillOwes) {
     // Cut off inside the second block of three, with two more scenes announced.
     load(header() + Lines{"3", "First", "3", "10", "20", "30"});
     ASSERT_EQ(demo.SceneCount(), 3);
-    EXPECT_EQ(demo.Model.Scenes[0]->Name, "First");
-    EXPECT_EQ(demo.Model.Scenes[0]->Blocks, (ADemoBlock{{10, 20}, {30, 0}, {0, 0}}));
-    for (const auto& scene : demo.Model.Scenes) {
+    EXPECT_EQ(demo.model().Scenes[0]->Name, "First");
+    EXPECT_EQ(demo.model().Scenes[0]->Blocks, (ADemoBlock{{10, 20}, {30, 0}, {0, 0}}));
+    for (const auto& scene : demo.model().Scenes) {
         ASSERT_EQ(scene->LayerCount(), 1);
         EXPECT_EQ(scene->Layers[0]->Name, "New Layer");
     }
     for (int i = 1; i < 3; ++i) {
-        EXPECT_EQ(demo.Model.Scenes[i]->Name, "");
-        EXPECT_EQ(demo.Model.Scenes[i]->BlockCount(), 0);
+        EXPECT_EQ(demo.model().Scenes[i]->Name, "");
+        EXPECT_EQ(demo.model().Scenes[i]->BlockCount(), 0);
     }
 }
 
 TEST_F(DemoReader, TheEndOfFileByteEndsTheFileWhereItStands) {
     load(header() + Lines{"1", "Scene", "1", "5", "6\x1A" "7", "1", "Layer"});
-    EXPECT_EQ(demo.Model.Scenes[0]->Blocks, (ADemoBlock{{5, 6}}));
-    EXPECT_EQ(demo.Model.Scenes[0]->Layers[0]->Name, "New Layer");
+    EXPECT_EQ(demo.model().Scenes[0]->Blocks, (ADemoBlock{{5, 6}}));
+    EXPECT_EQ(demo.model().Scenes[0]->Layers[0]->Name, "New Layer");
 }
 
 TEST_F(DemoReader, CountsTheFileCannotFillStopTheReadingBeforeAnythingIsPadded) {
@@ -296,7 +296,7 @@ TEST_F(DemoReader, AnErrorStillClosesOpensTheDemoMusicAndLoadsThePluginsReadSoFa
                                         Lines{"Two", "1", "12abc", "0", "1"} + layer("M", {}, {"later"}));
     EXPECT_EQ(error, "data/demo.file:22: expected an integer, found '12abc'");
     EXPECT_EQ(demo.SceneCount(), 2);  // everything read before the error stays
-    EXPECT_EQ(demo.Model.Scenes[1]->Name, "Two");
+    EXPECT_EQ(demo.model().Scenes[1]->Name, "Two");
     EXPECT_EQ(library.calls, (Calls{"setOutput(2)", "init(44100,32,0)", "streamOpen(music.ogg,8193,0,0)=1",
                                     "streamSetSyncCallback(1)"}));
     EXPECT_EQ(readPluginCalls(), (std::vector<PluginCall>{{"cube", "InitDLL", ""},
@@ -309,17 +309,17 @@ TEST_F(DemoReader, AnErrorInsideAnEffectStillLoadsThePluginsItNamedBeforeIt) {
     const std::string error =
         loadError(header() + Lines{"1", "One", "0", "1"} + Lines{"L", "0", "0", "", "0", "cube", "", "bad", ""});
     EXPECT_EQ(error, "data/demo.file:17: expected a line count, found 'bad'");
-    EXPECT_EQ(demo.PluginRegistry.Names.Items(), (Lines{"cube", ""}));
+    EXPECT_EQ(demo.plugins().Names.Items(), (Lines{"cube", ""}));
     EXPECT_EQ(readPluginCalls(), (std::vector<PluginCall>{{"cube", "InitDLL", ""},
                                                           {"cube", "AssignController", "data/controllers.txt"}}));
 }
 
 TEST_F(DemoReader, PluginNamesHeldBeforeTheReadingAreOfferedInTheDemosOrder) {
     demo.AddScene("Built");  // comes before the scenes read after the first
-    demo.Model.Scenes[1]->Layers[0]->Effect.Plugins.Add("built.so");
+    demo.editModel().Scenes[1]->Layers[0]->Effect.Plugins.Add("built.so");
     load(header() + Lines{"2", "One", "0", "1"} + layer("L", {}, {"first.so"}) + Lines{"Two", "0", "1"} +
          layer("M", {}, {"second.so", "built.so"}));
-    EXPECT_EQ(demo.PluginRegistry.Names.Items(), (Lines{"first.so", "built.so", "second.so", ""}));
+    EXPECT_EQ(demo.plugins().Names.Items(), (Lines{"first.so", "built.so", "second.so", ""}));
 }
 
 TEST_F(DemoReader, AVariableCountBelowMinusOneIsAnError) {
@@ -347,8 +347,8 @@ TEST_F(DemoReader, AFileGoneAfterTheHeaderFinishesNothing) {
     library.calls.clear();
     EXPECT_THROW(demo.LoadFromFile("data/demo.file"), DemoFileError);
     EXPECT_EQ(library.calls, Calls{});  // no demo music
-    EXPECT_EQ(demo.PluginRegistry.ModuleCount(), 0);
-    EXPECT_TRUE(demo.Sound.Playing());  // the loading music goes on
+    EXPECT_EQ(demo.plugins().ModuleCount(), 0);
+    EXPECT_TRUE(demo.music().Playing());  // the loading music goes on
 }
 
 TEST_F(DemoReader, TheHeaderDecidesWhichMusicIsOpenedAndWhen) {
@@ -380,8 +380,8 @@ TEST_F(DemoReader, TheHeaderDecidesWhichMusicIsOpenedAndWhen) {
         d.LoadHeader("data/demo.file");
         d.LoadFromFile("data/demo.file");
         EXPECT_EQ(lib.calls, c.calls) << c.music << "|" << c.loading;
-        EXPECT_EQ(d.Sound.Playing(), c.playing) << c.music << "|" << c.loading;
-        EXPECT_EQ(d.Model.MusicFile, c.music);
+        EXPECT_EQ(d.music().Playing(), c.playing) << c.music << "|" << c.loading;
+        EXPECT_EQ(d.model().MusicFile, c.music);
     }
 }
 
@@ -390,8 +390,8 @@ TEST_F(DemoReader, PluginsAreLoadedInTheOrderTheirNamesFirstAppear) {
     installTestPlugin("recorder.so", "a.so");
     load(header() + Lines{"2", "One", "0", "2"} + layer("L0", {}, {"b.so"}) + layer("L1", {}, {"a.so", "b.so"}) +
          Lines{"Two", "0", "1"} + layer("L", {}, {"a.so", "missing.so"}));
-    EXPECT_EQ(demo.PluginRegistry.ModuleCount(), 3);
-    EXPECT_EQ(demo.PluginRegistry.Names.Items(), (Lines{"b.so", "a.so", "missing.so", ""}));
+    EXPECT_EQ(demo.plugins().ModuleCount(), 3);
+    EXPECT_EQ(demo.plugins().Names.Items(), (Lines{"b.so", "a.so", "missing.so", ""}));
     EXPECT_EQ(readPluginCalls(), (std::vector<PluginCall>{{"b.so", "InitDLL", ""},
                                                           {"b.so", "AssignController", "data/controllers.txt"},
                                                           {"a.so", "InitDLL", ""},

@@ -23,8 +23,10 @@ Loaded load(const std::function<std::string(int32_t)>& place) {
     Loaded loaded;
     RecordingSoundLibrary library;
     TDemo demo(library);
-    demo.Report.say = [&](const std::string& finding) { loaded.said.push_back(finding); };
-    demo.Report.place = place;
+    LoadReport report;
+    report.say = [&](const std::string& finding) { loaded.said.push_back(finding); };
+    report.place = place;
+    demo.setReport(std::move(report));
     demo.AddScene("New Scene");
     try {
         demo.LoadHeader("data/demo.file");

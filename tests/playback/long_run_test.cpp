@@ -101,9 +101,9 @@ TEST(LongRun, AnHourOfDemoTimeWrapsTheTickWithoutAJumpOrAnyGrowth) {
     demo.LoadHeader("data/demo.file");
     demo.LoadFromFile("data/demo.file");
     ASSERT_EQ(demo.SceneCount(), 4);
-    ASSERT_EQ(demo.PluginRegistry.ModuleCount(), 1);
+    ASSERT_EQ(demo.plugins().ModuleCount(), 1);
     const auto figuresOf = reinterpret_cast<const Figures* (*)()>(
-        ModuleSymbol(demo.PluginRegistry.Modules()[0]->Handle, "CounterFigures"));
+        ModuleSymbol(demo.plugins().Modules()[0]->Handle, "CounterFigures"));
     ASSERT_NE(figuresOf, nullptr);
     const Figures& figures = *figuresOf();
 

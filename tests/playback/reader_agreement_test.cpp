@@ -53,7 +53,7 @@ Reading readAsThePlayer() {
         reading.error = e.what();
     }
     SetModuleOpener(nullptr, nullptr);
-    reading.data = DescribeModel(demo.Model);
+    reading.data = DescribeModel(demo.model());
     return reading;
 }
 

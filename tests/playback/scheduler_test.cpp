@@ -64,7 +64,7 @@ TEST_F(Scheduler, LoadsPreparesAndPlaysAFrameInTheFixedOrder) {
     now = 50000 + 1234;
     EXPECT_TRUE(demo.PlayFrame());
     EXPECT_EQ(demo.Time(), 1234);
-    EXPECT_TRUE(demo.Prepared);
+    EXPECT_TRUE(demo.prepared());
     EXPECT_EQ(readPluginCalls(), (Calls{
                                      {"cube", "InitDLL", ""},
                                      {"cube", "AssignController", "data/controllers.txt"},
@@ -186,7 +186,7 @@ TEST_F(Scheduler, PreparationRunsEverySceneOnceWhateverItsBlocks) {
                                         {"fx", "ExecuteDLL", "b,0,0"},
                                         {"fx", "ExecuteDLL", "c,0,1"},
                                         {"fx", "ExecuteDLL", "d,1,0"}}));
-    for (const auto& scene : demo.Model.Scenes)
+    for (const auto& scene : demo.model().Scenes)
         for (const auto& layer : scene->Layers) EXPECT_TRUE(layer->Effect.Compiled());
 }
 
@@ -238,7 +238,7 @@ TEST_F(Scheduler, WhatChangesAfterPreparationReachesThePlugInsFromTheNextFrameOn
     EXPECT_FALSE(goesOn);
 
     // A module registered after preparation gets the lines that name it, and the broadcasts.
-    demo.PluginRegistry.Add("late");
+    demo.editPlugins().Add("late");
     EXPECT_EQ(frame(20, &goesOn), (Calls{{"fx", "setTimeDLL", "20"},
                                          {"late", "setTimeDLL", "20"},
                                          {"fx", "getBlockInfo", "0,1000,20"},
@@ -248,19 +248,19 @@ TEST_F(Scheduler, WhatChangesAfterPreparationReachesThePlugInsFromTheNextFrameOn
     EXPECT_FALSE(goesOn);
 
     // A line added to the compiled lines themselves is dispatched, and now ends the layer.
-    demo.Model.Scenes[0]->Layers[0]->Effect.CompiledStack.Add("late 3");
+    demo.editModel().Scenes[0]->Layers[0]->Effect.CompiledStack.Add("late 3");
     // A block's bound that changes shows in the next block information.
-    demo.Model.Scenes[0]->Blocks[0].BlockEnd = 150;
+    demo.editModel().Scenes[0]->Blocks[0].BlockEnd = 150;
     // A layer added after preparation is compiled whenever it runs, since nothing marks it.
-    demo.Model.Scenes[0]->AddLayer("Added");
-    TFX& added = demo.Model.Scenes[0]->Layers[1]->Effect;
+    demo.editModel().Scenes[0]->AddLayer("Added");
+    TFX& added = demo.editModel().Scenes[0]->Layers[1]->Effect;
     added.Variables.Append({.Name = "v", .Values = {"4"}});
     added.MainStack.Add("fx v[0]");
     added.MainStack.Add("exit v[0]");
     // So is the layer of a scene added after preparation.
     demo.AddScene("T");
-    demo.Model.Scenes[1]->AddBlock(0, 100);
-    demo.Model.Scenes[1]->Layers[0]->Effect.MainStack.Add("late 5");
+    demo.editModel().Scenes[1]->AddBlock(0, 100);
+    demo.editModel().Scenes[1]->Layers[0]->Effect.MainStack.Add("late 5");
     for (int32_t time : {30, 40}) {
         const std::string t = std::to_string(time);
         EXPECT_EQ(frame(time, &goesOn), (Calls{{"fx", "setTimeDLL", t},

@@ -74,18 +74,18 @@ TEST_F(DemoWithRenderer, AFullLoadDrawsTwoFramesPerSceneAndEachFrameRestoresTheM
     TDemo demo(library);
     demo.AddScene("New Scene");
     demo.SetRenderer(countingSwaps());
-    ASSERT_TRUE(demo.HasRenderer);
+    ASSERT_TRUE(demo.renderer() != nullptr);
     const GLint modelView = depth(GL_MODELVIEW_STACK_DEPTH), projection = depth(GL_PROJECTION_STACK_DEPTH);
 
     demo.LoadHeader("data/demo.file");
     demo.LoadFromFile("data/demo.file");
-    EXPECT_EQ(demo.LoadSteps, 3);  // one step before each scene read
+    EXPECT_EQ(demo.loadSteps(), 3);  // one step before each scene read
     EXPECT_EQ(presented, 3);
     EXPECT_EQ(clearColour(), (std::vector<GLfloat>{0.5f, 0.5f, 0.5f, 1.0f}));  // the next frames' background
 
     clearPluginCalls();
     demo.Prepare();
-    EXPECT_EQ(demo.LoadSteps, 6);  // and one after each scene run
+    EXPECT_EQ(demo.loadSteps(), 6);  // and one after each scene run
     EXPECT_EQ(presented, 6);
     // A loading frame leaves the model-view matrix moved 2 units left, where every scene run
     // by Prepare starts; the layers of a scene see each other's changes, the next scene does not.
@@ -122,11 +122,11 @@ TEST_F(DemoWithRenderer, DrawsNothingWithoutAnnouncedScenesAndDestroysTheRendere
         TDemo demo(library);
         demo.AddScene("New Scene");
         demo.SetRenderer(countingSwaps());
-        fontBase = demo.Renderer->FontBase;
+        fontBase = demo.renderer()->FontBase;
         demo.LoadFromFile("data/demo.file");
         demo.Prepare();
         demo.DrawLoadingProgress("New Scene");
-        EXPECT_EQ(demo.LoadSteps, 0);
+        EXPECT_EQ(demo.loadSteps(), 0);
         EXPECT_EQ(presented, 0);
         EXPECT_EQ(clearColour(), (std::vector<GLfloat>{0, 0, 0, 1}));  // never turned grey
         ASSERT_NE(fontBase, 0u);

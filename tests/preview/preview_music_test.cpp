@@ -22,15 +22,15 @@ TEST(PreviewMusicReload, MusicThatAReloadedDemoNamesStartsAtTheDemosTime) {
     f.start(demo);
     f.play(2);  // the first frame starts the music
     f.session->SeekTo(1500);
-    EXPECT_NEAR(static_cast<double>(PullOutput(lib).streamTimeMs(f.demo->Sound.StreamHandle())), 1500, 5);
+    EXPECT_NEAR(static_cast<double>(PullOutput(lib).streamTimeMs(f.demo->music().StreamHandle())), 1500, 5);
 
     demo.music = "second.ogg";
     writeFile("data/demo.file", demo.text());
     f.session->ReloadDemo();
     f.play({{.afterMs = 0}, {.afterMs = 0}});  // the music player starts it, then the session places it
-    EXPECT_EQ(f.demo->Sound.FileName(), "second.ogg");
-    EXPECT_TRUE(f.demo->Sound.Playing());
-    EXPECT_NEAR(static_cast<double>(PullOutput(lib).streamTimeMs(f.demo->Sound.StreamHandle())), 1500, 5);
+    EXPECT_EQ(f.demo->music().FileName(), "second.ogg");
+    EXPECT_TRUE(f.demo->music().Playing());
+    EXPECT_NEAR(static_cast<double>(PullOutput(lib).streamTimeMs(f.demo->music().StreamHandle())), 1500, 5);
 }
 
 }  // namespace

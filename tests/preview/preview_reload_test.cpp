@@ -38,7 +38,7 @@ std::string builtPlugin(const std::string& name) { return readFile(builtTestPlug
 // The file the system loader mapped for the module of registry slot `slot`.
 std::string loadedFrom(const PreviewFixture& f, int32_t slot) {
     Dl_info info{};
-    const TPlugin& module = *f.demo->PluginRegistry.Modules()[static_cast<size_t>(slot)];
+    const TPlugin& module = *f.demo->plugins().Modules()[static_cast<size_t>(slot)];
     if (!module.ExecuteEntry || dladdr(reinterpret_cast<void*>(module.ExecuteEntry), &info) == 0 || !info.dli_fname) return "";
     return info.dli_fname;
 }
@@ -58,7 +58,7 @@ TEST(PreviewReload, AChangedDemoFileTakesEffectAtTheCurrentTimeWithoutARestart) 
     PreviewFixture f;
     f.start(withLayer({.script = {"rec.so one", "old.so x"}, .plugins = {"rec.so", "old.so"}}), {"rec.so", "old.so", "new.so"});
     f.play(3);
-    const TPlugin* kept = f.demo->PluginRegistry.Modules()[0].get();
+    const TPlugin* kept = f.demo->plugins().Modules()[0].get();
 
     replaceFile("data/demo.file", withLayer({.script = {"rec.so two", "new.so y"}, .plugins = {"rec.so", "new.so"}}).text());
     clearPluginCalls();
@@ -73,9 +73,9 @@ TEST(PreviewReload, AChangedDemoFileTakesEffectAtTheCurrentTimeWithoutARestart) 
     EXPECT_EQ(next.time, 400);
     EXPECT_EQ(next.executed, (std::vector<std::string>{"two,0,0", "y,0,0"}));
     EXPECT_EQ(modulesCalled(next), (std::vector<std::string>{"rec.so", "new.so"})) << "old.so receives nothing more";
-    EXPECT_EQ(f.demo->PluginRegistry.Names.Items(), (std::vector<std::string>{"rec.so", "old.so", "new.so", ""}))
+    EXPECT_EQ(f.demo->plugins().Names.Items(), (std::vector<std::string>{"rec.so", "old.so", "new.so", ""}))
         << "the new name appended (Items ends with an empty slot)";
-    EXPECT_EQ(f.demo->PluginRegistry.Modules()[0].get(), kept) << "a name still named stays loaded in its place";
+    EXPECT_EQ(f.demo->plugins().Modules()[0].get(), kept) << "a name still named stays loaded in its place";
     EXPECT_TRUE(f.session->DemoError().empty());
 
     // A name named again receives again, from its old place.
@@ -257,8 +257,8 @@ TEST(PreviewReload, AfterACrashThePlugInIsLeftOutUntilItsFileChanges) {
     std::vector<std::string> back;
     f.session->Restore(2500, {"plug-in 'plugins/fx.so' crashed in ExecuteDLL"},
                        [&](const std::string& name) { back.push_back(name); });
-    EXPECT_NE(f.demo->PluginRegistry.Modules()[0]->LoadError().find("left out since it crashed"), std::string::npos)
-        << f.demo->PluginRegistry.Modules()[0]->LoadError();
+    EXPECT_NE(f.demo->plugins().Modules()[0]->LoadError().find("left out since it crashed"), std::string::npos)
+        << f.demo->plugins().Modules()[0]->LoadError();
     std::vector<FrameSeen> seen = f.play(2);
     for (const FrameSeen& frame : seen) {
         EXPECT_EQ(frame.time, 2500);

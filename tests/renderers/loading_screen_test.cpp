@@ -25,14 +25,14 @@ protected:
         InitGLState();
         // No swap: the frame stays in the back buffer, where the test reads it.
         demo.SetRenderer(DeviceContext{});
-        demo.Model.LoadingText = "PLEASE WAIT";
+        demo.editModel().LoadingText = "PLEASE WAIT";
     }
     // The two text lines exactly as they should look, drawn straight with the renderer.
     Image expectedText(const std::string& percent, Rgb background) {
         glClearColor(background.r / 255.0f, background.g / 255.0f, background.b / 255.0f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // text is depth-tested like anything
-        demo.Renderer->DrawText(20, 545, demo.Model.LoadingText.c_str());
-        demo.Renderer->DrawText(20, 560, ("Loading Progress: " + percent + "%").c_str());
+        demo.renderer()->DrawText(20, 545, demo.model().LoadingText.c_str());
+        demo.renderer()->DrawText(20, 560, ("Loading Progress: " + percent + "%").c_str());
         glClearColor(0.5f, 0.5f, 0.5f, 1);  // as the loading screen leaves it
         return gl.capture();
     }
@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(LoadingScreen, FirstFrameIsBlackLaterOnesGreyWithTextAndPercentAtTheirPlaces) {
-    demo.Model.FileSceneCount = 4;
+    demo.editModel().FileSceneCount = 4;
     const char* percents[] = {"12", "25", "38", "50", "62", "75", "88", "100"};
     for (int step = 1; step <= 8; ++step) {
         demo.DrawLoadingProgress("");
@@ -65,18 +65,18 @@ TEST_F(LoadingScreen, FirstFrameIsBlackLaterOnesGreyWithTextAndPercentAtTheirPla
         EXPECT_TRUE(sameArea(frame, expected, kTextArea))
             << "step " << step << ": expected 'Loading Progress: " << percents[step - 1] << "%'";
     }
-    EXPECT_EQ(demo.LoadSteps, 8);
+    EXPECT_EQ(demo.loadSteps(), 8);
 }
 
 TEST_F(LoadingScreen, PercentRoundsTheExtendedQuotientWithTiesToEven) {
-    demo.Model.FileSceneCount = 20;  // 40 steps
+    demo.editModel().FileSceneCount = 20;  // 40 steps
     for (int step = 1; step <= 23; ++step) demo.DrawLoadingProgress("");
     const Image frame = gl.capture();
     EXPECT_TRUE(sameArea(frame, expectedText("58", kGrey), kTextArea)) << "23 of 40";
 }
 
 TEST_F(LoadingScreen, BarGrowsFromTheCentreOverItsBlackFrame) {
-    demo.Model.FileSceneCount = 4;
+    demo.editModel().FileSceneCount = 4;
     const double frameHalfWidth = pixelsAcross(1.03, 5.075), frameHalfHeight = pixelsUp(0.23, 5.075);
     const double barHalfHeight = pixelsUp(0.2, 5);
     for (int step = 1; step <= 8; ++step) {
@@ -107,10 +107,10 @@ TEST_F(LoadingScreen, BarGrowsFromTheCentreOverItsBlackFrame) {
 }
 
 TEST_F(LoadingScreen, NothingIsDrawnWithoutScenes) {
-    demo.Model.FileSceneCount = 0;
+    demo.editModel().FileSceneCount = 0;
     glClear(GL_COLOR_BUFFER_BIT);
     demo.DrawLoadingProgress("Intro");
-    EXPECT_EQ(demo.LoadSteps, 0);
+    EXPECT_EQ(demo.loadSteps(), 0);
     EXPECT_TRUE(gl.capture().boundsOf(kWhite).empty());
     GLfloat clear[4];
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);

@@ -50,10 +50,10 @@ std::optional<int64_t> frameLimit(const CaptureOptions& options, TDemo& demo) {
     // The music counts only as the player opened it, and only when nothing else bounds the
     // capture: probing decodes the whole file.
     auto music = [&](const std::string& file) {
-        if (limit || demo.Sound.MusicKind() != TSound::kStream || demo.Sound.StreamHandle() == 0) return MusicLength{};
+        if (limit || demo.music().MusicKind() != TSound::kStream || demo.music().StreamHandle() == 0) return MusicLength{};
         return MusicLength{MusicLength::Kind::Stream, ProbeMusicFile(file.c_str()).seconds};
     };
-    const std::optional<DemoPlayLength> length = DemoLength(demo.Model, music);
+    const std::optional<DemoPlayLength> length = DemoLength(demo.model(), music);
     if (length && !length->musicEnds) {
         const int64_t ending = EndingFrame(length->milliseconds, options.fps) + 1;
         limit = limit ? std::min(*limit, ending) : ending;
@@ -103,8 +103,10 @@ int RunCapture(const CaptureOptions& options) {
     static TDemo* kept = nullptr;
     kept = new TDemo(sound, clock.tick());
     TDemo& demo = *kept;
-    demo.Report.say = say;
-    demo.Report.whyMusicDidNotOpen = [&sound] { return sound.lastOpenError(); };
+    LoadReport report;
+    report.say = say;
+    report.whyMusicDidNotOpen = [&sound] { return sound.lastOpenError(); };
+    demo.setReport(std::move(report));
     if (const std::string note = StaleDemoFileNote(); !note.empty()) say(note);
     try {
         LoadDemo(demo, gl.deviceContext());
@@ -142,7 +144,7 @@ int RunCapture(const CaptureOptions& options) {
     demo.Start();
     for (int64_t n = 0;; ++n) {
         clock.set(static_cast<uint32_t>(FrameTimeMs(n, options.fps)));
-        demo.Renderer->BeginFrame();
+        demo.renderer()->BeginFrame();
         const bool goesOn = demo.PlayFrame();
 
         const int64_t samples = AudioSampleOf(n + 1, kCaptureSampleRate, options.fps) -
@@ -160,7 +162,7 @@ int RunCapture(const CaptureOptions& options) {
             if (!queue.push(std::move(frame))) break;  // the writer failed
             progress.update(n - first + 1);
         }
-        demo.Renderer->EndFrame();  // as the player ends its frames; a pbuffer's swap changes nothing
+        demo.renderer()->EndFrame();  // as the player ends its frames; a pbuffer's swap changes nothing
         if (!goesOn || n + 1 >= *limit) break;
     }
     queue.close();

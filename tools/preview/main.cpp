@@ -113,9 +113,9 @@ int runPreview(int argc, const char* const* argv, SdlSoundLibrary& sound, KeptSe
     };
     desc.hooks.beforeFrame = [&](TDemo&) { session->BeforeFrame(); };
     desc.hooks.afterFrame = [&](TDemo& demo, int32_t framesPerSecond) {
-        if (!demo.Renderer) return;
-        DrawReloadErrors(*demo.Renderer, *session);
-        if (session->OverlayVisible()) DrawOverlay(*demo.Renderer, *session, framesPerSecond);
+        if (!demo.renderer()) return;
+        DrawReloadErrors(*demo.renderer(), *session);
+        if (session->OverlayVisible()) DrawOverlay(*demo.renderer(), *session, framesPerSecond);
     };
     desc.hooks.closing = [&] { session.reset(); };
     const int exitCode = RunDemoWindow(/*fullscreen*/ false, ParseCommandLine(argc - 1, argv + 1).showFps, desc, sound);

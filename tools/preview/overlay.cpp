@@ -93,7 +93,7 @@ void DrawOverlay(TRendererGL& renderer, PreviewSession& session, int32_t framesP
     const std::optional<DemoPlayLength>& length = session.Length();
     const int32_t lengthMs = length ? static_cast<int32_t>(std::min<int64_t>(length->milliseconds, INT32_MAX)) : 0;
     int32_t endMs = std::max({now, 1000, lengthMs});
-    for (const auto& scene : demo.Model.Scenes)
+    for (const auto& scene : demo.model().Scenes)
         for (const RDemoBlock& block : scene->Blocks) endMs = std::max(endMs, BlockBoundToMilliseconds(block.BlockEnd));
     const float rowHeight = scenes > 0 ? std::clamp(static_cast<float>(kMaxRowsHeight) / scenes, 2.0f, 12.0f) : 0;
     const int shownProblems = std::min<int>(static_cast<int>(problems.size()), kMaxProblems);
@@ -124,7 +124,7 @@ void DrawOverlay(TRendererGL& renderer, PreviewSession& session, int32_t framesP
         fill(xOf(BlockBoundToMilliseconds(loop.start)), rowsTop, xOf(BlockBoundToMilliseconds(loop.end)),
              rowsTop + rowsHeight, {0.2f, 0.4f, 0.9f, 0.35f});
     for (int32_t i = 0; i < scenes; ++i) {
-        const TDemoScene& scene = *demo.Model.Scenes[i];
+        const TDemoScene& scene = *demo.model().Scenes[i];
         const float y = rowsTop + rowHeight * i;
         const int32_t active = scene.FindBlock(HundredthsFromMilliseconds(now), 1);
         for (int32_t b = 0; b < scene.BlockCount(); ++b) {

@@ -121,14 +121,14 @@ bool PreviewSession::Key(uint32_t key, bool shift) {
 
 void PreviewSession::SeekTo(int32_t ms) {
     clock_.SeekTo(demo_, ms);
-    demo_.Sound.Seek(ms, Paused());
+    demo_.controlMusic().Seek(ms, Paused());
     atExitLine_ = false;
     if (ms < exitPausedAt_) exitPausedAt_ = -1;  // the exit line pauses there again
 }
 
 void PreviewSession::SetPaused(bool paused) {
     clock_.SetPaused(paused);
-    demo_.Sound.SetPaused(paused);
+    demo_.controlMusic().SetPaused(paused);
     if (!paused) atExitLine_ = false;
 }
 
@@ -156,8 +156,8 @@ void PreviewSession::BeforeFrame() {
     shaderCompiles_->Serve();
     if (watch_)
         for (const std::string& path : watch_->TakeChanges()) Changed(path);
-    if (musicToPlace_ && demo_.Sound.Playing()) {
-        demo_.Sound.Seek(TimeNow(), Paused());
+    if (musicToPlace_ && demo_.music().Playing()) {
+        demo_.controlMusic().Seek(TimeNow(), Paused());
         musicToPlace_ = false;
     }
     if (loop_.on && HundredthsFromMilliseconds(TimeNow()) > loop_.end) SeekTo(BlockBoundToMilliseconds(loop_.start));
@@ -165,7 +165,7 @@ void PreviewSession::BeforeFrame() {
 
 int32_t PreviewSession::lastActiveScene(int32_t time) const {
     for (int32_t i = demo_.SceneCount() - 1; i >= 0; --i)
-        if (demo_.Model.Scenes[i]->FindBlock(HundredthsFromMilliseconds(time), 1) >= 0) return i;
+        if (demo_.model().Scenes[i]->FindBlock(HundredthsFromMilliseconds(time), 1) >= 0) return i;
     return -1;
 }
 
@@ -177,7 +177,7 @@ void PreviewSession::toggleLoop() {
     const int32_t now = TimeNow();
     const int32_t scene = chosenScene_ >= 0 ? chosenScene_ : lastActiveScene(now);
     if (scene < 0 || scene >= demo_.SceneCount()) return;  // no scene there, no loop
-    const TDemoScene& chosen = *demo_.Model.Scenes[scene];
+    const TDemoScene& chosen = *demo_.model().Scenes[scene];
     const int32_t block = chosen.FindBlock(HundredthsFromMilliseconds(now), 1);
     if (block < 0) return;
     loop_ = {true, scene, chosen.Blocks[block].BlockStart, chosen.Blocks[block].BlockEnd};
@@ -185,7 +185,7 @@ void PreviewSession::toggleLoop() {
 
 std::vector<int32_t> PreviewSession::blockStarts() const {
     std::vector<int32_t> starts;
-    for (const auto& scene : demo_.Model.Scenes)
+    for (const auto& scene : demo_.model().Scenes)
         for (const RDemoBlock& block : scene->Blocks)
             if (block.BlockEnd >= block.BlockStart) starts.push_back(BlockBoundToMilliseconds(block.BlockStart));
     std::sort(starts.begin(), starts.end());
@@ -201,8 +201,8 @@ void PreviewSession::ReloadDemo() {
         NameCrashLinesBy(&*input_);
         // New music is opened as the player opens it; the music player starts it with the next
         // frame, from its beginning, and the frame after puts it at the demo's time.
-        if (demo_.Model.MusicFile != old.MusicFile && !demo_.Model.MusicFile.empty()) {
-            demo_.Sound.Load(demo_.Model.MusicFile);
+        if (demo_.model().MusicFile != old.MusicFile && !demo_.model().MusicFile.empty()) {
+            demo_.controlMusic().Load(demo_.model().MusicFile);
             musicToPlace_ = true;
         }
         // A large demo takes a while to free, which no frame, and not the end, needs to wait for.
@@ -216,7 +216,7 @@ void PreviewSession::ReloadDemo() {
     // A source's tracks go to data/controllers.txt, and from there to the plug-ins at once.
     std::string problem;
     if (!input_->tracks().empty() && ControllerSync::WriteTracks(input_->tracks(), problem) && controllers_->Refresh())
-        ControllerSync::Reassign(demo_.PluginRegistry);
+        ControllerSync::Reassign(demo_.editPlugins());
     if (!problem.empty() && say_) say_(problem);
     updateWatch();
     inspect();
@@ -226,7 +226,7 @@ void PreviewSession::Changed(const std::string& path) {
     const std::string changed = normalPath(path);
     if (changed == ControllerSync::kPath) {
         if (controllers_->Refresh()) {
-            ControllerSync::Reassign(demo_.PluginRegistry);
+            ControllerSync::Reassign(demo_.editPlugins());
             inspect();
         }
         return;
@@ -235,7 +235,7 @@ void PreviewSession::Changed(const std::string& path) {
         ReloadDemo();
         return;
     }
-    const TPlugins& registry = demo_.PluginRegistry;
+    const TPlugins& registry = demo_.plugins();
     for (int32_t i = 0; i < registry.ModuleCount(); ++i) {
         const std::vector<std::string> paths = modulePaths(registry.Names.Items()[i]);
         if (std::find(paths.begin(), paths.end(), changed) != paths.end()) ReloadPlugin(i, path);
@@ -245,13 +245,13 @@ void PreviewSession::Changed(const std::string& path) {
 }
 
 bool PreviewSession::ReloadPlugin(int32_t slot, const std::string& path) {
-    const std::string name(demo_.PluginRegistry.Names.Items()[slot]);
+    const std::string name(demo_.plugins().Names.Items()[slot]);
     // A plug-in left out after a crash is taken back once its file changes.
     const bool wasLeftOut = modules_.LeftOut(name);
     modules_.TakeBack(name);
     // Loaded from a private copy (private_modules.h): the system loader hands back a library it
     // already holds, so the new file must come under a path it has never seen.
-    const bool loaded = demo_.PluginRegistry.Replace(slot, path);
+    const bool loaded = demo_.editPlugins().Replace(slot, path);
     inspect();
     if (loaded) {
         pluginErrors_.erase(slot);
@@ -261,7 +261,7 @@ bool PreviewSession::ReloadPlugin(int32_t slot, const std::string& path) {
         }
         return true;
     }
-    pluginErrors_[slot] = "plug-in '" + name + "' does not load after its rebuild: " + demo_.PluginRegistry.Modules()[slot]->LoadError();
+    pluginErrors_[slot] = "plug-in '" + name + "' does not load after its rebuild: " + demo_.plugins().Modules()[slot]->LoadError();
     if (say_) say_(pluginErrors_[slot]);
     return false;
 }
@@ -276,7 +276,7 @@ void PreviewSession::updateWatch() {
     std::set<std::string> folders{folderOf(demoFile_)};
     std::error_code noFolder;
     if (fs::is_directory(folderOf(ControllerSync::kPath), noFolder)) folders.insert(folderOf(ControllerSync::kPath));
-    const TPlugins& registry = demo_.PluginRegistry;
+    const TPlugins& registry = demo_.plugins();
     for (int32_t i = 0; i < registry.ModuleCount(); ++i)
         for (const std::string& path : modulePaths(registry.Names.Items()[i])) folders.insert(folderOf(path));
     for (const std::string& path : shaderFiles_) folders.insert(folderOf(path));
@@ -308,7 +308,7 @@ void PreviewSession::startInspecting() {
     // The registry knows how each plug-in loaded; the inspector is told so instead of loading
     // them again in child processes.
     ModuleProbes modules;
-    const TPlugins& registry = demo_.PluginRegistry;
+    const TPlugins& registry = demo_.plugins();
     for (int32_t i = 0; i < registry.ModuleCount(); ++i) {
         const TPlugin& module = *registry.Modules()[i];
         ModuleProbe probe;

@@ -11,9 +11,9 @@
 
 void RenderFrame() {
     TDemo& demo = *Shell.Demo;
-    demo.Renderer->BeginFrame();
+    demo.renderer()->BeginFrame();
     if (!demo.PlayFrame() && !(Shell.Hooks.ended && Shell.Hooks.ended(demo))) PostQuitMessage(0);
-    if (Shell.ShowFps) demo.Renderer->DrawText(10, 50, FrameRateLine(Shell.LastFps).c_str());
+    if (Shell.ShowFps) demo.renderer()->DrawText(10, 50, FrameRateLine(Shell.LastFps).c_str());
 }
 
 LoopPass RunLoopPass() {
@@ -27,7 +27,7 @@ LoopPass RunLoopPass() {
     if (Shell.Hooks.beforeFrame) Shell.Hooks.beforeFrame(*Shell.Demo);
     RenderFrame();
     if (Shell.Hooks.afterFrame) Shell.Hooks.afterFrame(*Shell.Demo, Shell.LastFps);
-    Shell.Demo->Renderer->EndFrame();
+    Shell.Demo->renderer()->EndFrame();
     return Shell.KeyDown[VK_ESCAPE] ? LoopPass::End : LoopPass::Frame;
 }
 

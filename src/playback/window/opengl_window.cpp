@@ -56,9 +56,7 @@ bool OpenGLWindow(int32_t width, int32_t height, bool fullscreen, int32_t bitsPe
     InitGLState();
 
     Shell.Demo = std::make_unique<TDemo>(sound, desc.tick);
-    Shell.Demo->Report.say = desc.say;
-    Shell.Demo->Report.whyMusicDidNotOpen = desc.whyMusicDidNotOpen;
-    Shell.Demo->Report.place = desc.places;
+    Shell.Demo->setReport({.say = desc.say, .whyMusicDidNotOpen = desc.whyMusicDidNotOpen, .place = desc.places});
     LoadDemo(*Shell.Demo, Shell.DC, desc.demoFile);
     Shell.Demo->Start();
     if (Shell.Hooks.started) Shell.Hooks.started(*Shell.Demo);
