@@ -2,9 +2,9 @@
 // operator new (counting_allocator.cpp), on the dispatch benchmark's demo.
 #include <benchmark/benchmark.h>
 
-#include "counting_allocator.h"
-#include "dispatch_demo.h"
-#include "summary.h"
+#include "bench/counting_allocator.h"
+#include "bench/dispatch_demo.h"
+#include "bench/summary.h"
 
 namespace {
 void BM_FrameAllocations(benchmark::State& state) {

@@ -16,11 +16,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "bare_decoders.h"
-#include "module_writer.h"
+#include "bench/bare_decoders.h"
+#include "lib/module_writer/module_writer.h"
 #include "platform/audio/pull_output.h"
 #include "platform/audio/sdl_sound_library.h"
-#include "summary.h"
+#include "bench/summary.h"
 
 namespace {
 

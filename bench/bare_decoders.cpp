@@ -1,4 +1,4 @@
-#include "bare_decoders.h"
+#include "bench/bare_decoders.h"
 
 #include <sys/types.h>
 

@@ -6,8 +6,8 @@
 
 #include <iostream>
 
-#include "bench_support.h"
-#include "summary.h"
+#include "bench/bench_support.h"
+#include "bench/summary.h"
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

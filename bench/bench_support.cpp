@@ -1,4 +1,4 @@
-#include "bench_support.h"
+#include "bench/bench_support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,6 +64,6 @@ void WriteWholeFile(const std::string& path, std::string_view content) {
 bool HasDisplayOrSkip(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
     if (display && *display) return true;
-    state.SkipWithError("no X display: run it through scripts/bench.sh or scripts/with-display.sh");
+    state.SkipWithError("no X display: run it through scripts/bench.sh or scripts/lib/with-display.sh");
     return false;
 }

@@ -1,6 +1,6 @@
 // bench_support.h: what the benchmarks share: a scratch working directory, a sound library that
 // plays nothing, the no-op plug-ins, and a writer of whole files. Demo files are made with the
-// tests' demo builder (tests/support/demo_text.h).
+// tests' demo builder (tests/support/fixtures/demo_text.h).
 //
 //     BenchWorkDir dir;                              // main(): chdir into a fresh directory
 //     auto names = InstallNoopPlugins(8);            // "plugins\\fx_0.dll" ... as a demo names them
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sound_library.h"
+#include "platform/audio/sound_library.h"
 
 namespace benchmark {
 class State;

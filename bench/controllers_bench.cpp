@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
-#include "summary.h"
+#include "bench/bench_support.h"
+#include "bench/summary.h"
 #include "vantor2_controllers.h"
 
 namespace {

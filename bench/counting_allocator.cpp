@@ -1,5 +1,5 @@
 // The global allocation functions of the benchmark binary, counting as they go, per thread.
-#include "counting_allocator.h"
+#include "bench/counting_allocator.h"
 
 #include <cstdlib>
 #include <malloc.h>

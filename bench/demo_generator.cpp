@@ -1,10 +1,10 @@
-#include "demo_generator.h"
+#include "bench/demo_generator.h"
 
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
-#include "demo_text.h"
+#include "tests/support/fixtures/demo_text.h"
 
 namespace {
 // A small, fixed pseudo-random sequence (xorshift), so every run writes the same file.

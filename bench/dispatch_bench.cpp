@@ -8,8 +8,8 @@
 #include <chrono>
 #include <ctime>
 
-#include "dispatch_demo.h"
-#include "summary.h"
+#include "bench/dispatch_demo.h"
+#include "bench/summary.h"
 
 namespace {
 // On Windows the thread's CPU time advances in scheduler ticks (10 ms or more), far coarser than

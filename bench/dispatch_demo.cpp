@@ -1,11 +1,11 @@
-#include "dispatch_demo.h"
+#include "bench/dispatch_demo.h"
 
 #include <cstring>
 #include <stdexcept>
 
-#include "demo_text.h"
+#include "tests/support/fixtures/demo_text.h"
 #include "playback/load_demo.h"
-#include "platform/tick.h"
+#include "platform/time/tick.h"
 
 namespace {
 constexpr int32_t kDayInHundredths = 8640000;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
+#include "bench/bench_support.h"
 #include "playback/demo.h"
 #include "vantor2_plugin.h"
 

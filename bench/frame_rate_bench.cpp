@@ -12,14 +12,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench_support.h"
-#include "demo_text.h"
+#include "bench/bench_support.h"
+#include "tests/support/fixtures/demo_text.h"
 #include "playback/demo.h"
-#include "platform/gl_window.h"
+#include "platform/window/gl_window.h"
 #include "playback/window/main_loop.h"
 #include "playback/window/opengl_window.h"
 #include "playback/window/shell_state.h"
-#include "summary.h"
+#include "bench/summary.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

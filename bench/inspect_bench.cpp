@@ -9,13 +9,13 @@
 #include <ctime>
 #include <malloc.h>
 
-#include "bench_support.h"
-#include "demo_generator.h"
+#include "bench/bench_support.h"
+#include "bench/demo_generator.h"
 #include "diagnostics/demo_report.h"
 #include "platform/audio/music_probe.h"
 #include "model/demo_reader.h"
-#include "report_output.h"
-#include "summary.h"
+#include "programs/inspect/report_output.h"
+#include "bench/summary.h"
 
 namespace {
 double threadNanoseconds() {

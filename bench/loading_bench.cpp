@@ -20,11 +20,11 @@
 #include <memory>
 #include <unistd.h>
 
-#include "bench_support.h"
-#include "counting_allocator.h"
-#include "demo_generator.h"
+#include "bench/bench_support.h"
+#include "bench/counting_allocator.h"
+#include "bench/demo_generator.h"
 #include "playback/demo.h"
-#include "summary.h"
+#include "bench/summary.h"
 
 namespace {
 constexpr int64_t kMB = int64_t{1} << 20;

@@ -23,20 +23,20 @@
 #include <filesystem>
 #include <memory>
 
-#include "bench_support.h"
-#include "demo_generator.h"
+#include "bench/bench_support.h"
+#include "bench/demo_generator.h"
 #include "platform/audio/sdl_sound_library.h"
-#include "platform/gl_window.h"
-#include "platform/module_loader.h"
+#include "platform/window/gl_window.h"
+#include "platform/modules/module_loader.h"
 #include "playback/demo.h"
-#include "overlay.h"
-#include "preview_session.h"
-#include "private_modules.h"
+#include "programs/preview/overlay.h"
+#include "programs/preview/preview_session.h"
+#include "programs/preview/private_modules.h"
 #include "playback/load_demo.h"
 #include "playback/window/main_loop.h"
 #include "playback/window/opengl_window.h"
 #include "playback/window/shell_state.h"
-#include "summary.h"
+#include "bench/summary.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
-#include "gl_functions.h"
-#include "shader_draw.h"
-#include "shader_program.h"
-#include "summary.h"
+#include "bench/bench_support.h"
+#include "examples/plugins/shader/gl_functions.h"
+#include "examples/plugins/shader/shader_draw.h"
+#include "examples/plugins/shader/shader_program.h"
+#include "bench/summary.h"
 #include "vantor2_plugin.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include <optional>
 #include <string>
 
-#include "bench_support.h"
-#include "demo_text.h"
+#include "bench/bench_support.h"
+#include "tests/support/fixtures/demo_text.h"
 #include "diagnostics/demo_report.h"
-#include "shader_compile.h"
-#include "summary.h"
+#include "lib/shader_compile/shader_compile.h"
+#include "bench/summary.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

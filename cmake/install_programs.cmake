@@ -1,5 +1,5 @@
 # Installs the player's programs and documents by rule, so that tools added later need no edit
-# here: every executable named vantor2-* that src/ or tools/ defines (tests and benchmarks live
+# here: every executable named vantor2-* that programs/ defines (tests and benchmarks live
 # elsewhere, and helpers such as make-module or grab-window keep generic names and stay out).
 
 # Every target defined in <dir> and the folders below it.
@@ -14,7 +14,7 @@ function(vantor_targets_below dir out)
 endfunction()
 
 set(VANTOR_INSTALLED_PROGRAMS)
-foreach(dir IN ITEMS src tools)
+foreach(dir IN ITEMS programs)
   vantor_targets_below(${PROJECT_SOURCE_DIR}/${dir} targets)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)

@@ -1,9 +1,9 @@
 # The libraries of a Windows build, as the same imported targets that pkg-config makes on Linux
-# (PkgConfig::SDL2 and the rest), from the static libraries scripts/windows-deps.sh built into
+# (PkgConfig::SDL2 and the rest), from the static libraries scripts/lib/windows-deps.sh built into
 # VANTOR_WINDOWS_DEPS. Static archives carry no list of what they need, so each target names the
 # system libraries its archive calls.
 if(NOT VANTOR_WINDOWS_DEPS OR NOT EXISTS ${VANTOR_WINDOWS_DEPS}/.complete)
-  message(FATAL_ERROR "VANTOR_WINDOWS_DEPS must name a folder built by scripts/windows-deps.sh "
+  message(FATAL_ERROR "VANTOR_WINDOWS_DEPS must name a folder built by scripts/lib/windows-deps.sh "
                       "(found '${VANTOR_WINDOWS_DEPS}')")
 endif()
 
@@ -14,7 +14,7 @@ function(vantor_windows_library target)
   foreach(archive IN LISTS ARG_ARCHIVES)
     set(path ${VANTOR_WINDOWS_DEPS}/lib/lib${archive}.a)
     if(NOT EXISTS ${path})
-      message(FATAL_ERROR "${path} is missing: build the dependencies again (scripts/windows-deps.sh)")
+      message(FATAL_ERROR "${path} is missing: build the dependencies again (scripts/lib/windows-deps.sh)")
     endif()
     list(APPEND paths ${path})
   endforeach()
@@ -35,7 +35,7 @@ set_property(TARGET PkgConfig::SDL2 APPEND PROPERTY INTERFACE_COMPILE_DEFINITION
 vantor_windows_library(vantor_ogg ARCHIVES ogg INCLUDES /)
 vantor_windows_library(PkgConfig::VORBISFILE ARCHIVES vorbisfile vorbis INCLUDES / DEPENDS vantor_ogg)
 # mpg123 is a DLL (its licence wants it replaceable), put beside the programs of the build; tests
-# in other folders find it through WINEPATH (scripts/test-windows.sh).
+# in other folders find it through WINEPATH (scripts/phases/test-windows.sh).
 vantor_windows_library(PkgConfig::MPG123 ARCHIVES mpg123.dll INCLUDES /)
 # The DLL is built with 64-bit file offsets and exports only those functions (mpg123_seek_64);
 # with the same setting, mpg123.h names them and off_t has their width.

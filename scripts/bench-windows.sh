@@ -6,17 +6,17 @@
 #     frame rate its title shows is read once a second from 5 s to 40 s. The two players take
 #     turns, ROUNDS times (3 unless set), so that a change in the machine's load falls on both;
 #     each round's ratio is printed, and the table compares the medians.
-# Needs scripts/build.sh and scripts/build-windows.sh x86_64 to have run; prints one table.
+# Needs scripts/build.sh and scripts/phases/build-windows.sh x86_64 to have run; prints one table.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 if [[ ${1:-} != --under-display ]]; then
   cmake --build "$root/build" --parallel "$(nproc)" --target vantor2-bench vantor2-player example_demo >/dev/null
   cmake --build "$root/build-windows/x86_64" --parallel "$(nproc)" --target vantor2-bench vantor2-player example_demo >/dev/null
-  exec "$root/scripts/with-display.sh" "$0" --under-display
+  exec "$root/scripts/lib/with-display.sh" "$0" --under-display
 fi
 
-source "$root/scripts/wine-session.sh"
+source "$root/scripts/lib/wine-session.sh"
 wine_session_start
 work=$(mktemp -d)
 trap 'wine_session_end; rm -rf "$work"' EXIT
@@ -30,7 +30,7 @@ median_frame_ns() {
 }
 linux_dispatch=$("$root/build/bench/vantor2-bench" --benchmark_filter=BM_Dispatch --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true 2>/dev/null | median_frame_ns)
-windows_dispatch=$(cd "$windows/bench" && "$root/scripts/wine-run.sh" ./vantor2-bench.exe --benchmark_filter=BM_Dispatch \
+windows_dispatch=$(cd "$windows/bench" && "$root/scripts/lib/wine-run.sh" ./vantor2-bench.exe --benchmark_filter=BM_Dispatch \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null | median_frame_ns)
 
 # The mean of the frame rates the title shows from 5 s to 40 s of the example.
@@ -56,7 +56,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)
 linux_rounds=() windows_rounds=()
 for round in $(seq 1 "${ROUNDS:-3}"); do
   linux_rounds+=("$(cd "$work/linux" && SDL_AUDIODRIVER=dummy example_fps . "$root/build/vantor2-player" -w)")
-  windows_rounds+=("$(cd "$work/windows" && example_fps . "$root/scripts/wine-run.sh" vantor2-player.exe -w)")
+  windows_rounds+=("$(cd "$work/windows" && example_fps . "$root/scripts/lib/wine-run.sh" vantor2-player.exe -w)")
   echo "round $round: Linux ${linux_rounds[-1]} fps, Windows ${windows_rounds[-1]} fps," \
     "ratio $(ratio "${windows_rounds[-1]}" "${linux_rounds[-1]}")"
 done

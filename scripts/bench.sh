@@ -5,5 +5,5 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
-exec "$root/scripts/with-display.sh" "$root/build/bench/vantor2-bench" \
+exec "$root/scripts/lib/with-display.sh" "$root/build/bench/vantor2-bench" \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"

@@ -8,7 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-source "$root/scripts/compiler-cache.sh"
+source "$root/scripts/lib/compiler-cache.sh"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${compiler_cache_args[@]}" >/dev/null
 targets=()
 for target in "$@"; do targets+=(--target "$target"); done

@@ -3,10 +3,10 @@
 # as the player plays it, and taken through vantor2-demo's unbuild and build (tests/fuzz/).
 #
 #     scripts/fuzz.sh 600
-#     scripts/fuzz.sh 60 --built     the fuzzer is built already (scripts/test-sanitized.sh --build-only)
+#     scripts/fuzz.sh 60 --built     the fuzzer is built already (scripts/phases/test-sanitized.sh --build-only)
 #
 # Builds the fuzzer with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) into
-# build-asan/, the folder the sanitizer tests use (scripts/configure-sanitized.sh), and runs it
+# build-asan/, the folder the sanitizer tests use (scripts/lib/configure-sanitized.sh), and runs it
 # from the seeds in tests/fuzz/corpus/. New inputs it finds go to build-asan/corpus/, so the
 # repository's corpus changes only by hand. A crash, leak, hang (10 s), memory use over 2 GB or
 # failed check leaves its input in build-asan/artifacts/ and fails the script: add that file to
@@ -18,8 +18,8 @@ seconds=${1:-60}
 build="$root/build-asan"
 if [[ "${2:-}" != --built ]]; then
   "$root/scripts/setup.sh"
-  build=$("$root/scripts/configure-sanitized.sh")
-  source "$root/scripts/compiler-cache.sh"
+  build=$("$root/scripts/lib/configure-sanitized.sh")
+  source "$root/scripts/lib/compiler-cache.sh"
   cmake --build "$build" --target demo_file_fuzzer --parallel "$(nproc)"
 fi
 

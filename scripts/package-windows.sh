@@ -11,7 +11,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 version=$(sed -n 's/^project(vantor2_player VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 [[ -n $version ]] || { echo "package-windows: no version in CMakeLists.txt" >&2; exit 1; }
-"$root/scripts/setup.sh" "$root/scripts/packages-windows.txt"
+"$root/scripts/setup.sh" "$root/scripts/lib/packages-windows.txt"
 
 # licences DEPS: the third-party licence file of a release, from the dependency folder.
 licences() {
@@ -56,7 +56,7 @@ EOF
 for arch in x86_64 i686; do
   case $arch in x86_64) bits=win64 ;; i686) bits=win32 ;; esac
   triple=$arch-w64-mingw32
-  "$root/scripts/build-windows.sh" "$arch" vantor2-player example_demo
+  "$root/scripts/phases/build-windows.sh" "$arch" vantor2-player example_demo
   build=$root/build-windows/$arch
   deps=$(grep '^VANTOR_WINDOWS_DEPS:' "$build/CMakeCache.txt" | cut -d= -f2-)
   name=vantor2-player-$version-$bits
@@ -82,10 +82,10 @@ if [[ ${PACKAGE_NO_PLAY:-0} != 1 ]]; then
   unpacked=$(mktemp -d)
   trap 'rm -rf "$unpacked"' EXIT
   (cd "$unpacked" && unzip -q "$root/build-windows/vantor2-player-$version-win64.zip")
-  "$root/scripts/with-display.sh" bash -c '
-    source "$1/scripts/wine-session.sh"
+  "$root/scripts/lib/with-display.sh" bash -c '
+    source "$1/scripts/lib/wine-session.sh"
     wine_session_start
     trap wine_session_end EXIT
-    cd "$2" && "$1/scripts/wine-run.sh" vantor2-player.exe -w' _ "$root" "$unpacked/vantor2-player-$version-win64"
+    cd "$2" && "$1/scripts/lib/wine-run.sh" vantor2-player.exe -w' _ "$root" "$unpacked/vantor2-player-$version-win64"
   echo "package-windows: the unpacked 64-bit release played the example to its end under Wine (exit 0)"
 fi

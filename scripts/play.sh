@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root/build/example-demo"
 started=$(date +%s%N)
 status=0
-"$root/scripts/with-display.sh" "$root/build/vantor2-player" -w "$@" || status=$?
+"$root/scripts/lib/with-display.sh" "$root/build/vantor2-player" -w "$@" || status=$?
 length=$(( ($(date +%s%N) - started) / 1000000 ))
 length=$(printf '%d.%01d s' $((length / 1000)) $((length % 1000 / 100)))
 # One line on how the run ended: the player's exit status says it (0 for its exit line, Escape

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/packages.txt (or the list given, such as
-# scripts/packages-windows.txt) that are not installed yet.
+# Installs the Debian packages listed in scripts/lib/packages.txt (or the list given, such as
+# scripts/lib/packages-windows.txt) that are not installed yet.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-list=${1:-$here/packages.txt}
+list=${1:-$here/lib/packages.txt}
 mapfile -t wanted < <(grep -v -e '^#' -e '^[[:space:]]*$' "$list")
 missing=()
 for pkg in "${wanted[@]}"; do

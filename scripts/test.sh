@@ -2,12 +2,12 @@
 # Builds everything and runs every test, under a virtual X server when no display is present:
 # first the normal build (build/, gcc), then, in one clang build (build-asan/), the tests that
 # AddressSanitizer and UndefinedBehaviorSanitizer check (chosen by label, see
-# scripts/test-sanitized.sh), then the audio and music tests built with ThreadSanitizer
+# scripts/phases/test-sanitized.sh), then the audio and music tests built with ThreadSanitizer
 # (build-tsan/), with a one-minute fuzz run of the demo file reader (build-asan/ again) beside
-# those two, then the Windows builds and their tests under Wine (scripts/test-windows.sh;
+# those two, then the Windows builds and their tests under Wine (scripts/phases/test-windows.sh;
 # skipped, loudly, only when the MinGW and Wine packages cannot be installed).
 # FUZZ_SECONDS changes the length of the fuzz run; 0 skips it. Compiles through ccache when it
-# is installed (scripts/compiler-cache.sh).
+# is installed (scripts/lib/compiler-cache.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 started=$SECONDS
@@ -36,10 +36,10 @@ phase_done() {
 "$root/scripts/build.sh"
 phase_done "normal build"
 # The tests labelled windows need the Windows build: the Windows phase runs them.
-(cd "$root/build" && "$root/scripts/with-display.sh" ctest --output-on-failure --parallel "$(nproc)" -LE windows)
+(cd "$root/build" && "$root/scripts/lib/with-display.sh" ctest --output-on-failure --parallel "$(nproc)" -LE windows)
 phase_done "normal tests"
 
-"$root/scripts/test-sanitized.sh" --build-only
+"$root/scripts/phases/test-sanitized.sh" --build-only
 phase_done "sanitizer build"
 
 # The fuzzer takes one core for a fixed time: it runs beside the sanitizer tests, not after them.
@@ -51,10 +51,10 @@ if [[ "$fuzz_seconds" -gt 0 ]]; then
   trap 'kill "$fuzz_pid" 2>/dev/null || true' EXIT
 fi
 
-"$root/scripts/test-sanitized.sh" --built
+"$root/scripts/phases/test-sanitized.sh" --built
 phase_done "sanitizer tests"
 
-"$root/scripts/test-thread-sanitized.sh"
+"$root/scripts/phases/test-thread-sanitized.sh"
 phase_done "thread sanitizer build and tests"
 
 if [[ -n "$fuzz_pid" ]]; then
@@ -66,7 +66,7 @@ if [[ -n "$fuzz_pid" ]]; then
   phase_done "fuzzing (its last part, beside the tests)"
 fi
 windows_status=0
-"$root/scripts/test-windows.sh" || windows_status=$?
+"$root/scripts/phases/test-windows.sh" || windows_status=$?
 if [[ $windows_status -eq 3 ]]; then
   echo "test: WINDOWS PHASE SKIPPED (the MinGW and Wine packages could not be installed)"
 elif [[ $windows_status -ne 0 ]]; then

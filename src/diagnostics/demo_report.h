@@ -12,7 +12,7 @@
 // (model/demo_reader.h, CompileLayer), with no plug-in called and no music played. What each
 // plug-in and music file it names holds is asked of the probes the caller hands in
 // (InspectOptions): a program hands in the real ones, which load a plug-in in a child process
-// (platform/module_probe.h) and decode a music file whole (platform/audio/music_probe.h).
+// (platform/modules/module_probe.h) and decode a music file whole (platform/audio/music_probe.h).
 // The lines of a plug-in that a check handed in knows (InspectOptions::lineChecks) are read as
 // that plug-in reads them, by the check: the shader plug-in's reads each line's shader file and
 // the images it names, and compiles the shader.
@@ -32,7 +32,7 @@
 #include "model/demo_model.h"
 #include "model/demo_reader.h"
 #include "platform/audio/music_probe.h"
-#include "platform/module_probe.h"
+#include "platform/modules/module_probe.h"
 #include "plugins/plugin_exports.h"
 #include "sound/sound.h"
 #include "diagnostics/track_report.h"

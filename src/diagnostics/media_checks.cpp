@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "diagnostics/checks.h"
-#include "platform/module_loader.h"
+#include "platform/modules/module_loader.h"
 #include "sound/sound.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "diagnostics/checks.h"
-#include "platform/module_loader.h"
+#include "platform/modules/module_loader.h"
 
 namespace {
 bool loadsFrom(std::string_view name, const std::string& file) {

@@ -1,7 +1,7 @@
 // The demo clock: milliseconds of the demo's tick (playback/demo_tick.h) since Start, shifted by
 // the offset SetTime sets.
 #include "playback/demo.h"
-#include "platform/tick.h"
+#include "platform/time/tick.h"
 
 void TDemo::Start() {
     Running = true;

@@ -1,7 +1,7 @@
 #include "playback/demo.h"
 
 #include "playback/load_findings.h"
-#include "platform/tick.h"
+#include "platform/time/tick.h"
 
 TDemo::TDemo(SoundLibrary& soundLibrary, DemoTick tick)
     : Sound(soundLibrary), tick_(tick), findings_(std::make_unique<LoadFindings>(Model, PluginRegistry, Sound, fileName_)) {

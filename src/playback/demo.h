@@ -27,7 +27,7 @@
 #include "playback/demo_tick.h"
 #include "playback/load_report.h"
 #include "playback/scene_plans.h"
-#include "platform/device_context.h"
+#include "platform/window/device_context.h"
 #include "plugins/plugins.h"
 #include "renderers/renderer_gl.h"
 #include "sound/sound.h"

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "platform/tick.h"
+#include "platform/time/tick.h"
 
 struct DemoTick {
     uint32_t (*read)(const void* user) = nullptr;  // null: the wall tick

@@ -16,7 +16,7 @@
 // It acts on the OpenGL context current on the calling thread.
 #pragma once
 
-#include "platform/device_context.h"
+#include "platform/window/device_context.h"
 
 class TDemo;
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "platform/module_loader.h"
+#include "platform/modules/module_loader.h"
 
 // On 32-bit Windows every export is called as stdcall, the callee popping its argument; a plain C
 // call would leave the stack 4 bytes off after each plug-in call. (Elsewhere the two are one.)

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/fatal_signal.h"
+#include "platform/signals/fatal_signal.h"
 #include "plugins/plugin_exports.h"
 
 PluginCallState CurrentPluginCall;

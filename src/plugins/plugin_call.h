@@ -1,5 +1,5 @@
 // plugin_call.h: which plug-in call is in progress, so that the report written when a plug-in
-// crashes (platform/fatal_signal.h) can say which plug-in, export, scene, layer, text and line.
+// crashes (platform/signals/fatal_signal.h) can say which plug-in, export, scene, layer, text and line.
 //
 //     InstallFatalSignalReport("vantor2-player", DescribePluginCall);
 //

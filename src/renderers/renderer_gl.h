@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "platform/device_context.h"
+#include "platform/window/device_context.h"
 
 // Windows' headers make DrawText a macro (DrawTextA) in every file that includes them, before or
 // after this one; the class keeps its own name, and a call written under the macro is forwarded.

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sound_library.h"
+#include "platform/audio/sound_library.h"
 
 class TSound {
 public:

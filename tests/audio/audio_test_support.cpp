@@ -1,10 +1,10 @@
-#include "audio_test_support.h"
+#include "tests/audio/audio_test_support.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
-#include "temp_dir.h"
+#include "tests/support/fixtures/temp_dir.h"
 #include "platform/audio/pull_output.h"
 
 namespace fs = std::filesystem;

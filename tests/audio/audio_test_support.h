@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "module_writer.h"
+#include "lib/module_writer/module_writer.h"
 #include "platform/audio/sdl_sound_library.h"
 
 constexpr double kClipToneStartMs = 2000;

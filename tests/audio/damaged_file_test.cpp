@@ -6,8 +6,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "audio_test_support.h"
-#include "temp_dir.h"
+#include "tests/audio/audio_test_support.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

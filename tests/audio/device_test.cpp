@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "audio_test_support.h"
-#include "temp_dir.h"
+#include "tests/audio/audio_test_support.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

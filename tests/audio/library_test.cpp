@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "audio_test_support.h"
-#include "temp_dir.h"
+#include "tests/audio/audio_test_support.h"
+#include "tests/support/fixtures/temp_dir.h"
 #include "platform/audio/pull_output.h"
 
 namespace {

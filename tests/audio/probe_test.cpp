@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "audio_test_support.h"
+#include "tests/audio/audio_test_support.h"
 #include "platform/audio/music_probe.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 using Kind = MusicFileProbe::Kind;

@@ -4,7 +4,7 @@
 
 #include "common/bytes.h"
 #include "common/text_file.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/demo_file_error.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

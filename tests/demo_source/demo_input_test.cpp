@@ -9,8 +9,8 @@
 
 #include "common/demo_file_error.h"
 #include "demo_source/demo_input.h"
-#include "model_text.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/model_text.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

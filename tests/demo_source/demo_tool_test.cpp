@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "temp_dir.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "demo_source/controller_tracks.h"
 
-#include "bad_demo_files.h"
+#include "tests/support/fixtures/bad_demo_files.h"
 #include "demo_source/demo_source.h"
-#include "demo_source_check.h"
-#include "temp_dir.h"
+#include "tests/fuzz/demo_source_check.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "demo_source/demo_source.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <functional>
 #include <optional>
 
-#include "demo_text.h"
+#include "tests/support/fixtures/demo_text.h"
 #include "diagnostics/demo_report.h"
-#include "module_writer.h"
-#include "shader_compile.h"
-#include "shader_mistakes.h"
-#include "temp_dir.h"
+#include "lib/module_writer/module_writer.h"
+#include "lib/shader_compile/shader_compile.h"
+#include "tests/support/fixtures/shader_mistakes.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 using Severity = Problem::Severity;

@@ -9,14 +9,14 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "demo_text.h"
-#include "json_value.h"
+#include "tests/support/fixtures/demo_text.h"
+#include "tests/diagnostics/json_value.h"
 #include "playback/demo.h"
 #include "playback/load_demo.h"
-#include "plugin_calls.h"
-#include "recording_sound_library.h"
-#include "shader_mistakes.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/plugin_calls.h"
+#include "tests/support/fixtures/recording_sound_library.h"
+#include "tests/support/fixtures/shader_mistakes.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 struct ToolRun {

@@ -1,4 +1,4 @@
-#include "json_value.h"
+#include "tests/diagnostics/json_value.h"
 
 #include <cstdlib>
 

@@ -2,9 +2,9 @@
 // that do not read, names the demo's lines give that the file lacks, and tracks no line names.
 #include <gtest/gtest.h>
 
-#include "demo_text.h"
+#include "tests/support/fixtures/demo_text.h"
 #include "diagnostics/demo_report.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // and its problems are the messages the library gives.
 #include <gtest/gtest.h>
 
-#include "doc_blocks.h"
+#include "tests/docs/doc_blocks.h"
 #include "vantor2_controllers.h"
 
 namespace {

@@ -12,14 +12,14 @@
 
 #include "common/demo_file_error.h"
 #include "common/text_file.h"
-#include "doc_blocks.h"
+#include "tests/docs/doc_blocks.h"
 #include "model/demo_reader.h"
-#include "platform/tick.h"
+#include "platform/time/tick.h"
 #include "playback/demo.h"
 #include "playback/load_demo.h"
-#include "recording_sound_library.h"
-#include "stderr_capture.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/recording_sound_library.h"
+#include "tests/support/processes/stderr_capture.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

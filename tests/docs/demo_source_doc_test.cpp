@@ -5,8 +5,8 @@
 
 #include "demo_source/demo_source.h"
 #include "demo_source/source_text.h"
-#include "demo_source_check.h"
-#include "doc_blocks.h"
+#include "tests/fuzz/demo_source_check.h"
+#include "tests/docs/doc_blocks.h"
 
 namespace {
 

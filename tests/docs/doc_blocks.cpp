@@ -1,10 +1,10 @@
-#include "doc_blocks.h"
+#include "tests/docs/doc_blocks.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "temp_dir.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 const std::string kColumn = "\xe2\x94\x82";  // the "│" between an annotated example's columns

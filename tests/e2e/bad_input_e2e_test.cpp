@@ -19,18 +19,18 @@
 #include <string>
 #include <vector>
 
-#include "bad_demo_files.h"
-#include "demo_text.h"
+#include "tests/support/fixtures/bad_demo_files.h"
+#include "tests/support/fixtures/demo_text.h"
 #include "common/demo_file_error.h"
 #include "playback/demo.h"
 #include "playback/load_demo.h"
-#include "module_writer.h"
-#include "platform/module_loader.h"
-#include "player_process.h"
-#include "plugin_calls.h"
-#include "recording_sound_library.h"
-#include "temp_dir.h"
-#include "under_asan.h"
+#include "lib/module_writer/module_writer.h"
+#include "platform/modules/module_loader.h"
+#include "tests/support/processes/player_process.h"
+#include "tests/support/fixtures/plugin_calls.h"
+#include "tests/support/fixtures/recording_sound_library.h"
+#include "tests/support/fixtures/temp_dir.h"
+#include "tests/support/processes/under_asan.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "demo_text.h"
-#include "plugin_calls.h"
-#include "png_image.h"
-#include "spawn_program.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/demo_text.h"
+#include "tests/support/fixtures/plugin_calls.h"
+#include "lib/png/png_image.h"
+#include "tests/support/processes/spawn_program.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "demo_text.h"
-#include "player_process.h"
-#include "png_image.h"
-#include "private_x_server.h"
-#include "spawn_program.h"
-#include "temp_dir.h"
-#include "window_grab.h"
+#include "tests/support/fixtures/demo_text.h"
+#include "tests/support/processes/player_process.h"
+#include "lib/png/png_image.h"
+#include "tests/support/displays/private_x_server.h"
+#include "tests/support/processes/spawn_program.h"
+#include "tests/support/fixtures/temp_dir.h"
+#include "lib/window_grab/window_grab.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <csignal>
 #include <sstream>
 
-#include "demo_text.h"
-#include "player_process.h"
-#include "private_x_server.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/demo_text.h"
+#include "tests/support/processes/player_process.h"
+#include "tests/support/displays/private_x_server.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

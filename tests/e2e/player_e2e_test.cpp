@@ -9,10 +9,10 @@
 #include <regex>
 #include <string>
 
-#include "plugin_calls.h"
-#include "demo_text.h"
-#include "player_process.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/plugin_calls.h"
+#include "tests/support/fixtures/demo_text.h"
+#include "tests/support/processes/player_process.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

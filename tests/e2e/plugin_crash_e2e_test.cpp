@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "demo_text.h"
-#include "player_process.h"
-#include "temp_dir.h"
-#include "under_asan.h"
+#include "tests/support/fixtures/demo_text.h"
+#include "tests/support/processes/player_process.h"
+#include "tests/support/fixtures/temp_dir.h"
+#include "tests/support/processes/under_asan.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <regex>
 #include <string>
 
-#include "demo_text.h"
-#include "gl_test_window.h"
-#include "player_process.h"
-#include "plugin_calls.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/demo_text.h"
+#include "tests/support/displays/gl_test_window.h"
+#include "tests/support/processes/player_process.h"
+#include "tests/support/fixtures/plugin_calls.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "demo_text.h"
-#include "player_process.h"
-#include "plugin_calls.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/demo_text.h"
+#include "tests/support/processes/player_process.h"
+#include "tests/support/fixtures/plugin_calls.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace fs = std::filesystem;
 

@@ -17,9 +17,9 @@ extern "C" {
 #include "model/demo_model.h"
 #include "model/demo_reader.h"
 #include "model/demo_end.h"
-#include "png_image.h"
-#include "spawn_program.h"
-#include "temp_dir.h"
+#include "lib/png/png_image.h"
+#include "tests/support/processes/spawn_program.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <set>
 #include <sstream>
 
-#include "expected_texts.h"
-#include "player_process.h"
-#include "temp_dir.h"
-#include "window_grab.h"
+#include "tests/examples/expected_texts.h"
+#include "tests/support/processes/player_process.h"
+#include "tests/support/fixtures/temp_dir.h"
+#include "lib/window_grab/window_grab.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <map>
 #include <set>
 
-#include "expected_texts.h"
+#include "tests/examples/expected_texts.h"
 #include "playback/demo.h"
 #include "playback/load_demo.h"
-#include "platform/tick.h"
-#include "plugin_calls.h"
-#include "recording_sound_library.h"
-#include "temp_dir.h"
+#include "platform/time/tick.h"
+#include "tests/support/fixtures/plugin_calls.h"
+#include "tests/support/fixtures/recording_sound_library.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <set>
 
-#include "expected_texts.h"
+#include "tests/examples/expected_texts.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "loaded_plugin.h"
-#include "player_gl.h"
+#include "tests/examples/loaded_plugin.h"
+#include "tests/support/displays/player_gl.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "expected_texts.h"
+#include "tests/examples/expected_texts.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "loaded_plugin.h"
+#include "tests/examples/loaded_plugin.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

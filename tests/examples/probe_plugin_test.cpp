@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "plugins/plugin.h"
-#include "stderr_capture.h"
-#include "temp_dir.h"
+#include "tests/support/processes/stderr_capture.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "shader_line.h"
-#include "shader_source.h"
+#include "examples/plugins/shader/shader_line.h"
+#include "examples/plugins/shader/shader_source.h"
 
 namespace {
 

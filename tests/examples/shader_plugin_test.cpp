@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "loaded_plugin.h"
-#include "player_gl.h"
-#include "temp_dir.h"
+#include "tests/examples/loaded_plugin.h"
+#include "tests/support/displays/player_gl.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "demo_file_check.h"
+#include "tests/fuzz/demo_file_check.h"
 
 #include <cstdio>
 
 #include "common/demo_file_error.h"
-#include "memory_file.h"
+#include "tests/fuzz/memory_file.h"
 #include "playback/demo.h"
-#include "platform/module_loader.h"
-#include "platform/tick.h"
-#include "recording_sound_library.h"
+#include "platform/modules/module_loader.h"
+#include "platform/time/tick.h"
+#include "tests/support/fixtures/recording_sound_library.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <iterator>
 #include <vector>
 
-#include "demo_file_check.h"
-#include "demo_source_check.h"
+#include "tests/fuzz/demo_file_check.h"
+#include "tests/fuzz/demo_source_check.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "demo_file_check.h"
-#include "demo_source_check.h"
+#include "tests/fuzz/demo_file_check.h"
+#include "tests/fuzz/demo_source_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string broken = CheckDemoFile(data, size);

@@ -1,4 +1,4 @@
-#include "demo_source_check.h"
+#include "tests/fuzz/demo_source_check.h"
 
 
 #include <cstdio>
@@ -6,8 +6,8 @@
 
 #include "common/demo_file_error.h"
 #include "demo_source/demo_source.h"
-#include "memory_file.h"
-#include "model_text.h"
+#include "tests/fuzz/memory_file.h"
+#include "tests/support/fixtures/model_text.h"
 
 namespace {
 

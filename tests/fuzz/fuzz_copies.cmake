@@ -1,6 +1,6 @@
 # The fuzzer's own copies of the libraries that see the demo's compile budget (model/fx.h), built
 # with FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION: the fuzzer needs the budget's smaller limits,
-# and the tests built in the same folder (scripts/test-sanitized.sh) need the real ones. A
+# and the tests built in the same folder (scripts/phases/test-sanitized.sh) need the real ones. A
 # library is copied when it is vantor_model or links a library that is copied; the others
 # (common, platform, plug-ins, sound, renderers) are shared with the tests.
 

@@ -17,10 +17,10 @@
 #include <sstream>
 #include <thread>
 
-#include "demo_text.h"
-#include "player_process.h"
-#include "temp_dir.h"
-#include "window_grab.h"
+#include "tests/support/fixtures/demo_text.h"
+#include "tests/support/processes/player_process.h"
+#include "tests/support/fixtures/temp_dir.h"
+#include "lib/window_grab/window_grab.h"
 
 namespace {
 

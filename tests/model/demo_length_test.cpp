@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "demo_text.h"
+#include "tests/support/fixtures/demo_text.h"
 #include "model/demo_length.h"
 #include "model/demo_reader.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 using Kind = MusicLength::Kind;

@@ -2,10 +2,10 @@
 // its hooks hear, and when.
 #include <gtest/gtest.h>
 
-#include "bad_demo_files.h"
+#include "tests/support/fixtures/bad_demo_files.h"
 #include "common/demo_file_error.h"
 #include "model/demo_reader.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

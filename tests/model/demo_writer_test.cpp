@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "bad_demo_files.h"
+#include "tests/support/fixtures/bad_demo_files.h"
 #include "common/demo_file_error.h"
 #include "model/demo_reader.h"
 #include "model/demo_writer.h"
-#include "model_text.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/model_text.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 
-#include "platform/drawable_size.h"
-#include "private_x_server.h"
+#include "platform/window/drawable_size.h"
+#include "tests/support/displays/private_x_server.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/exit_on_signal.h"
+#include "platform/signals/exit_on_signal.h"
 
 namespace {
 

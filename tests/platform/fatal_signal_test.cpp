@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/fatal_signal.h"
-#include "under_asan.h"
+#include "platform/signals/fatal_signal.h"
+#include "tests/support/processes/under_asan.h"
 
 namespace {
 

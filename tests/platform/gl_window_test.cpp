@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "gl_test_window.h"
-#include "platform/gl_window.h"
-#include "platform/tick.h"
-#include "platform/virtual_keys.h"
-#include "platform/window_layer.h"
-#include "x_errors.h"
+#include "tests/support/displays/gl_test_window.h"
+#include "platform/window/gl_window.h"
+#include "platform/time/tick.h"
+#include "platform/window/virtual_keys.h"
+#include "platform/window/window_layer.h"
+#include "tests/platform/x_errors.h"
 
 namespace {
 

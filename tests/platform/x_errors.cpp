@@ -1,4 +1,4 @@
-#include "x_errors.h"
+#include "tests/platform/x_errors.h"
 
 #include <X11/Xlib.h>
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "demo_text.h"
+#include "tests/support/fixtures/demo_text.h"
 #include "playback/demo.h"
 #include "playback/load_demo.h"
-#include "plugin_calls.h"
-#include "platform/tick.h"
+#include "tests/support/fixtures/plugin_calls.h"
+#include "platform/time/tick.h"
 #include "playback/playback.h"
-#include "recording_sound_library.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/recording_sound_library.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

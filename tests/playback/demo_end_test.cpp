@@ -3,14 +3,14 @@
 
 #include <optional>
 
-#include "demo_text.h"
+#include "tests/support/fixtures/demo_text.h"
 #include "playback/demo.h"
 #include "model/demo_end.h"
 #include "model/demo_time.h"
 #include "playback/load_demo.h"
-#include "platform/tick.h"
-#include "recording_sound_library.h"
-#include "temp_dir.h"
+#include "platform/time/tick.h"
+#include "tests/support/fixtures/recording_sound_library.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

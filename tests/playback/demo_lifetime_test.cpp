@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "playback/demo.h"
-#include "recording_sound_library.h"
+#include "tests/support/fixtures/recording_sound_library.h"
 
 namespace {
 

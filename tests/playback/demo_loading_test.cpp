@@ -2,9 +2,9 @@
 
 #include "common/demo_file_error.h"
 #include "playback/demo.h"
-#include "plugin_calls.h"
-#include "recording_sound_library.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/plugin_calls.h"
+#include "tests/support/fixtures/recording_sound_library.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <new>
 
-#include "demo_text.h"
+#include "tests/support/fixtures/demo_text.h"
 #include "playback/demo.h"
 #include "playback/load_demo.h"
-#include "platform/tick.h"
-#include "plugin_calls.h"
-#include "recording_sound_library.h"
-#include "temp_dir.h"
+#include "platform/time/tick.h"
+#include "tests/support/fixtures/plugin_calls.h"
+#include "tests/support/fixtures/recording_sound_library.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 std::atomic<long> g_allocations{0};

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "common/demo_file_error.h"
-#include "demo_text.h"
+#include "tests/support/fixtures/demo_text.h"
 #include "playback/demo.h"
-#include "recording_sound_library.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/recording_sound_library.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <malloc.h>
 #include <new>
 
-#include "demo_text.h"
+#include "tests/support/fixtures/demo_text.h"
 #include "playback/demo.h"
-#include "platform/module_loader.h"
-#include "platform/tick.h"
-#include "recording_sound_library.h"
-#include "temp_dir.h"
-#include "under_asan.h"
+#include "platform/modules/module_loader.h"
+#include "platform/time/tick.h"
+#include "tests/support/fixtures/recording_sound_library.h"
+#include "tests/support/fixtures/temp_dir.h"
+#include "tests/support/processes/under_asan.h"
 
 namespace {
 std::atomic<long long> g_liveBytes{0};

@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "bad_demo_files.h"
+#include "tests/support/fixtures/bad_demo_files.h"
 #include "common/demo_file_error.h"
 #include "model/demo_reader.h"
-#include "model_text.h"
-#include "platform/module_loader.h"
+#include "tests/support/fixtures/model_text.h"
+#include "platform/modules/module_loader.h"
 #include "playback/demo.h"
 #include "playback/load_demo.h"
-#include "recording_sound_library.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/recording_sound_library.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "common/demo_file_error.h"
-#include "demo_text.h"
+#include "tests/support/fixtures/demo_text.h"
 #include "playback/demo.h"
 #include "playback/load_demo.h"
-#include "platform/tick.h"
-#include "plugin_calls.h"
-#include "recording_sound_library.h"
-#include "temp_dir.h"
+#include "platform/time/tick.h"
+#include "tests/support/fixtures/plugin_calls.h"
+#include "tests/support/fixtures/recording_sound_library.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "playback/stale_demo_file.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 using std::chrono::nanoseconds;

@@ -4,12 +4,12 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include "demo_text.h"
+#include "tests/support/fixtures/demo_text.h"
 #include "playback/demo.h"
-#include "platform/tick.h"
-#include "plugin_calls.h"
-#include "recording_sound_library.h"
-#include "temp_dir.h"
+#include "platform/time/tick.h"
+#include "tests/support/fixtures/plugin_calls.h"
+#include "tests/support/fixtures/recording_sound_library.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

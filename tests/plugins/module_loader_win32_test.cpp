@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/module_loader.h"
-#include "plugin_calls.h"
-#include "temp_dir.h"
+#include "platform/modules/module_loader.h"
+#include "tests/support/fixtures/plugin_calls.h"
+#include "tests/support/fixtures/temp_dir.h"
 #include "vantor2_plugin.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <dlfcn.h>
 
-#include "platform/module_probe.h"
-#include "temp_dir.h"
+#include "platform/modules/module_probe.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 const std::vector<std::string> kSix = {"InitDLL", "AssignController", "setTimeDLL", "getBlockInfo", "ExecuteDLL", "FreeDLL"};

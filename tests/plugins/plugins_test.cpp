@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "plugin_calls.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/plugin_calls.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

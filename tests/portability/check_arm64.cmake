@@ -6,7 +6,7 @@
 #
 #     cmake -DCOMPILE_COMMANDS=build/compile_commands.json -DSOURCE_DIR=. [-DSHARD=k -DSHARDS=n] -P check_arm64.cmake
 #
-# Only the sources the product is made of (src/, tools/, examples/) are checked; tests run on the
+# Only the sources the product is made of (src/, programs/, lib/, examples/) are checked; tests run on the
 # build machine alone. SHARD and SHARDS split the files (every n-th, from the k-th) so that CTest
 # can run the parts side by side.
 #
@@ -34,7 +34,7 @@ foreach(i RANGE ${last})
   string(LENGTH "${SOURCE_DIR}/" root_length)
   string(SUBSTRING "${file}" 0 ${root_length} root)
   string(SUBSTRING "${file}" ${root_length} -1 relative)
-  if(NOT root STREQUAL "${SOURCE_DIR}/" OR NOT relative MATCHES "^(src|tools|examples)/")
+  if(NOT root STREQUAL "${SOURCE_DIR}/" OR NOT relative MATCHES "^(src|programs|lib|examples)/")
     continue()
   endif()
   math(EXPR mine "${product} % ${SHARDS}")
@@ -89,6 +89,6 @@ if(failed GREATER 0)
   message(FATAL_ERROR "arm64: ${failed} of ${checked} files do not compile")
 endif()
 if(checked EQUAL 0)
-  message(FATAL_ERROR "arm64: no file of ${SOURCE_DIR}/src, tools or examples in ${COMPILE_COMMANDS} (part ${SHARD} of ${SHARDS})")
+  message(FATAL_ERROR "arm64: no file of ${SOURCE_DIR}/src, programs, lib or examples in ${COMPILE_COMMANDS} (part ${SHARD} of ${SHARDS})")
 endif()
 message("arm64: all ${checked} files compile (part ${SHARD} of ${SHARDS}, of ${product} in all)")

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <thread>
 
-#include "gl_test_window.h"
-#include "overlay.h"
-#include "preview_fixture.h"
+#include "tests/support/displays/gl_test_window.h"
+#include "programs/preview/overlay.h"
+#include "tests/preview/preview_fixture.h"
 #include "renderers/renderer_gl.h"
-#include "shader_mistakes.h"
+#include "tests/support/fixtures/shader_mistakes.h"
 
 namespace {
 

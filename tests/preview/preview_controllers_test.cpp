@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "preview_fixture.h"
+#include "tests/preview/preview_fixture.h"
 
 namespace {
 

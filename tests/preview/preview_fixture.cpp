@@ -1,9 +1,9 @@
-#include "preview_fixture.h"
+#include "tests/preview/preview_fixture.h"
 
 #include <cstdlib>
 
 #include "playback/load_demo.h"
-#include "platform/tick.h"
+#include "platform/time/tick.h"
 
 PreviewFixture::PreviewFixture() {
     SetTickSource([](void* tick) { return *static_cast<uint32_t*>(tick); }, &wall);

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "demo_text.h"
+#include "tests/support/fixtures/demo_text.h"
 #include "playback/demo.h"
-#include "plugin_calls.h"
-#include "preview_clock.h"
-#include "preview_session.h"
-#include "private_modules.h"
-#include "recording_sound_library.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/plugin_calls.h"
+#include "programs/preview/preview_clock.h"
+#include "programs/preview/preview_session.h"
+#include "programs/preview/private_modules.h"
+#include "tests/support/fixtures/recording_sound_library.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 // One frame of a script: the keys pressed before it, then the wall time it is drawn at.
 struct FrameStep {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "playback/load_demo.h"
-#include "platform/tick.h"
-#include "preview_fixture.h"
+#include "platform/time/tick.h"
+#include "tests/preview/preview_fixture.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // the preview once the player's next frame starts it; pulled from the real library without a device.
 #include <gtest/gtest.h>
 
-#include "audio_test_support.h"
+#include "tests/audio/audio_test_support.h"
 #include "platform/audio/pull_output.h"
 #include "platform/audio/sdl_sound_library.h"
-#include "preview_fixture.h"
-#include "temp_dir.h"
+#include "tests/preview/preview_fixture.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

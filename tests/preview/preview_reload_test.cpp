@@ -11,11 +11,11 @@
 #include <thread>
 
 #include "demo_source/demo_input.h"
-#include "folder_watch.h"
-#include "platform/fatal_signal.h"
+#include "programs/preview/folder_watch.h"
+#include "platform/signals/fatal_signal.h"
 #include "plugins/plugin_call.h"
-#include "preview_fixture.h"
-#include "shader_compile_queue.h"
+#include "tests/preview/preview_fixture.h"
+#include "programs/preview/shader_compile_queue.h"
 
 namespace {
 

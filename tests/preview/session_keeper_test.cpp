@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "session_keeper.h"
+#include "programs/preview/session_keeper.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "gl_test_window.h"
-#include "overlay.h"
-#include "preview_fixture.h"
+#include "tests/support/displays/gl_test_window.h"
+#include "programs/preview/overlay.h"
+#include "tests/preview/preview_fixture.h"
 #include "renderers/renderer_gl.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <string>
 
-#include "gl_test_window.h"
+#include "tests/support/displays/gl_test_window.h"
 #include "playback/demo.h"
 #include "renderers/gl_state.h"
-#include "recording_sound_library.h"
+#include "tests/support/fixtures/recording_sound_library.h"
 
 namespace {
 

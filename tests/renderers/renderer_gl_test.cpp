@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gl_test_window.h"
+#include "tests/support/displays/gl_test_window.h"
 #include "renderers/renderer_gl.h"
 
 namespace {

@@ -2,12 +2,12 @@
 // reach the stream or song, and the music player's playing state never changes.
 #include <gtest/gtest.h>
 
-#include "audio_test_support.h"
+#include "tests/audio/audio_test_support.h"
 #include "platform/audio/pull_output.h"
 #include "platform/audio/sdl_sound_library.h"
-#include "recording_sound_library.h"
+#include "tests/support/fixtures/recording_sound_library.h"
 #include "sound/sound.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

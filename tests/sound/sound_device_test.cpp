@@ -13,7 +13,7 @@
 #include "platform/audio/pull_output.h"
 #include "platform/audio/sdl_sound_library.h"
 #include "sound/sound.h"
-#include "temp_dir.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "capture_options.h"
-#include "capture_timing.h"
-#include "progress_bar.h"
+#include "programs/capture/capture_options.h"
+#include "programs/capture/capture_timing.h"
+#include "programs/capture/progress_bar.h"
 
 namespace {
 

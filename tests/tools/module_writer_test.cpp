@@ -10,8 +10,8 @@
 #include <libopenmpt/libopenmpt.h>
 #include <zip.h>
 
-#include "module_writer.h"
-#include "temp_dir.h"
+#include "lib/module_writer/module_writer.h"
+#include "tests/support/fixtures/temp_dir.h"
 
 namespace {
 

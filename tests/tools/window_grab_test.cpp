@@ -7,8 +7,8 @@
 
 #include <chrono>
 
-#include "temp_dir.h"
-#include "window_grab.h"
+#include "tests/support/fixtures/temp_dir.h"
+#include "lib/window_grab/window_grab.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "x_windows.h"
+#include "lib/x_windows/x_windows.h"
 
 namespace {
 

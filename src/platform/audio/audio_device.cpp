@@ -1,4 +1,4 @@
-#include "audio_device.h"
+#include "platform/audio/audio_device.h"
 
 #ifdef __linux__
 #include <dlfcn.h>

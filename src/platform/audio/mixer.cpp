@@ -1,4 +1,4 @@
-#include "mixer.h"
+#include "platform/audio/mixer.h"
 
 #include <algorithm>
 

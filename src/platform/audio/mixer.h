@@ -10,7 +10,7 @@
 #include <array>
 #include <vector>
 
-#include "mix_source.h"
+#include "platform/audio/mix_source.h"
 
 class Mixer {
 public:

@@ -5,7 +5,7 @@
 //     if (music.kind == MusicFileProbe::Kind::Stream && music.seconds > 0) ...   // a stream that ends
 //
 // The file is opened as streamOpen and songLoad would open it and decoded whole, on no device and
-// touching no library object; the path's rules are theirs (platform/sound_library.h).
+// touching no library object; the path's rules are theirs (platform/audio/sound_library.h).
 #pragma once
 
 #include <string>

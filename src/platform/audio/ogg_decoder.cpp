@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "memory_reader.h"
-#include "stream_decoder.h"
+#include "platform/audio/memory_reader.h"
+#include "platform/audio/stream_decoder.h"
 
 namespace {
 

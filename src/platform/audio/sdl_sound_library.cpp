@@ -1,6 +1,6 @@
-#include "sdl_sound_library.h"
+#include "platform/audio/sdl_sound_library.h"
 
-#include "pull_output.h"
+#include "platform/audio/pull_output.h"
 
 #include <algorithm>
 #include <map>
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "audio_device.h"
-#include "mixer.h"
-#include "song_source.h"
-#include "sound_file.h"
-#include "stream_source.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/song_source.h"
+#include "platform/audio/sound_file.h"
+#include "platform/audio/stream_source.h"
 
 namespace {
 constexpr int kMinRate = 8000;

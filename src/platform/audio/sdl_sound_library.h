@@ -52,7 +52,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/sound_library.h"
+#include "platform/audio/sound_library.h"
 
 class SdlSoundLibrary final : public SoundLibrary {
 public:

@@ -1,10 +1,10 @@
-#include "song_source.h"
+#include "platform/audio/song_source.h"
 
 #include <libopenmpt/libopenmpt.h>
 
 #include <string>
 
-#include "zip_module.h"
+#include "platform/audio/zip_module.h"
 
 namespace {
 // libopenmpt's log while it opens a module, one message after another: when it opens nothing,

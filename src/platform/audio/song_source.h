@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "mix_source.h"
+#include "platform/audio/mix_source.h"
 
 struct openmpt_module;
 

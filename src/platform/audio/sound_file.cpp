@@ -1,4 +1,4 @@
-#include "sound_file.h"
+#include "platform/audio/sound_file.h"
 
 #include <sys/stat.h>
 

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "music_probe.h"
-#include "song_source.h"
-#include "sound_file.h"
-#include "stream_decoder.h"
-#include "zip_module.h"
+#include "platform/audio/music_probe.h"
+#include "platform/audio/song_source.h"
+#include "platform/audio/sound_file.h"
+#include "platform/audio/stream_decoder.h"
+#include "platform/audio/zip_module.h"
 
 namespace {
 constexpr int kProbeRate = 44100;  // the music player's mix rate

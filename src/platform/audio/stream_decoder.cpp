@@ -1,4 +1,4 @@
-#include "stream_decoder.h"
+#include "platform/audio/stream_decoder.h"
 
 #include <cstdint>
 

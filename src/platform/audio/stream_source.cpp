@@ -1,4 +1,4 @@
-#include "stream_source.h"
+#include "platform/audio/stream_source.h"
 
 #include <algorithm>
 

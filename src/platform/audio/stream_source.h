@@ -13,8 +13,8 @@
 
 #include <SDL_audio.h>
 
-#include "mix_source.h"
-#include "stream_decoder.h"
+#include "platform/audio/mix_source.h"
+#include "platform/audio/stream_decoder.h"
 
 class StreamSource final : public MixSource {
 public:

@@ -1,5 +1,5 @@
 // The process's one real sound library.
-#include "sdl_sound_library.h"
+#include "platform/audio/sdl_sound_library.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "zip_module.h"
+#include "platform/audio/zip_module.h"
 
 #include <memory>
 

@@ -4,10 +4,10 @@
 #include "playback/window/frame_rate.h"
 #include "playback/window/opengl_window.h"
 #include "playback/window/shell_state.h"
-#include "platform/fatal_signal.h"
-#include "platform/gl_window.h"
-#include "platform/message_box.h"
-#include "platform/virtual_keys.h"
+#include "platform/signals/fatal_signal.h"
+#include "platform/window/gl_window.h"
+#include "platform/window/message_box.h"
+#include "platform/window/virtual_keys.h"
 
 void RenderFrame() {
     TDemo& demo = *Shell.Demo;

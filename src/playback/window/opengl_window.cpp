@@ -5,8 +5,8 @@
 #include "playback/window/frame_rate.h"
 #include "playback/window/shell_state.h"
 #include "playback/window/window_proc.h"
-#include "platform/gl_window.h"
-#include "platform/message_box.h"
+#include "platform/window/gl_window.h"
+#include "platform/window/message_box.h"
 #include "renderers/gl_state.h"
 
 namespace {

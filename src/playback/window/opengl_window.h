@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "platform/gl_window.h"
+#include "platform/window/gl_window.h"
 #include "playback/window/demo_window.h"
 
 class SoundLibrary;

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/device_context.h"
-#include "platform/gl_window.h"
+#include "platform/window/device_context.h"
+#include "platform/window/gl_window.h"
 #include "playback/window/demo_window.h"
 
 class TDemo;

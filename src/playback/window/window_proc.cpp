@@ -5,7 +5,7 @@
 #include "playback/demo.h"
 #include "playback/window/frame_rate.h"
 #include "playback/window/shell_state.h"
-#include "platform/virtual_keys.h"
+#include "platform/window/virtual_keys.h"
 #include "renderers/gl_state.h"
 
 namespace {

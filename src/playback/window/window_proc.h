@@ -11,6 +11,6 @@
 // default result.
 #pragma once
 
-#include "platform/gl_window.h"
+#include "platform/window/gl_window.h"
 
 intptr_t MainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);

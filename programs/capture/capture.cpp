@@ -1,0 +1,182 @@
+#include "programs/capture/capture.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "programs/capture/background_priority.h"
+#include "programs/capture/capture_output.h"
+#include "programs/capture/capture_timing.h"
+#include "programs/capture/frame_queue.h"
+#include "lib/headless_gl/headless_gl.h"
+#include "platform/audio/music_probe.h"
+#include "platform/audio/pull_output.h"
+#include "platform/audio/sdl_sound_library.h"
+#include "platform/signals/fatal_signal.h"
+#include "playback/demo.h"
+#include "model/demo_length.h"
+#include "programs/capture/progress_bar.h"
+#include "playback/load_demo.h"
+#include "playback/stale_demo_file.h"
+#include "renderers/gl_state.h"
+#include "programs/capture/stale_parts.h"
+#include "programs/capture/stepped_clock.h"
+
+namespace {
+// Frames waiting for the writer: enough to ride over a slow PNG or encoder frame, few enough
+// that memory stays flat (800x600 is 1.4 MB a frame).
+constexpr size_t kQueuedFrames = 4;
+
+void say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kCaptureProgram, text.c_str()); }
+
+int16_t toSample(float value) {
+    // lround rounds halves away from zero whatever rounding mode a plug-in has set.
+    const float clamped = std::clamp(value, -1.0f, 1.0f);
+    return static_cast<int16_t>(std::lround(clamped * 32767.0f));
+}
+
+// How many frames to play: up to --to, the frame on which the demo ends itself, or the end of a
+// stream that is its music. Nullopt, with a message said, when nothing bounds the demo.
+std::optional<int64_t> frameLimit(const CaptureOptions& options, TDemo& demo) {
+    std::optional<int64_t> limit;
+    if (options.to) limit = FirstFrameAt(*options.to, options.fps);
+    // The music counts only as the player opened it, and only when nothing else bounds the
+    // capture: probing decodes the whole file.
+    auto music = [&](const std::string& file) {
+        if (limit || demo.music().MusicKind() != TSound::kStream || demo.music().StreamHandle() == 0) return MusicLength{};
+        return MusicLength{MusicLength::Kind::Stream, ProbeMusicFile(file.c_str()).seconds};
+    };
+    const std::optional<DemoPlayLength> length = DemoLength(demo.model(), music);
+    if (length && !length->musicEnds) {
+        const int64_t ending = EndingFrame(length->milliseconds, options.fps) + 1;
+        limit = limit ? std::min(*limit, ending) : ending;
+    }
+    if (limit) return limit;
+    if (length) return FramesBefore(length->milliseconds, options.fps);
+    say("the demo never ends by itself and its music is no stream that ends: give --to SECONDS");
+    return std::nullopt;
+}
+}  // namespace
+
+int RunCapture(const CaptureOptions& options) {
+    // A file-size limit then makes write fail with EFBIG, which is reported, instead of killing us.
+    std::signal(SIGXFSZ, SIG_IGN);
+    InstallFatalSignalReport(kCaptureProgram, DescribePluginCall);
+
+    std::unique_ptr<CaptureOutput> output;
+    RemoveStaleParts(options);
+    // Opened on a thread of lower priority, so that the encoders' and compressors' own threads
+    // inherit it; the writer below lowers its own.
+    std::optional<std::string> openError;
+    std::thread([&] {
+        LowerThisThreadsPriority();
+        try {
+            output = OpenCaptureOutput(options);
+        } catch (const std::exception& error) {
+            openError = error.what();
+        }
+    }).join();
+    if (openError) {
+        say(*openError);
+        return 1;
+    }
+
+    HeadlessGL gl;
+    if (const std::string error = gl.open(options.width, options.height); !error.empty()) {
+        say(error);
+        return 1;
+    }
+    ResizeViewport(options.width, options.height);
+    InitGLState();
+
+    SdlSoundLibrary sound(SdlSoundLibrary::Output::Pull);
+    // Static, as it outlives the demo, which it drives.
+    static SteppedClock clock;
+    // Left alive at the end, as the player leaves it: plug-ins may still hold what it gave them.
+    static TDemo* kept = nullptr;
+    kept = new TDemo(sound, clock.tick());
+    TDemo& demo = *kept;
+    LoadReport report;
+    report.say = say;
+    report.whyMusicDidNotOpen = [&sound] { return sound.lastOpenError(); };
+    demo.setReport(std::move(report));
+    if (const std::string note = StaleDemoFileNote(); !note.empty()) say(note);
+    try {
+        LoadDemo(demo, gl.deviceContext());
+    } catch (const std::exception& error) {
+        say(error.what());
+        return 1;
+    }
+    NoteLoadedObjects();
+
+    const std::optional<int64_t> limit = frameLimit(options, demo);
+    if (!limit) return 1;
+    const int64_t first = FirstFrameAt(options.from, options.fps);
+    if (first >= *limit) {
+        say("--from lies after the capture's end (frame " + std::to_string(*limit - 1) + ")");
+        return 1;
+    }
+
+    // Nothing of the music has been pulled while loading, so music that plays on from the
+    // loading screen starts at its beginning at demo time 0, however long loading took.
+    FrameQueue<CapturedFrame> queue(kQueuedFrames);
+    std::string writeError;
+    std::thread writer([&] {
+        LowerThisThreadsPriority();
+        try {
+            while (auto frame = queue.pop()) output->write(std::move(*frame));  // none come without an output
+        } catch (const std::exception& error) {
+            writeError = error.what();
+            queue.close();
+        }
+    });
+
+    ProgressBar progress(*limit - first, isatty(STDOUT_FILENO) == 1);
+    const size_t frameBytes = static_cast<size_t>(options.width) * options.height * 4;
+    std::vector<float> mix;
+    demo.Start();
+    for (int64_t n = 0;; ++n) {
+        clock.set(static_cast<uint32_t>(FrameTimeMs(n, options.fps)));
+        demo.renderer()->BeginFrame();
+        const bool goesOn = demo.PlayFrame();
+
+        const int64_t samples = AudioSampleOf(n + 1, kCaptureSampleRate, options.fps) -
+                                AudioSampleOf(n, kCaptureSampleRate, options.fps);
+        mix.resize(static_cast<size_t>(samples) * 2);
+        PullOutput(sound).render(mix.data(), static_cast<int>(samples));
+
+        if (n >= first && output) {
+            CapturedFrame frame;
+            frame.number = n;
+            frame.bgra.resize(frameBytes);
+            gl.readFrame(frame.bgra.data());
+            frame.audio.resize(mix.size());
+            std::transform(mix.begin(), mix.end(), frame.audio.begin(), toSample);
+            if (!queue.push(std::move(frame))) break;  // the writer failed
+            progress.update(n - first + 1);
+        }
+        demo.renderer()->EndFrame();  // as the player ends its frames; a pbuffer's swap changes nothing
+        if (!goesOn || n + 1 >= *limit) break;
+    }
+    queue.close();
+    writer.join();
+    progress.finish();  // ends the bar's line before any message
+    if (!writeError.empty()) {
+        say(writeError);
+        return 1;
+    }
+    try {
+        if (output) output->finish();
+    } catch (const std::exception& error) {
+        say(error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,70 @@
+#include "programs/capture/capture_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace {
+bool endsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+template <typename T>
+bool parseWhole(std::string_view text, T& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+bool parseSeconds(std::string_view text, double& seconds) {
+    return parseWhole(text, seconds) && std::isfinite(seconds) && seconds >= 0 && seconds <= 2147483.0;
+}
+}  // namespace
+
+std::string ParseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options) {
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        const std::string_view value = hasValue ? argv[i + 1] : "";
+        if (arg == "--fps" || arg == "--from" || arg == "--to" || arg == "--size") {
+            if (!hasValue) return std::string(arg) + " needs a value";
+            ++i;
+        }
+        if (arg == "--fps") {
+            if (!parseWhole(value, options.fps) || options.fps < 1 || options.fps > 1000)
+                return "--fps takes a whole number from 1 to 1000, not '" + std::string(value) + "'";
+        } else if (arg == "--from") {
+            if (!parseSeconds(value, options.from)) return "--from takes seconds, not '" + std::string(value) + "'";
+        } else if (arg == "--to") {
+            double to = 0;
+            if (!parseSeconds(value, to)) return "--to takes seconds, not '" + std::string(value) + "'";
+            options.to = to;
+        } else if (arg == "--size") {
+            const size_t x = value.find('x');
+            int w = 0, h = 0;
+            if (x == std::string_view::npos || !parseWhole(value.substr(0, x), w) ||
+                !parseWhole(value.substr(x + 1), h) || w < 1 || h < 1 || w > 8192 || h > 8192)
+                return "--size takes WIDTHxHEIGHT (1 to 8192 each), not '" + std::string(value) + "'";
+            options.width = w;
+            options.height = h;
+        } else if (arg == "--render-only") {
+            options.kind = CaptureOptions::Kind::Nothing;
+        } else if (arg.starts_with("-") && arg.size() > 1) {
+            return "unknown option '" + std::string(arg) + "'";
+        } else if (options.output.empty()) {
+            options.output = arg;
+        } else {
+            return "one OUTPUT only, but '" + std::string(arg) + "' follows '" + options.output + "'";
+        }
+    }
+    if (options.to && options.to <= options.from) return "--to must come after --from";
+    if (options.kind == CaptureOptions::Kind::Nothing)
+        return options.output.empty() ? "" : "--render-only writes nothing, so it takes no OUTPUT";
+    if (options.output.empty()) return "OUTPUT is missing";
+    const std::string_view out = options.output;
+    const bool video = !endsWith(out, "/") && (endsWith(out, ".mp4") || endsWith(out, ".mkv") || endsWith(out, ".webm"));
+    options.kind = video ? CaptureOptions::Kind::Video : CaptureOptions::Kind::Frames;
+    // The encoders' 4:2:0 pictures halve both sizes.
+    if (video && (options.width % 2 || options.height % 2))
+        return "a video's --size must be even in both directions";
+    return "";
+}

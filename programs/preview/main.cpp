@@ -1,0 +1,145 @@
+// vantor2-preview: plays data/demo.file from the working directory as the player does, always in
+// a window, with the author's keys (preview_session.h), an overlay, and the demo file and
+// rebuilt plug-ins reloaded while it plays; data/controllers.txt, when it changes, handed to every
+// plug-in again (controller_sync.h). A plug-in's crash does not end it: it comes back paused
+// where it was (session_keeper.h). Its exit line pauses it; Escape and the window's close button
+// end it.
+//     vantor2-preview [-w] [-fps] [FILE]    "-w" as the player reads it (a window either way);
+//                                           frame-rate line; FILE instead of data/demo.file, a
+//                                           demo source when it ends in ".toml"
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "programs/preview/controller_sync.h"
+#include "demo_source/demo_input.h"
+#include "programs/preview/overlay.h"
+#include "platform/audio/sdl_sound_library.h"
+#include "platform/signals/fatal_signal.h"
+#include "platform/window/gl_window.h"
+#include "platform/window/virtual_keys.h"
+#include "playback/demo.h"
+#include "playback/window/author_report.h"
+#include "playback/window/command_line.h"
+#include "playback/window/main_loop.h"
+#include "plugins/plugin_call.h"
+#include "programs/preview/preview_session.h"
+#include "programs/preview/private_modules.h"
+#include "programs/preview/read_demo.h"
+#include "programs/preview/session_keeper.h"
+
+namespace {
+
+constexpr const char* kPreviewName = "vantor2-preview";
+// Editors and linkers write a file in several steps; a change counts once this quiet.
+constexpr int kSettleMs = 150;
+
+// The demo the author names: the last argument that is not one of the player's switches.
+std::string demoFileOf(int argc, const char* const* argv) {
+    std::string file = kDemoFile;
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) != "-w" && std::string_view(argv[i]) != "-fps") file = argv[i];
+    return file;
+}
+
+// A demo source is built in memory for as long as the preview runs; what is said about the
+// built file names the source's lines.
+std::optional<DemoInput> g_input;
+
+std::string seconds(int32_t ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", ms / 1000.0);
+    return text;
+}
+
+int runPreview(int argc, const char* const* argv, SdlSoundLibrary& sound, KeptSession& kept) {
+    const std::string demoFile = demoFileOf(argc, argv);
+    g_input.emplace(OpenDemoInput(demoFile));  // a source that does not build throws here
+    // A source's tracks go where the plug-ins read them, as `vantor2-demo build` writes them.
+    if (std::string problem; !g_input->tracks().empty() && !ControllerSync::WriteTracks(g_input->tracks(), problem) &&
+                             !problem.empty())
+        SayToAuthor(problem);
+    NameCrashLinesBy(&*g_input);
+
+    PrivateModules modules;  // before the first plug-in loads
+    if (modules.Folder().size() < sizeof kept.copies) std::snprintf(kept.copies, sizeof kept.copies, "%s", modules.Folder().c_str());
+    const std::vector<std::string> leftOut = kept.LeftOut();
+    for (const std::string& name : leftOut) modules.LeaveOut(name, "left out since it crashed; it loads again when its file changes");
+    if (kept.restarts > 0) {
+        std::string names;
+        for (const std::string& name : leftOut) names += (names.empty() ? "'" : ", '") + name + "'";
+        SayToAuthor("started again after a crash, paused at " + seconds(kept.crashTime) + "; " + names +
+                    " left out until " + (leftOut.size() > 1 ? "their files change" : "its file changes"));
+    }
+
+    PreviewClock clock;
+    // Made once the demo has started, gone before the window deletes the demo.
+    std::unique_ptr<PreviewSession> session;
+    DemoWindowDesc desc;
+    desc.demoFile = g_input->path().c_str();
+    desc.tick = clock.tick();
+    desc.say = SayToAuthor;
+    desc.whyMusicDidNotOpen = [&sound] { return sound.lastOpenError(); };
+    desc.places = g_input->places();
+    desc.hooks.started = [&](TDemo& demo) {
+        session = std::make_unique<PreviewSession>(demo, clock, modules, demoFile, SayToAuthor);
+        session->Watch(kSettleMs);
+        if (kept.restarts == 0) return;
+        std::vector<std::string> report = kept.ReportLines();
+        report.push_back(leftOut.size() > 1 ? "the plug-ins that crashed are left out until their files change"
+                                            : "its lines are left out until its file changes");
+        session->Restore(kept.crashTime, std::move(report), [&kept](const std::string& name) { kept.TakeBack(name); });
+        if (kept.overlay) session->Key(preview_keys::kTab, false);
+    };
+    desc.hooks.keyDown = [&](uint32_t key, bool shift) {
+        // The key's press ends it, whether or not it is still held when the frame drawn meanwhile
+        // ends: a frame that takes longer than a tap of the key would miss it.
+        if (key == VK_ESCAPE) PostQuitMessage(0);
+        if (!session) return;
+        session->Key(key, shift);
+        kept.overlay = session->OverlayVisible();
+    };
+    desc.hooks.ended = [&](TDemo&) {
+        session->DemoEnded();
+        return true;
+    };
+    desc.hooks.title = [&](std::string title) {
+        if (!session || !session->Paused()) return title;
+        return title + (session->AtExitLine() ? " paused at the exit line" : " paused");
+    };
+    desc.hooks.beforeFrame = [&](TDemo&) { session->BeforeFrame(); };
+    desc.hooks.afterFrame = [&](TDemo& demo, int32_t framesPerSecond) {
+        if (!demo.renderer()) return;
+        DrawReloadErrors(*demo.renderer(), *session);
+        if (session->OverlayVisible()) DrawOverlay(*demo.renderer(), *session, framesPerSecond);
+    };
+    desc.hooks.closing = [&] { session.reset(); };
+    const int exitCode = RunDemoWindow(/*fullscreen*/ false, ParseCommandLine(argc - 1, argv + 1).showFps, desc, sound);
+    session.reset();
+    return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    KeptSession& kept = KeepSession();  // the parent stays in here; each run of the preview goes on
+    SetAuthorReportName(kPreviewName);
+    InstallFatalSignalReport(kPreviewName, DescribePluginCall);
+    SetFatalSignalKeeper(KeepCrash);
+    int exitCode = 0;
+    SdlSoundLibrary& sound = SystemSoundLibrary();
+    try {
+        exitCode = runPreview(argc, argv, sound, kept);
+    } catch (const std::exception& error) {
+        exitCode = EndOnDemoError(error.what());
+    }
+    CloseSystemSoundLibrary();
+    // Without the static destructors: an inspection may still run on its thread, and nothing
+    // waits for it.
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}

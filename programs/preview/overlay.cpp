@@ -1,0 +1,149 @@
+#include "programs/preview/overlay.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "playback/demo.h"
+#include "model/demo_time.h"
+#include "programs/preview/preview_session.h"
+#include "renderers/renderer_gl.h"
+#include "programs/preview/track_curves.h"
+
+namespace {
+constexpr int kLine = 14;         // the font is 12 pixels high
+constexpr int kMaxChars = 110;    // what fits on 800 pixels
+constexpr int kLabelWidth = 120;  // scene names left of the timeline
+constexpr int kMaxRowsHeight = 180;
+constexpr int kMaxProblems = 6;
+
+struct Colour {
+    float r, g, b, a;
+};
+
+void fill(float left, float top, float right, float bottom, Colour c) {
+    glColor4f(c.r, c.g, c.b, c.a);
+    glBegin(GL_QUADS);
+    glVertex2f(left, top);
+    glVertex2f(right, top);
+    glVertex2f(right, bottom);
+    glVertex2f(left, bottom);
+    glEnd();
+}
+
+std::string cut(std::string text, size_t chars = kMaxChars) {
+    if (text.size() > chars) text = text.substr(0, chars - 3) + "...";
+    return text;
+}
+
+std::string seconds(int32_t ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", ms / 1000.0);
+    return text;
+}
+
+// Everything the overlay changes, saved and restored around it, in 2D coordinates.
+class OverlayState {
+public:
+    explicit OverlayState(TRendererGL& renderer) : renderer_(renderer) {
+        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        renderer_.Begin2D();
+    }
+    ~OverlayState() {
+        renderer_.End2D();
+        glPopAttrib();
+    }
+
+private:
+    TRendererGL& renderer_;
+};
+
+void text(TRendererGL& renderer, int x, int y, const std::string& line) {
+    renderer.DrawText(x, y, cut(line).c_str());
+}
+}  // namespace
+
+void DrawReloadErrors(TRendererGL& renderer, const PreviewSession& session) {
+    std::vector<std::string> lines = session.CrashReport();
+    if (!session.DemoError().empty()) lines.push_back(session.DemoError() + " (the last good demo plays on)");
+    for (const std::string& error : session.PluginErrors()) lines.push_back(error);
+    if (lines.empty()) return;
+    OverlayState state(renderer);
+    fill(0, 0, 800, 8 + kLine * static_cast<float>(lines.size()), {0.5f, 0, 0, 0.85f});
+    for (size_t i = 0; i < lines.size(); ++i) text(renderer, 6, kLine * static_cast<int>(i + 1), lines[i]);
+}
+
+void DrawOverlay(TRendererGL& renderer, PreviewSession& session, int32_t framesPerSecond) {
+    const TDemo& demo = session.Demo();
+    const int32_t now = session.TimeNow();
+    const std::vector<Problem>& problems = session.Problems();
+    const int32_t scenes = demo.SceneCount();
+
+    // The timeline runs from 0 to the last block's end, or on to the demo's length or the time
+    // when those are later.
+    const std::optional<DemoPlayLength>& length = session.Length();
+    const int32_t lengthMs = length ? static_cast<int32_t>(std::min<int64_t>(length->milliseconds, INT32_MAX)) : 0;
+    int32_t endMs = std::max({now, 1000, lengthMs});
+    for (const auto& scene : demo.model().Scenes)
+        for (const RDemoBlock& block : scene->Blocks) endMs = std::max(endMs, BlockBoundToMilliseconds(block.BlockEnd));
+    const float rowHeight = scenes > 0 ? std::clamp(static_cast<float>(kMaxRowsHeight) / scenes, 2.0f, 12.0f) : 0;
+    const int shownProblems = std::min<int>(static_cast<int>(problems.size()), kMaxProblems);
+    const int problemLines = shownProblems + (static_cast<int>(problems.size()) > kMaxProblems ? 1 : 0);
+    const float rowsHeight = rowHeight * scenes;
+    const float top = 600 - (6 + kLine + 4 + rowsHeight + 4 + kLine * problemLines + 4);
+    const float rowsTop = top + 6 + kLine + 4;
+    const float left = kLabelWidth + 10, right = 790;
+    auto xOf = [&](int32_t ms) { return left + (right - left) * std::clamp(ms, 0, endMs) / static_cast<float>(endMs); };
+
+    OverlayState state(renderer);
+    fill(0, top, 800, 600, {0, 0, 0, 0.85f});
+    DrawTrackCurves(renderer, session.Controllers(), now, endMs, {left, right, top});
+
+    const PreviewSession::Loop& loop = session.LoopRange();
+    std::string status = seconds(now) + (length ? " / " + seconds(lengthMs) : "") +
+                         (session.AtExitLine() ? "   paused at the exit line (Space goes on)"
+                          : session.Paused()   ? "   paused"
+                                               : "   playing");
+    if (loop.on)
+        status += "   loop " + seconds(BlockBoundToMilliseconds(loop.start)) + " - " +
+                  seconds(BlockBoundToMilliseconds(loop.end)) + " (scene " + std::to_string(loop.scene + 1) + ")";
+    if (session.ChosenScene() >= 0) status += "   L loops scene " + std::to_string(session.ChosenScene() + 1);
+    status += "   " + std::to_string(framesPerSecond) + " FPS";
+    text(renderer, 6, static_cast<int>(top) + 6 + 11, status);
+
+    if (loop.on)
+        fill(xOf(BlockBoundToMilliseconds(loop.start)), rowsTop, xOf(BlockBoundToMilliseconds(loop.end)),
+             rowsTop + rowsHeight, {0.2f, 0.4f, 0.9f, 0.35f});
+    for (int32_t i = 0; i < scenes; ++i) {
+        const TDemoScene& scene = *demo.model().Scenes[i];
+        const float y = rowsTop + rowHeight * i;
+        const int32_t active = scene.FindBlock(HundredthsFromMilliseconds(now), 1);
+        for (int32_t b = 0; b < scene.BlockCount(); ++b) {
+            const RDemoBlock& block = scene.Blocks[b];
+            if (block.BlockEnd < block.BlockStart) continue;
+            const Colour colour = b == active ? Colour{0.95f, 0.75f, 0.2f, 0.9f} : Colour{0.55f, 0.55f, 0.6f, 0.8f};
+            fill(xOf(BlockBoundToMilliseconds(block.BlockStart)), y + 1,
+                 std::max(xOf(BlockBoundToMilliseconds(block.BlockEnd)), xOf(BlockBoundToMilliseconds(block.BlockStart)) + 1),
+                 y + rowHeight - 1, colour);
+        }
+        if (rowHeight >= 12) text(renderer, 6, static_cast<int>(y + rowHeight - 1), cut(std::string(scene.Name.view()), 16));
+    }
+    if (rowHeight < 12 && scenes > 0) text(renderer, 6, static_cast<int>(rowsTop) + 11, std::to_string(scenes) + " scenes");
+    const float cursor = xOf(now);
+    fill(cursor - 1, rowsTop - 2, cursor + 1, rowsTop + rowsHeight + 2, {1, 1, 1, 1});
+
+    int y = static_cast<int>(rowsTop + rowsHeight + 4) + 11;
+    for (int i = 0; i < shownProblems; ++i, y += kLine)
+        text(renderer, 6, y, problems[i].where + ": " + problems[i].message);
+    if (static_cast<int>(problems.size()) > kMaxProblems)
+        text(renderer, 6, y, "... and " + std::to_string(problems.size() - kMaxProblems) + " more (vantor2-inspect lists them all)");
+}

@@ -1,0 +1,348 @@
+#include "programs/preview/preview_session.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "programs/preview/read_demo.h"
+#include "programs/preview/controller_sync.h"
+#include "demo_source/controller_tracks.h"
+#include "demo_source/demo_input.h"
+#include "programs/preview/folder_watch.h"
+#include "programs/preview/private_modules.h"
+#include "platform/audio/music_probe.h"
+#include "platform/modules/module_loader.h"
+#include "plugins/plugin_call.h"
+#include "playback/demo.h"
+#include "model/demo_time.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int32_t kSeekMs = 1000;
+constexpr int32_t kLongSeekMs = 10000;
+// Page Up from just after a block's start goes to the start before it, so that pressing it
+// again while the demo plays walks back.
+constexpr int32_t kPreviousStartGraceMs = 250;
+
+std::string normalPath(const std::string& path) { return fs::path(path).lexically_normal().string(); }
+
+std::string folderOf(const std::string& path) { return fs::path(normalPath(path)).parent_path().string(); }
+
+// The two paths a written plug-in name may load from (platform/modules/module_loader.h).
+std::vector<std::string> modulePaths(std::string_view name) {
+    std::vector<std::string> paths{normalPath(ModuleLoadPath(name))};
+    const std::string retry = ModuleRetryPath(name);
+    if (!retry.empty()) paths.push_back(normalPath(retry));
+    return paths;
+}
+
+using ModuleProbes = std::map<std::string, ModuleProbe, std::less<>>;
+
+// What the inspector finds in the demo file or source at `file`, with the plug-ins as `modules`
+// says they loaded and shaders compiled through `shaders`. A source that does not build, or any
+// other failure, is its one problem: on a thread of its own, nothing else may catch it.
+DemoReport inspectDemo(const std::string& file, const ModuleProbes& modules, ShaderCompileQueue& shaders) {
+    InspectOptions options;
+    options.lineChecks = {ShaderLineCheck([&shaders](const std::string& shader, const std::string& text) {
+        return shaders.Compile(shader, text);
+    })};
+    options.probeMusic = [](const std::string& music) { return ProbeMusicFile(music.c_str()); };
+    options.probeModule = [&modules](std::string_view name) {
+        const auto found = modules.find(name);
+        return found != modules.end() ? found->second : ModuleProbe{};
+    };
+    DemoReport failed;
+    try {
+        const DemoInput input = OpenDemoInput(file);
+        options.place = input.places();
+        return InspectDemo(input.path(), options);
+    } catch (const DemoSourceError& error) {
+        const SourcePlace at = error.place();
+        std::string where = error.file();
+        if (at.line > 0) where += ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
+        failed.problems = {{Problem::Severity::Error, where, error.message()}};
+    } catch (const std::exception& error) {
+        failed.problems = {{Problem::Severity::Error, file, error.what()}};
+    }
+    return failed;
+}
+}  // namespace
+
+PreviewSession::PreviewSession(TDemo& demo, PreviewClock& clock, PrivateModules& modules, std::string demoFile,
+                               std::function<void(const std::string&)> say)
+    : demo_(demo), clock_(clock), modules_(modules), demoFile_(std::move(demoFile)), say_(std::move(say)),
+      controllers_(std::make_unique<ControllerSync>()) {
+    inspect();
+}
+
+PreviewSession::~PreviewSession() {
+    // An inspection still running may wait for a compile that no frame will serve now.
+    shaderCompiles_->Close();
+    if (input_ && CurrentPluginCall.placeData == &*input_) NameCrashLinesBy(nullptr);
+}
+
+int32_t PreviewSession::TimeNow() const { return clock_.TimeNow(demo_); }
+
+bool PreviewSession::Key(uint32_t key, bool shift) {
+    using namespace preview_keys;
+    const int32_t now = TimeNow();
+    const int32_t step = shift ? kLongSeekMs : kSeekMs;
+    switch (key) {
+    case kSpace: SetPaused(!Paused()); return true;
+    case kLeft: SeekTo(std::max(now - step, 0)); return true;
+    case kRight: SeekTo(now + step); return true;
+    case kHome: SeekTo(0); return true;
+    case kPageUp: {
+        const std::vector<int32_t> starts = blockStarts();
+        auto before = std::lower_bound(starts.begin(), starts.end(), now - kPreviousStartGraceMs);
+        SeekTo(before == starts.begin() ? 0 : *std::prev(before));
+        return true;
+    }
+    case kPageDown: {
+        const std::vector<int32_t> starts = blockStarts();
+        auto after = std::upper_bound(starts.begin(), starts.end(), now);
+        if (after != starts.end()) SeekTo(*after);
+        return true;
+    }
+    case kLoop: toggleLoop(); return true;
+    case kReload: ReloadDemo(); return true;
+    case kTab: overlay_ = !overlay_; return true;
+    default:
+        if (key >= '1' && key <= '9') {
+            chosenScene_ = static_cast<int32_t>(key - '1');
+            return true;
+        }
+        return false;
+    }
+}
+
+void PreviewSession::SeekTo(int32_t ms) {
+    clock_.SeekTo(demo_, ms);
+    demo_.controlMusic().Seek(ms, Paused());
+    atExitLine_ = false;
+    if (ms < exitPausedAt_) exitPausedAt_ = -1;  // the exit line pauses there again
+}
+
+void PreviewSession::SetPaused(bool paused) {
+    clock_.SetPaused(paused);
+    demo_.controlMusic().SetPaused(paused);
+    if (!paused) atExitLine_ = false;
+}
+
+void PreviewSession::DemoEnded() {
+    // The frame just drawn ran the exit line at the demo's time; once gone on past it (Space),
+    // the exit line is passed by until the time goes back before it.
+    const int32_t frameTime = demo_.Time();
+    if (exitPausedAt_ >= 0 && frameTime >= exitPausedAt_) return;
+    SetPaused(true);
+    SeekTo(frameTime);  // the frames to come show the moment the exit line ran
+    exitPausedAt_ = frameTime;
+    atExitLine_ = true;
+}
+
+void PreviewSession::Restore(int32_t ms, std::vector<std::string> crashReport,
+                             std::function<void(const std::string&)> back) {
+    SetPaused(true);
+    SeekTo(ms);
+    musicToPlace_ = true;  // the first frame starts the music from its beginning
+    crashReport_ = std::move(crashReport);
+    pluginBack_ = std::move(back);
+}
+
+void PreviewSession::BeforeFrame() {
+    shaderCompiles_->Serve();
+    if (watch_)
+        for (const std::string& path : watch_->TakeChanges()) Changed(path);
+    if (musicToPlace_ && demo_.music().Playing()) {
+        demo_.controlMusic().Seek(TimeNow(), Paused());
+        musicToPlace_ = false;
+    }
+    if (loop_.on && HundredthsFromMilliseconds(TimeNow()) > loop_.end) SeekTo(BlockBoundToMilliseconds(loop_.start));
+}
+
+int32_t PreviewSession::lastActiveScene(int32_t time) const {
+    for (int32_t i = demo_.SceneCount() - 1; i >= 0; --i)
+        if (demo_.model().Scenes[i]->FindBlock(HundredthsFromMilliseconds(time), 1) >= 0) return i;
+    return -1;
+}
+
+void PreviewSession::toggleLoop() {
+    if (loop_.on) {
+        loop_ = {};
+        return;
+    }
+    const int32_t now = TimeNow();
+    const int32_t scene = chosenScene_ >= 0 ? chosenScene_ : lastActiveScene(now);
+    if (scene < 0 || scene >= demo_.SceneCount()) return;  // no scene there, no loop
+    const TDemoScene& chosen = *demo_.model().Scenes[scene];
+    const int32_t block = chosen.FindBlock(HundredthsFromMilliseconds(now), 1);
+    if (block < 0) return;
+    loop_ = {true, scene, chosen.Blocks[block].BlockStart, chosen.Blocks[block].BlockEnd};
+}
+
+std::vector<int32_t> PreviewSession::blockStarts() const {
+    std::vector<int32_t> starts;
+    for (const auto& scene : demo_.model().Scenes)
+        for (const RDemoBlock& block : scene->Blocks)
+            if (block.BlockEnd >= block.BlockStart) starts.push_back(BlockBoundToMilliseconds(block.BlockStart));
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    return starts;
+}
+
+void PreviewSession::ReloadDemo() {
+    try {
+        std::optional<DemoInput> input;
+        DemoModel old = demo_.ReplaceModel(ReadDemo(demoFile_, input));
+        input_ = std::move(input);  // the lines of the plans made from now on are its lines
+        NameCrashLinesBy(&*input_);
+        // New music is opened as the player opens it; the music player starts it with the next
+        // frame, from its beginning, and the frame after puts it at the demo's time.
+        if (demo_.model().MusicFile != old.MusicFile && !demo_.model().MusicFile.empty()) {
+            demo_.controlMusic().Load(demo_.model().MusicFile);
+            musicToPlace_ = true;
+        }
+        // A large demo takes a while to free, which no frame, and not the end, needs to wait for.
+        std::thread([old = std::move(old)]() mutable { old = DemoModel(); }).detach();
+        demoError_.clear();
+    } catch (const std::exception& error) {
+        demoError_ = error.what();
+        if (say_) say_(demoError_ + " (the last good demo plays on)");
+        return;
+    }
+    // A source's tracks go to data/controllers.txt, and from there to the plug-ins at once.
+    std::string problem;
+    if (!input_->tracks().empty() && ControllerSync::WriteTracks(input_->tracks(), problem) && controllers_->Refresh())
+        ControllerSync::Reassign(demo_.editPlugins());
+    if (!problem.empty() && say_) say_(problem);
+    updateWatch();
+    inspect();
+}
+
+void PreviewSession::Changed(const std::string& path) {
+    const std::string changed = normalPath(path);
+    if (changed == ControllerSync::kPath) {
+        if (controllers_->Refresh()) {
+            ControllerSync::Reassign(demo_.editPlugins());
+            inspect();
+        }
+        return;
+    }
+    if (changed == normalPath(demoFile_)) {
+        ReloadDemo();
+        return;
+    }
+    const TPlugins& registry = demo_.plugins();
+    for (int32_t i = 0; i < registry.ModuleCount(); ++i) {
+        const std::vector<std::string> paths = modulePaths(registry.Names.Items()[i]);
+        if (std::find(paths.begin(), paths.end(), changed) != paths.end()) ReloadPlugin(i, path);
+    }
+    // The shader plug-in builds a changed shader again by itself; its problems are found again.
+    if (std::find(shaderFiles_.begin(), shaderFiles_.end(), changed) != shaderFiles_.end()) inspect();
+}
+
+bool PreviewSession::ReloadPlugin(int32_t slot, const std::string& path) {
+    const std::string name(demo_.plugins().Names.Items()[slot]);
+    // A plug-in left out after a crash is taken back once its file changes.
+    const bool wasLeftOut = modules_.LeftOut(name);
+    modules_.TakeBack(name);
+    // Loaded from a private copy (private_modules.h): the system loader hands back a library it
+    // already holds, so the new file must come under a path it has never seen.
+    const bool loaded = demo_.editPlugins().Replace(slot, path);
+    inspect();
+    if (loaded) {
+        pluginErrors_.erase(slot);
+        if (wasLeftOut) {
+            crashReport_.clear();
+            if (pluginBack_) pluginBack_(name);
+        }
+        return true;
+    }
+    pluginErrors_[slot] = "plug-in '" + name + "' does not load after its rebuild: " + demo_.plugins().Modules()[slot]->LoadError();
+    if (say_) say_(pluginErrors_[slot]);
+    return false;
+}
+
+void PreviewSession::Watch(int settleMs) {
+    settleMs_ = settleMs;
+    updateWatch();
+}
+
+void PreviewSession::updateWatch() {
+    if (settleMs_ < 0) return;
+    std::set<std::string> folders{folderOf(demoFile_)};
+    std::error_code noFolder;
+    if (fs::is_directory(folderOf(ControllerSync::kPath), noFolder)) folders.insert(folderOf(ControllerSync::kPath));
+    const TPlugins& registry = demo_.plugins();
+    for (int32_t i = 0; i < registry.ModuleCount(); ++i)
+        for (const std::string& path : modulePaths(registry.Names.Items()[i])) folders.insert(folderOf(path));
+    for (const std::string& path : shaderFiles_) folders.insert(folderOf(path));
+    std::vector<std::string> wanted(folders.begin(), folders.end());
+    if (watch_ && wanted == watchedFolders_) return;
+    watch_ = std::make_unique<FolderWatch>(wanted, settleMs_);
+    watchedFolders_ = wanted;
+    if (!watch_->Error().empty() && say_) say_("cannot watch " + watch_->Error());
+}
+
+std::vector<std::string> PreviewSession::PluginErrors() const {
+    std::vector<std::string> errors;
+    for (const auto& [slot, error] : pluginErrors_) errors.push_back(error);
+    return errors;
+}
+
+struct PreviewSession::Inspection {
+    std::atomic<bool> done{false};
+    std::vector<Problem> problems;         // written by the thread before `done`
+    std::vector<std::string> shaderFiles;  // normal paths, watched for changes
+    std::optional<DemoPlayLength> length;
+};
+
+void PreviewSession::inspect() { problemsStale_ = true; }
+
+void PreviewSession::startInspecting() {
+    problemsStale_ = false;
+    ++inspections_;
+    // The registry knows how each plug-in loaded; the inspector is told so instead of loading
+    // them again in child processes.
+    ModuleProbes modules;
+    const TPlugins& registry = demo_.plugins();
+    for (int32_t i = 0; i < registry.ModuleCount(); ++i) {
+        const TPlugin& module = *registry.Modules()[i];
+        ModuleProbe probe;
+        probe.path = normalPath(ModuleLoadPath(registry.Names.Items()[i]));
+        probe.found = module.isloaded();
+        probe.outcome = module.isloaded() ? ModuleProbe::Outcome::Loaded : ModuleProbe::Outcome::NotLoaded;
+        probe.error = module.LoadError();
+        for (PluginExport e : kPluginExports)
+            if (module.Entry(e)) probe.exports.push_back(PluginExportName(e));
+        modules.emplace(std::string(registry.Names.Items()[i]), std::move(probe));
+    }
+    inspecting_ = std::make_shared<Inspection>();
+    // Detached: the inspection decodes whole music files, which a loaded machine may take
+    // seconds over; neither a frame nor the end of the session waits for it.
+    std::thread([job = inspecting_, file = demoFile_, modules = std::move(modules), queue = shaderCompiles_] {
+        DemoReport report = inspectDemo(file, modules, *queue);
+        job->problems = std::move(report.problems);
+        job->length = report.length;
+        for (const std::string& shader : report.checkedFiles) job->shaderFiles.push_back(normalPath(shader));
+        job->done.store(true, std::memory_order_release);
+    }).detach();
+}
+
+const std::vector<Problem>& PreviewSession::Problems() {
+    if (inspecting_) {
+        if (!inspecting_->done.load(std::memory_order_acquire)) return problems_;
+        problems_ = std::move(inspecting_->problems);
+        length_ = inspecting_->length;
+        if (inspecting_->shaderFiles != shaderFiles_) {
+            shaderFiles_ = std::move(inspecting_->shaderFiles);
+            updateWatch();
+        }
+        inspecting_.reset();
+    }
+    if (problemsStale_) startInspecting();  // one inspection at a time; a later change waits for it
+    return problems_;
+}

@@ -1,0 +1,158 @@
+// preview_session.h: what the preview adds to a playing demo: the author's keys, the loop, and
+// reloading the demo file and rebuilt plug-ins while it plays.
+//
+//     PrivateModules modules;                            // every plug-in from a private copy
+//     PreviewClock clock;
+//     ... the demo made on clock.tick(), loaded and started ...
+//     PreviewSession session(demo, clock, modules, "data/demo.file");
+//     session.Watch(150);                               // the demo's and the plug-ins' folders
+//     ... on a key:       session.Key(virtualKey, shiftHeld);
+//     ... every frame:    session.BeforeFrame(); (the demo's frame) session.AfterFrame();
+//
+// Everything happens between frames, on the thread that draws them: the demo's time moves only
+// through the clock's tick, and the music is paused and positioned by the music player's own
+// SetPaused and Seek, which leave its playing state alone.
+//
+// Keys (virtual-key codes): Space pauses and resumes; Left and Right seek 1 s, 10 s with Shift;
+// Home goes to 0; Page Up and Page Down go to the previous and next start of any block; 1-9
+// choose the scene whose block L loops (by default the last scene active at the time); L starts
+// and ends the loop; R reads the demo file again; Tab shows and hides the overlay.
+//
+// The demo's exit line does not end the preview: DemoEnded pauses it on the last frame, and
+// Space or a seek goes on past it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "demo_source/demo_input.h"
+#include "diagnostics/demo_report.h"
+#include "programs/preview/preview_clock.h"
+#include "programs/preview/shader_compile_queue.h"
+
+class TDemo;
+class FolderWatch;
+class ControllerSync;
+class PrivateModules;
+
+namespace preview_keys {
+inline constexpr uint32_t kTab = 9, kSpace = 32, kPageUp = 33, kPageDown = 34, kHome = 36, kLeft = 37, kRight = 39;
+inline constexpr uint32_t kLoop = 'L', kReload = 'R';
+}  // namespace preview_keys
+
+class PreviewSession {
+public:
+    // `say` gets each message for the author's standard error (reload errors); may be empty.
+    // `modules` has loaded the demo's plug-ins and loads their rebuilds.
+    PreviewSession(TDemo& demo, PreviewClock& clock, PrivateModules& modules, std::string demoFile,
+                   std::function<void(const std::string&)> say = {});
+    ~PreviewSession();
+    PreviewSession(const PreviewSession&) = delete;
+    PreviewSession& operator=(const PreviewSession&) = delete;
+
+    // True when the key is one of the preview's.
+    bool Key(uint32_t virtualKey, bool shift);
+    // Before a frame: the changes the watch found, then the loop's return to its start.
+    void BeforeFrame();
+
+    // Watches the folders of the demo file and of every plug-in file for changes, each
+    // reported once quiet for `settleMs` (folder_watch.h).
+    void Watch(int settleMs);
+    // A file that changed on disk: the demo file is read again, a plug-in's file reloaded, and
+    // data/controllers.txt handed to every plug-in again (AssignController) when its text changed.
+    void Changed(const std::string& path);
+    // Reads the demo file again and swaps it in at the current time; on an error keeps the
+    // demo that plays and notes the error (DemoError) until a good file arrives. Music the
+    // header names anew is opened, and put at the demo's time once the next frame starts it.
+    void ReloadDemo();
+    // Reloads the plug-in of registry slot `slot` from a private copy of the file at `path`; one
+    // left out after a crash is taken back.
+    bool ReloadPlugin(int32_t slot, const std::string& path);
+
+    // The demo's exit line ran in the frame just drawn: the preview pauses there, once each time
+    // the time reaches it (a seek back before it lets it pause there again).
+    void DemoEnded();
+    bool AtExitLine() const { return atExitLine_; }  // paused there, and not gone on since
+
+    // After a crash: the preview comes back paused at `ms`, the report in the red band until the
+    // plug-ins left out load again; `back` hears of each that does, by its name.
+    void Restore(int32_t ms, std::vector<std::string> crashReport, std::function<void(const std::string&)> back);
+    const std::vector<std::string>& CrashReport() const { return crashReport_; }
+
+    // Seeks the demo and its music (what the seek keys do).
+    void SeekTo(int32_t ms);
+    void SetPaused(bool paused);
+
+    struct Loop {
+        bool on = false;
+        int32_t scene = -1;
+        int32_t start = 0, end = 0;  // the block's bounds, hundredths of a second
+    };
+    const TDemo& Demo() const { return demo_; }
+    bool Paused() const { return clock_.Paused(); }
+    int32_t TimeNow() const;
+    const Loop& LoopRange() const { return loop_; }
+    int32_t ChosenScene() const { return chosenScene_; }  // -1: the last active one
+    bool OverlayVisible() const { return overlay_; }
+    const std::string& DemoError() const { return demoError_; }  // "" when the last read was good
+    std::vector<std::string> PluginErrors() const;               // one per plug-in that does not load
+    // What the inspector finds in the demo that plays. Asked for, it is found again on a thread
+    // of its own when the demo, a plug-in, or a shader or image that a shader line reads changed
+    // since; until it is ready the last findings stand (none at first). Nothing is inspected
+    // while nobody asks, and nothing waits for the thread: a session that ends leaves it to the
+    // process's end. Shaders are compiled on this thread's context, in BeforeFrame.
+    const std::vector<Problem>& Problems();
+    // How long the demo plays, as the inspector and the capture say (model/demo_length.h), from
+    // the last findings; nullopt until they are in, or when nothing bounds the demo.
+    const std::optional<DemoPlayLength>& Length() const { return length_; }
+    int32_t InspectionsStarted() const { return inspections_; }
+    bool Inspecting() const { return inspecting_ != nullptr; }  // started, and its findings not yet taken
+    // The controller tracks the plug-ins read (controller_sync.h).
+    ControllerSync& Controllers() { return *controllers_; }
+
+private:
+    int32_t lastActiveScene(int32_t time) const;
+    void toggleLoop();
+    std::vector<int32_t> blockStarts() const;  // every block's start in ms, sorted, once each
+    void inspect();  // the findings are stale
+    void startInspecting();
+    void updateWatch();
+
+    TDemo& demo_;
+    PreviewClock& clock_;
+    PrivateModules& modules_;
+    std::string demoFile_;
+    std::optional<DemoInput> input_;  // what the last good reload read; its lines name crash reports
+    std::function<void(const std::string&)> say_;
+    Loop loop_;
+    int32_t chosenScene_ = -1;
+    bool overlay_ = false;
+    std::string demoError_;
+    std::map<int32_t, std::string> pluginErrors_;  // by registry slot
+
+    int settleMs_ = -1;  // < 0: not watching
+    std::vector<std::string> watchedFolders_;
+    std::unique_ptr<FolderWatch> watch_;
+
+    bool musicToPlace_ = false;  // music opened by a reload, to be put at the demo's time once it plays
+    bool atExitLine_ = false;
+    int32_t exitPausedAt_ = -1;  // where the exit line paused the preview last; -1: nowhere yet
+    std::vector<std::string> crashReport_;
+    std::function<void(const std::string&)> pluginBack_;
+
+    struct Inspection;  // shared with its thread
+    std::shared_ptr<Inspection> inspecting_;
+    int32_t inspections_ = 0;
+    std::vector<Problem> problems_;
+    std::optional<DemoPlayLength> length_;
+    std::vector<std::string> shaderFiles_;
+    bool problemsStale_ = true;
+    // Shared with the inspection thread, which may outlive the session: closed when it ends.
+    std::shared_ptr<ShaderCompileQueue> shaderCompiles_ = std::make_shared<ShaderCompileQueue>();
+    std::unique_ptr<ControllerSync> controllers_;
+};

@@ -1,0 +1,39 @@
+// private_modules.h: every plug-in the preview loads comes from a copy of its own, from the first
+// load on, so that whatever happens to the author's file (`cp` truncates and rewrites it in
+// place) the code that runs is untouched, and a rebuilt file loads anew under a path the system
+// loader has never seen.
+//
+//     PrivateModules modules;                  // from now on OpenModule loads copies
+//     ... load the demo ...
+//     modules.LeaveOut("plugins/fx.so", "it crashed");   // refused until taken back
+//     modules.TakeBack("plugins/fx.so");
+//
+// Copies go to a folder of their own under the system's temporary folder, one sub-folder per
+// copy, so each keeps its file name; the folder is removed when this goes (the copies stay
+// mapped). One at a time per process.
+#pragma once
+
+#include <map>
+#include <string>
+
+class PrivateModules {
+public:
+    PrivateModules();
+    ~PrivateModules();
+    PrivateModules(const PrivateModules&) = delete;
+    PrivateModules& operator=(const PrivateModules&) = delete;
+
+    // The copy's path, or empty with the reason in `whyNot`. The loader hands it only paths of
+    // files that may be libraries (platform/modules/module_loader.h).
+    std::string Copy(const std::string& path, std::string* whyNot);
+    // A plug-in written as `name` is refused, with `reason`, until TakeBack.
+    void LeaveOut(const std::string& name, const std::string& reason);
+    void TakeBack(const std::string& name);
+    bool LeftOut(const std::string& name) const;
+    const std::string& Folder() const { return folder_; }
+
+private:
+    std::string folder_;  // empty when it could not be made: every copy then fails
+    int copies_ = 0;
+    std::map<std::string, std::string> leftOut_;  // path tried (as the loader tries it), reason
+};

@@ -1,0 +1,91 @@
+// The module path rules, shared by every system; the loading itself is module_system's.
+#include "platform/modules/module_loader.h"
+
+#include <algorithm>
+
+#include "platform/modules/module_system.h"
+
+namespace {
+ModuleOpener g_opener = nullptr;
+void* g_openerUser = nullptr;
+ModuleCopier g_copier = nullptr;
+void* g_copierUser = nullptr;
+
+// Opens one path; on failure `whyNot` (when given) gets "path: reason".
+void* openPath(const std::string& path, std::string* whyNot) {
+    auto refuse = [&](std::string_view reason) -> void* {
+        if (whyNot) {
+            if (!whyNot->empty()) *whyNot += "; ";
+            *whyNot += path + ": " + std::string(reason);
+        }
+        return nullptr;
+    };
+    if (g_opener) {
+        void* module = g_opener(path.c_str(), g_openerUser);
+        return module ? module : refuse("not loaded");
+    }
+    std::string loadPath = path;
+    if (g_copier) {
+        // The author's file is checked before it is copied, and the copy again as it loads: the
+        // file may have changed while it was copied.
+        std::string why = module_system::WhyNotLoadable(path);
+        if (!why.empty()) return refuse(why);
+        loadPath = g_copier(path, &why, g_copierUser);
+        if (loadPath.empty()) return refuse(why);
+    }
+    std::string reason;
+    void* module = module_system::Open(loadPath, reason);
+    return module ? module : refuse(reason);
+}
+
+// Whether `name` ends in `suffix`, in any case.
+bool endsWithSuffix(std::string_view name, std::string_view suffix) {
+    if (name.size() < suffix.size()) return false;
+    return std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                      [](char a, char b) { return (a | 0x20) == (b | 0x20); });
+}
+}  // namespace
+
+std::string ModuleLoadPath(std::string_view writtenName) {
+    std::string path(writtenName);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    // A name without a slash would go to the system's search path; "./" keeps it relative.
+    if (path.find('/') == std::string::npos) path.insert(0, "./");
+    return path;
+}
+
+std::string ModuleRetryPath(std::string_view writtenName) {
+    using module_system::kOtherSuffix;
+    using module_system::kOwnSuffix;
+    std::string path = ModuleLoadPath(writtenName);
+    if (endsWithSuffix(path, kOtherSuffix))
+        return path.replace(path.size() - kOtherSuffix.size(), kOtherSuffix.size(), kOwnSuffix);
+    const size_t fileStart = path.rfind('/') + 1;
+    if (path.find('.', fileStart) == std::string::npos && fileStart < path.size()) return path + std::string(kOwnSuffix);
+    return {};
+}
+
+void* OpenModule(std::string_view writtenName, std::string* whyNot) {
+    if (whyNot) whyNot->clear();
+    if (writtenName.empty()) {
+        if (whyNot) *whyNot = "an empty name";
+        return nullptr;
+    }
+    void* module = openPath(ModuleLoadPath(writtenName), whyNot);
+    if (!module) {
+        std::string retry = ModuleRetryPath(writtenName);
+        if (!retry.empty()) module = openPath(retry, whyNot);
+    }
+    if (module && whyNot) whyNot->clear();  // the retry loaded
+    return module;
+}
+
+void SetModuleOpener(ModuleOpener opener, void* user) {
+    g_opener = opener;
+    g_openerUser = user;
+}
+
+void SetModuleCopier(ModuleCopier copier, void* user) {
+    g_copier = copier;
+    g_copierUser = user;
+}

@@ -1,0 +1,55 @@
+// The module probe on Windows: the module is mapped without running any of its code
+// (DONT_RESOLVE_DLL_REFERENCES: no DllMain, no constructors, no libraries it needs), so it can
+// neither crash nor hang the caller, and its export table is read as GetProcAddress reads it.
+// Unlike on Linux, a module whose own initialisation would crash or hang counts as loaded here;
+// the player reports such a module when it loads it.
+#include <windows.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/modules/module_loader.h"
+#include "platform/modules/module_probe.h"
+
+namespace {
+bool isFile(const std::string& path) {
+    struct _stat64 info;
+    return !path.empty() && _stat64(path.c_str(), &info) == 0;
+}
+
+HMODULE mapOnly(const char* path, void*) {
+    std::string windowsPath = path;
+    for (char& c : windowsPath)
+        if (c == '/') c = '\\';
+    const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    HMODULE module = LoadLibraryExA(windowsPath.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    SetErrorMode(previousMode);
+    return module;
+}
+}  // namespace
+
+ModuleProbe ProbeModule(std::string_view writtenName, const std::vector<std::string>& exportNames, int) {
+    ModuleProbe probe;
+    const std::string loadPath = ModuleLoadPath(writtenName);
+    const std::string retryPath = ModuleRetryPath(writtenName);
+    probe.found = isFile(loadPath) || isFile(retryPath);
+    probe.path = !isFile(loadPath) && isFile(retryPath) ? retryPath : loadPath;
+
+    // OpenModule's path rules and reasons, with the mapping loader in place of the real one.
+    SetModuleOpener([](const char* path, void* user) -> void* { return mapOnly(path, user); }, nullptr);
+    std::string why;
+    void* module = OpenModule(writtenName, &why);
+    SetModuleOpener(nullptr, nullptr);
+    if (!module) {
+        probe.outcome = ModuleProbe::Outcome::NotLoaded;
+        probe.error = why;
+        return probe;
+    }
+    probe.outcome = ModuleProbe::Outcome::Loaded;
+    for (const std::string& name : exportNames)
+        if (ModuleSymbol(module, name.c_str())) probe.exports.push_back(name);
+    FreeLibrary(static_cast<HMODULE>(module));
+    return probe;
+}

@@ -1,5 +1,0 @@
-#include "module_format.h"
-
-std::string WriteModule(const ModuleSong& song, ModuleFormat format) {
-    return format == ModuleFormat::Mod ? WriteMod(song) : WriteXm(song);
-}
