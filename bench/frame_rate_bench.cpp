@@ -16,9 +16,7 @@
 #include "tests/support/fixtures/demo_text.h"
 #include "playback/demo.h"
 #include "platform/window/gl_window.h"
-#include "playback/window/main_loop.h"
-#include "playback/window/opengl_window.h"
-#include "playback/window/shell_state.h"
+#include "playback/window/player_window.h"
 #include "bench/summary.h"
 
 namespace {
@@ -63,22 +61,23 @@ double bareLoopFps() {
 // Frames per second of the player's window with an empty demo (data/demo.file, written by the
 // benchmark), through the main loop's passes; messages it handles meanwhile count as time.
 double playerFps(SoundLibrary& sound) {
-    Shell = ShellState{};
-    if (!OpenGLWindow(800, 600, false, 32, sound)) return 0;
+    PlayerWindow window;
+    PlayDesc desc;
+    desc.window.fullscreen = false;
+    if (!startDemoInWindow(window, desc, sound)) return 0;
     SetGLSwapInterval(0);  // the player turns vertical sync on; measured without it
     int64_t frames = 0;
-    while (frames < kWarmUpFrames && RunLoopPass() != LoopPass::End) frames += 1;
+    while (frames < kWarmUpFrames && window.runLoopPass() != LoopPass::End) frames += 1;
     frames = 0;
     const auto start = Clock::now();
     while (secondsSince(start) < kSeconds) {
-        const LoopPass pass = RunLoopPass();
+        const LoopPass pass = window.runLoopPass();
         if (pass == LoopPass::End) break;
         if (pass == LoopPass::Frame) ++frames;
     }
     const double fps = static_cast<double>(frames) / secondsSince(start);
-    Shell.Demo.reset();  // while its context is current, as a close request does
-    CloseGLWindow(false);
-    Shell = ShellState{};
+    window.state().Demo.reset();  // while its context is current, as a close request does
+    window.close();
     return fps;
 }
 

@@ -33,9 +33,7 @@
 #include "programs/preview/preview_session.h"
 #include "programs/preview/private_modules.h"
 #include "playback/load_demo.h"
-#include "playback/window/main_loop.h"
-#include "playback/window/opengl_window.h"
-#include "playback/window/shell_state.h"
+#include "playback/window/player_window.h"
 #include "bench/summary.h"
 
 namespace {
@@ -52,10 +50,10 @@ double threadNanoseconds() {
 }
 
 // Runs loop passes until one draws a frame; its time, messages handled before it not counted.
-double timedFrame() {
+double timedFrame(PlayerWindow& window) {
     for (;;) {
         const auto start = Clock::now();
-        const LoopPass pass = RunLoopPass();
+        const LoopPass pass = window.runLoopPass();
         if (pass == LoopPass::Frame) return nanosecondsSince(start);
         if (pass == LoopPass::End) return 0;
     }
@@ -80,22 +78,24 @@ struct ExampleInWindow {
     SdlSoundLibrary sound{SdlSoundLibrary::Output::Pull};
     PrivateModules modules;
     PreviewClock clock;
+    PlayerWindow window;
     bool opened = false;
 
     bool open() {
-        Shell = ShellState{};
-        DemoWindowDesc desc;
+        PlayDesc desc;
+        desc.window.fullscreen = false;
         desc.tick = clock.tick();
-        opened = OpenGLWindow(800, 600, false, 32, sound, desc);
+        desc.moduleCopier = modules.copier();
+        opened = startDemoInWindow(window, desc, sound);
         if (opened) SetGLSwapInterval(0);
         return opened;
     }
+    TDemo& demo() { return *window.state().Demo; }
     ~ExampleInWindow() {
         if (opened) {
-            Shell.Demo.reset();  // while its context is current, as a close request does
-            CloseGLWindow(false);
+            window.state().Demo.reset();  // while its context is current, as a close request does
+            window.close();
         }
-        Shell = ShellState{};
     }
 };
 
@@ -114,12 +114,12 @@ void BM_PreviewSeek(benchmark::State& state) {
     double frames = 0, seeks = 0, reloads = 0, reloadFrames = 0;
     int64_t frameCount = 0, seekCount = 0, reloadCount = 0;
     {
-        PreviewSession session(*Shell.Demo, clock, modules, kDemoFile);
+        PreviewSession session(example.demo(), clock, modules, kDemoFile);
         const std::string noop = std::string(BENCH_PLUGIN_DIR) + "/noop.so";
-        TPlugins& registry = Shell.Demo->editPlugins();
+        TPlugins& registry = example.demo().editPlugins();
         registry.Add(noop);
         const int32_t noopSlot = registry.ModuleCount() - 1;
-        for (int i = 0; i < 30; ++i) timedFrame();  // the music starts, the plans are made
+        for (int i = 0; i < 30; ++i) timedFrame(example.window);  // the music starts, the plans are made
 
         for (auto _ : state) {
             for (int32_t place : kPlacesMs) {
@@ -127,12 +127,12 @@ void BM_PreviewSeek(benchmark::State& state) {
                 session.SeekTo(place);
                 seeks += nanosecondsSince(start);
                 ++seekCount;
-                for (int i = 0; i < kFramesPerPlace; ++i, ++frameCount) frames += timedFrame();
+                for (int i = 0; i < kFramesPerPlace; ++i, ++frameCount) frames += timedFrame(example.window);
 
                 const auto reloadStart = Clock::now();
                 session.ReloadPlugin(noopSlot, noop);
                 reloads += nanosecondsSince(reloadStart);
-                reloadFrames += timedFrame();
+                reloadFrames += timedFrame(example.window);
                 ++reloadCount;
             }
         }
@@ -162,32 +162,32 @@ void BM_PreviewOverlay(benchmark::State& state) {
     double hidden = 0, shown = 0;
     int64_t hiddenCount = 0, shownCount = 0;
     {
-        PreviewSession session(*Shell.Demo, clock, modules, kDemoFile);
+        PreviewSession session(example.demo(), clock, modules, kDemoFile);
         // What the preview's window hooks do around the demo's frame: before it, the session's
         // work (the watch, the loop, the shaders its inspection wants compiled); after it, drawing.
-        Shell.Hooks.beforeFrame = [&session](TDemo&) { session.BeforeFrame(); };
-        Shell.Hooks.afterFrame = [&session](TDemo& demo, int32_t framesPerSecond) {
+        example.window.state().Hooks.beforeFrame = [&session](TDemo&) { session.BeforeFrame(); };
+        example.window.state().Hooks.afterFrame = [&session](TDemo& demo, int32_t framesPerSecond) {
             DrawReloadErrors(*demo.renderer(), session);
             if (session.OverlayVisible()) DrawOverlay(*demo.renderer(), session, framesPerSecond);
         };
         session.Key(preview_keys::kTab, false);
         // The music starts, the plans are made, and the inspection's findings are in.
-        for (int i = 0; i < 30 || session.Inspecting(); ++i) timedFrame();
+        for (int i = 0; i < 30 || session.Inspecting(); ++i) timedFrame(example.window);
         session.Key(preview_keys::kTab, false);
         session.SetPaused(true);
 
         for (auto _ : state) {
             for (int32_t place : kPlacesMs) {
                 session.SeekTo(place);
-                timedFrame();  // the plans of the blocks there
+                timedFrame(example.window);  // the plans of the blocks there
                 for (bool overlay : {false, true}) {
                     if (session.OverlayVisible() != overlay) session.Key(preview_keys::kTab, false);
-                    for (int i = 0; i < kFramesPerPlace; ++i) (overlay ? shown : hidden) += timedFrame();
+                    for (int i = 0; i < kFramesPerPlace; ++i) (overlay ? shown : hidden) += timedFrame(example.window);
                     (overlay ? shownCount : hiddenCount) += kFramesPerPlace;
                 }
             }
         }
-        Shell.Hooks = {};
+        example.window.state().Hooks = {};
     }
 
     const double hiddenFrame = hidden / static_cast<double>(hiddenCount);
@@ -204,9 +204,8 @@ void BM_PreviewDemoReload(benchmark::State& state) {
     const GeneratedDemo file = GenerateDemoFile("data/demo.file", int64_t{1} << 20, plugins);
     NullSoundLibrary sound;
     PrivateModules modules;
-    // The baseline, and the demo that plays, load their plug-ins as the player does; the session
-    // reloads only the demo file here.
-    SetModuleCopier(nullptr, nullptr);
+    // The baseline, and the demo that plays, load their plug-ins as the player does (the modules'
+    // copier is not handed to their registries); the session reloads only the demo file here.
     auto freshDemo = [&] {
         auto demo = std::make_unique<TDemo>(sound);
         demo->AddScene("New Scene");

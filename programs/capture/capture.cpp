@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -19,13 +20,10 @@
 #include "platform/audio/music_probe.h"
 #include "platform/audio/pull_output.h"
 #include "platform/audio/sdl_sound_library.h"
-#include "platform/signals/fatal_signal.h"
 #include "playback/demo.h"
 #include "model/demo_length.h"
 #include "programs/capture/progress_bar.h"
-#include "playback/load_demo.h"
-#include "playback/stale_demo_file.h"
-#include "renderers/gl_state.h"
+#include "playback/window/play_demo.h"
 #include "programs/capture/stale_parts.h"
 #include "programs/capture/stepped_clock.h"
 
@@ -63,90 +61,106 @@ std::optional<int64_t> frameLimit(const CaptureOptions& options, TDemo& demo) {
     say("the demo never ends by itself and its music is no stream that ends: give --to SECONDS");
     return std::nullopt;
 }
+
+// The capture's headless OpenGL context as the surface the demo is played on.
+class HeadlessSurface final : public HiddenSurface {
+public:
+    std::string open(int32_t width, int32_t height) override { return gl_.open(width, height); }
+    DeviceContext deviceContext() const override { return gl_.deviceContext(); }
+    void readFrame(uint8_t* bgra) const { gl_.readFrame(bgra); }
+
+private:
+    HeadlessGL gl_;
+};
+
+// Takes frames on its own thread, at lower priority, and hands them to the output; closed and
+// joined when it goes, whatever ended the capture.
+class FrameWriter {
+public:
+    explicit FrameWriter(CaptureOutput* output) : queue_(kQueuedFrames) {
+        thread_ = std::thread([this, output] {
+            LowerThisThreadsPriority();
+            try {
+                while (auto frame = queue_.pop()) output->write(std::move(*frame));  // none come without an output
+            } catch (const std::exception& error) {
+                error_ = error.what();
+                queue_.close();
+            }
+        });
+    }
+    ~FrameWriter() { join(); }
+
+    bool push(CapturedFrame frame) { return queue_.push(std::move(frame)); }  // false: the writer failed
+    // Every frame written, or the error that stopped the writer ("" when none).
+    const std::string& join() {
+        queue_.close();
+        if (thread_.joinable()) thread_.join();
+        return error_;
+    }
+
+private:
+    FrameQueue<CapturedFrame> queue_;
+    std::string error_;
+    std::thread thread_;
+};
+
 }  // namespace
 
 int RunCapture(const CaptureOptions& options) {
     // A file-size limit then makes write fail with EFBIG, which is reported, instead of killing us.
     std::signal(SIGXFSZ, SIG_IGN);
-    InstallFatalSignalReport(kCaptureProgram, DescribePluginCall);
 
     std::unique_ptr<CaptureOutput> output;
-    RemoveStaleParts(options);
-    // Opened on a thread of lower priority, so that the encoders' and compressors' own threads
-    // inherit it; the writer below lowers its own.
-    std::optional<std::string> openError;
-    std::thread([&] {
-        LowerThisThreadsPriority();
-        try {
-            output = OpenCaptureOutput(options);
-        } catch (const std::exception& error) {
-            openError = error.what();
-        }
-    }).join();
-    if (openError) {
-        say(*openError);
-        return 1;
-    }
-
-    HeadlessGL gl;
-    if (const std::string error = gl.open(options.width, options.height); !error.empty()) {
-        say(error);
-        return 1;
-    }
-    ResizeViewport(options.width, options.height);
-    InitGLState();
-
+    HeadlessSurface surface;
     SdlSoundLibrary sound(SdlSoundLibrary::Output::Pull);
     // Static, as it outlives the demo, which it drives.
     static SteppedClock clock;
-    // Left alive at the end, as the player leaves it: plug-ins may still hold what it gave them.
-    static TDemo* kept = nullptr;
-    kept = new TDemo(sound, clock.tick());
-    TDemo& demo = *kept;
-    LoadReport report;
-    report.say = say;
-    report.whyMusicDidNotOpen = [&sound] { return sound.lastOpenError(); };
-    demo.setReport(std::move(report));
-    if (const std::string note = StaleDemoFileNote(); !note.empty()) say(note);
-    try {
-        LoadDemo(demo, gl.deviceContext());
-    } catch (const std::exception& error) {
-        say(error.what());
-        return 1;
-    }
-    NoteLoadedObjects();
 
-    const std::optional<int64_t> limit = frameLimit(options, demo);
-    if (!limit) return 1;
-    const int64_t first = FirstFrameAt(options.from, options.fps);
-    if (first >= *limit) {
-        say("--from lies after the capture's end (frame " + std::to_string(*limit - 1) + ")");
-        return 1;
-    }
-
-    // Nothing of the music has been pulled while loading, so music that plays on from the
-    // loading screen starts at its beginning at demo time 0, however long loading took.
-    FrameQueue<CapturedFrame> queue(kQueuedFrames);
-    std::string writeError;
-    std::thread writer([&] {
-        LowerThisThreadsPriority();
-        try {
-            while (auto frame = queue.pop()) output->write(std::move(*frame));  // none come without an output
-        } catch (const std::exception& error) {
-            writeError = error.what();
-            queue.close();
-        }
-    });
-
-    ProgressBar progress(*limit - first, isatty(STDOUT_FILENO) == 1);
+    std::optional<int64_t> limit;
+    int64_t first = 0, n = 0;
+    std::unique_ptr<FrameWriter> writer;
+    std::unique_ptr<ProgressBar> progress;
     const size_t frameBytes = static_cast<size_t>(options.width) * options.height * 4;
     std::vector<float> mix;
-    demo.Start();
-    for (int64_t n = 0;; ++n) {
-        clock.set(static_cast<uint32_t>(FrameTimeMs(n, options.fps)));
-        demo.renderer()->BeginFrame();
-        const bool goesOn = demo.PlayFrame();
 
+    PlayDesc desc;
+    desc.hidden = &surface;
+    desc.width = options.width;
+    desc.height = options.height;
+    desc.tick = clock.tick();
+    desc.sound = &sound;
+    desc.report.program = kCaptureProgram;
+    desc.prepare = [&](PlayDesc&) {
+        RemoveStaleParts(options);
+        // Opened on a thread of lower priority, so that the encoders' and compressors' own
+        // threads inherit it; the writer lowers its own.
+        std::optional<std::string> openError;
+        std::thread([&] {
+            LowerThisThreadsPriority();
+            try {
+                output = OpenCaptureOutput(options);
+            } catch (const std::exception& error) {
+                openError = error.what();
+            }
+        }).join();
+        if (openError) throw std::runtime_error(*openError);
+    };
+    desc.hooks.started = [&](TDemo& demo) {
+        limit = frameLimit(options, demo);
+        if (!limit) return false;
+        first = FirstFrameAt(options.from, options.fps);
+        if (first >= *limit) {
+            say("--from lies after the capture's end (frame " + std::to_string(*limit - 1) + ")");
+            return false;
+        }
+        // Nothing of the music has been pulled while loading, so music that plays on from the
+        // loading screen starts at its beginning at demo time 0, however long loading took.
+        writer = std::make_unique<FrameWriter>(output.get());
+        progress = std::make_unique<ProgressBar>(*limit - first, isatty(STDOUT_FILENO) == 1);
+        return true;
+    };
+    desc.hooks.beforeFrame = [&](TDemo&) { clock.set(static_cast<uint32_t>(FrameTimeMs(n, options.fps))); };
+    desc.hooks.frameDrawn = [&](TDemo&) {
         const int64_t samples = AudioSampleOf(n + 1, kCaptureSampleRate, options.fps) -
                                 AudioSampleOf(n, kCaptureSampleRate, options.fps);
         mix.resize(static_cast<size_t>(samples) * 2);
@@ -156,27 +170,28 @@ int RunCapture(const CaptureOptions& options) {
             CapturedFrame frame;
             frame.number = n;
             frame.bgra.resize(frameBytes);
-            gl.readFrame(frame.bgra.data());
+            surface.readFrame(frame.bgra.data());
             frame.audio.resize(mix.size());
             std::transform(mix.begin(), mix.end(), frame.audio.begin(), toSample);
-            if (!queue.push(std::move(frame))) break;  // the writer failed
-            progress.update(n - first + 1);
+            if (!writer->push(std::move(frame))) return false;
+            progress->update(n - first + 1);
         }
-        demo.renderer()->EndFrame();  // as the player ends its frames; a pbuffer's swap changes nothing
-        if (!goesOn || n + 1 >= *limit) break;
-    }
-    queue.close();
-    writer.join();
-    progress.finish();  // ends the bar's line before any message
-    if (!writeError.empty()) {
-        say(writeError);
-        return 1;
-    }
-    try {
-        if (output) output->finish();
-    } catch (const std::exception& error) {
-        say(error.what());
-        return 1;
-    }
-    return 0;
+        return ++n < *limit;
+    };
+    desc.hooks.finished = [&] {
+        const std::string writeError = writer->join();
+        progress->finish();  // ends the bar's line before any message
+        if (!writeError.empty()) {
+            say(writeError);
+            return 1;
+        }
+        try {
+            if (output) output->finish();
+        } catch (const std::exception& error) {
+            say(error.what());
+            return 1;
+        }
+        return 0;
+    };
+    return playDemo(desc);
 }

@@ -18,15 +18,12 @@
 #include "programs/preview/controller_sync.h"
 #include "demo_source/demo_input.h"
 #include "programs/preview/overlay.h"
-#include "platform/audio/sdl_sound_library.h"
-#include "platform/signals/fatal_signal.h"
 #include "platform/window/gl_window.h"
 #include "platform/window/virtual_keys.h"
 #include "playback/demo.h"
 #include "playback/window/author_report.h"
 #include "playback/window/command_line.h"
-#include "playback/window/main_loop.h"
-#include "plugins/plugin_call.h"
+#include "playback/window/play_demo.h"
 #include "programs/preview/preview_session.h"
 #include "programs/preview/private_modules.h"
 #include "programs/preview/read_demo.h"
@@ -56,44 +53,55 @@ std::string seconds(int32_t ms) {
     return text;
 }
 
-int runPreview(int argc, const char* const* argv, SdlSoundLibrary& sound, KeptSession& kept) {
+int runPreview(int argc, const char* const* argv, KeptSession& kept) {
     const std::string demoFile = demoFileOf(argc, argv);
-    g_input.emplace(OpenDemoInput(demoFile));  // a source that does not build throws here
-    // A source's tracks go where the plug-ins read them, as `vantor2-demo build` writes them.
-    if (std::string problem; !g_input->tracks().empty() && !ControllerSync::WriteTracks(g_input->tracks(), problem) &&
-                             !problem.empty())
-        SayToAuthor(problem);
-    NameCrashLinesBy(&*g_input);
-
-    PrivateModules modules;  // before the first plug-in loads
-    if (modules.Folder().size() < sizeof kept.copies) std::snprintf(kept.copies, sizeof kept.copies, "%s", modules.Folder().c_str());
-    const std::vector<std::string> leftOut = kept.LeftOut();
-    for (const std::string& name : leftOut) modules.LeaveOut(name, "left out since it crashed; it loads again when its file changes");
-    if (kept.restarts > 0) {
-        std::string names;
-        for (const std::string& name : leftOut) names += (names.empty() ? "'" : ", '") + name + "'";
-        SayToAuthor("started again after a crash, paused at " + seconds(kept.crashTime) + "; " + names +
-                    " left out until " + (leftOut.size() > 1 ? "their files change" : "its file changes"));
-    }
-
+    auto say = [](const std::string& text) { SayToAuthor(kPreviewName, text); };
+    std::optional<PrivateModules> modules;
+    std::vector<std::string> leftOut;
     PreviewClock clock;
     // Made once the demo has started, gone before the window deletes the demo.
     std::unique_ptr<PreviewSession> session;
-    DemoWindowDesc desc;
-    desc.demoFile = g_input->path().c_str();
+
+    PlayDesc desc;
+    desc.window = {.fullscreen = false, .showFps = ParseCommandLine(argc - 1, argv + 1).showFps};
     desc.tick = clock.tick();
-    desc.say = SayToAuthor;
-    desc.whyMusicDidNotOpen = [&sound] { return sound.lastOpenError(); };
-    desc.places = g_input->places();
+    desc.report.program = kPreviewName;
+    desc.report.staleNote = false;
+    desc.report.keepCrash = KeepCrash;
+    desc.prepare = [&](PlayDesc& desc) {
+        g_input.emplace(OpenDemoInput(demoFile));  // a source that does not build throws here
+        // A source's tracks go where the plug-ins read them, as `vantor2-demo build` writes them.
+        if (std::string problem; !g_input->tracks().empty() && !ControllerSync::WriteTracks(g_input->tracks(), problem) &&
+                                 !problem.empty())
+            say(problem);
+        desc.report.crashLine = writeCrashLine;
+        desc.report.crashLineData = &*g_input;
+
+        modules.emplace();  // before the first plug-in loads
+        if (modules->Folder().size() < sizeof kept.copies)
+            std::snprintf(kept.copies, sizeof kept.copies, "%s", modules->Folder().c_str());
+        leftOut = kept.LeftOut();
+        for (const std::string& name : leftOut) modules->LeaveOut(name, "left out since it crashed; it loads again when its file changes");
+        if (kept.restarts > 0) {
+            std::string names;
+            for (const std::string& name : leftOut) names += (names.empty() ? "'" : ", '") + name + "'";
+            say("started again after a crash, paused at " + seconds(kept.crashTime) + "; " + names + " left out until " +
+                (leftOut.size() > 1 ? "their files change" : "its file changes"));
+        }
+        desc.moduleCopier = modules->copier();
+        desc.demoFile = g_input->path().c_str();
+        desc.report.places = g_input->places();
+    };
     desc.hooks.started = [&](TDemo& demo) {
-        session = std::make_unique<PreviewSession>(demo, clock, modules, demoFile, SayToAuthor);
+        session = std::make_unique<PreviewSession>(demo, clock, *modules, demoFile, say);
         session->Watch(kSettleMs);
-        if (kept.restarts == 0) return;
+        if (kept.restarts == 0) return true;
         std::vector<std::string> report = kept.ReportLines();
         report.push_back(leftOut.size() > 1 ? "the plug-ins that crashed are left out until their files change"
                                             : "its lines are left out until its file changes");
         session->Restore(kept.crashTime, std::move(report), [&kept](const std::string& name) { kept.TakeBack(name); });
         if (kept.overlay) session->Key(preview_keys::kTab, false);
+        return true;
     };
     desc.hooks.keyDown = [&](uint32_t key, bool shift) {
         // The key's press ends it, whether or not it is still held when the frame drawn meanwhile
@@ -118,7 +126,7 @@ int runPreview(int argc, const char* const* argv, SdlSoundLibrary& sound, KeptSe
         if (session->OverlayVisible()) DrawOverlay(*demo.renderer(), *session, framesPerSecond);
     };
     desc.hooks.closing = [&] { session.reset(); };
-    const int exitCode = RunDemoWindow(/*fullscreen*/ false, ParseCommandLine(argc - 1, argv + 1).showFps, desc, sound);
+    const int exitCode = playDemo(desc);
     session.reset();
     return exitCode;
 }
@@ -127,17 +135,7 @@ int runPreview(int argc, const char* const* argv, SdlSoundLibrary& sound, KeptSe
 
 int main(int argc, char** argv) {
     KeptSession& kept = KeepSession();  // the parent stays in here; each run of the preview goes on
-    SetAuthorReportName(kPreviewName);
-    InstallFatalSignalReport(kPreviewName, DescribePluginCall);
-    SetFatalSignalKeeper(KeepCrash);
-    int exitCode = 0;
-    SdlSoundLibrary& sound = SystemSoundLibrary();
-    try {
-        exitCode = runPreview(argc, argv, sound, kept);
-    } catch (const std::exception& error) {
-        exitCode = EndOnDemoError(error.what());
-    }
-    CloseSystemSoundLibrary();
+    const int exitCode = runPreview(argc, argv, kept);
     // Without the static destructors: an inspection may still run on its thread, and nothing
     // waits for it.
     std::fflush(nullptr);

@@ -1,7 +1,7 @@
 // preview_clock.h: the tick the preview hands its demo: the wall tick, held while paused and
 // shifted by seeks, so the demo's clock moves only through its tick.
 //
-//     PreviewClock clock;
+//     PreviewClock clock;            // on the wall tick (a test hands it a tick of its own)
 //     desc.tick = clock.tick();      // the demo reads it (playback/demo_tick.h)
 //     clock.SetPaused(true);         // the demo's time stands still
 //     clock.SeekTo(demo, 12000);     // the demo reads 12000 ms now, and goes on from there
@@ -18,6 +18,8 @@ class TDemo;
 
 class PreviewClock {
 public:
+    explicit PreviewClock(MillisecondTick wall = {}) : wall_(wall) {}
+
     // For as long as this clock lives.
     DemoTick tick() const {
         return {[](const void* clock) { return static_cast<const PreviewClock*>(clock)->Tick(); }, this};
@@ -31,6 +33,7 @@ public:
     int32_t TimeNow(const TDemo& demo) const;
 
 private:
+    MillisecondTick wall_;
     bool paused_ = false;
     uint32_t shift_ = 0;     // added to the wall tick while running
     uint32_t heldTick_ = 0;  // the tick while paused

@@ -71,6 +71,15 @@ DemoReport inspectDemo(const std::string& file, const ModuleProbes& modules, Sha
 }
 }  // namespace
 
+namespace {
+// From now on a plug-in crash report names a script line by its place in `input`, for as long as
+// `input` lives; null goes back to the demo file's own lines.
+void nameCrashLinesBy(const DemoInput* input) {
+    pluginCallInProgress().writePlace = input ? writeCrashLine : nullptr;
+    pluginCallInProgress().placeData = input;
+}
+}  // namespace
+
 PreviewSession::PreviewSession(TDemo& demo, PreviewClock& clock, PrivateModules& modules, std::string demoFile,
                                std::function<void(const std::string&)> say)
     : demo_(demo), clock_(clock), modules_(modules), demoFile_(std::move(demoFile)), say_(std::move(say)),
@@ -81,7 +90,7 @@ PreviewSession::PreviewSession(TDemo& demo, PreviewClock& clock, PrivateModules&
 PreviewSession::~PreviewSession() {
     // An inspection still running may wait for a compile that no frame will serve now.
     shaderCompiles_->Close();
-    if (input_ && CurrentPluginCall.placeData == &*input_) NameCrashLinesBy(nullptr);
+    if (input_ && pluginCallInProgress().placeData == &*input_) nameCrashLinesBy(nullptr);
 }
 
 int32_t PreviewSession::TimeNow() const { return clock_.TimeNow(demo_); }
@@ -198,7 +207,7 @@ void PreviewSession::ReloadDemo() {
         std::optional<DemoInput> input;
         DemoModel old = demo_.ReplaceModel(ReadDemo(demoFile_, input));
         input_ = std::move(input);  // the lines of the plans made from now on are its lines
-        NameCrashLinesBy(&*input_);
+        nameCrashLinesBy(&*input_);
         // New music is opened as the player opens it; the music player starts it with the next
         // frame, from its beginning, and the frame after puts it at the demo's time.
         if (demo_.model().MusicFile != old.MusicFile && !demo_.model().MusicFile.empty()) {

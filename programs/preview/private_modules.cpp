@@ -13,10 +13,6 @@ namespace fs = std::filesystem;
 namespace {
 std::string normalPath(const std::string& path) { return fs::path(path).lexically_normal().string(); }
 
-std::string copyOf(const std::string& path, std::string* whyNot, void* modules) {
-    return static_cast<PrivateModules*>(modules)->Copy(path, whyNot);
-}
-
 // The paths the loader tries for a written name, as it tries them.
 std::vector<std::string> pathsOf(const std::string& name) {
     std::vector<std::string> paths{normalPath(ModuleLoadPath(name))};
@@ -30,11 +26,9 @@ PrivateModules::PrivateModules() {
     std::error_code error;
     std::string pattern = (fs::temp_directory_path(error) / "vantor2-preview-XXXXXX").string();
     if (!error && mkdtemp(pattern.data())) folder_ = pattern;
-    SetModuleCopier(copyOf, this);
 }
 
 PrivateModules::~PrivateModules() {
-    SetModuleCopier(nullptr, nullptr);
     std::error_code ignored;
     if (!folder_.empty()) fs::remove_all(folder_, ignored);
 }

@@ -3,18 +3,21 @@
 // place) the code that runs is untouched, and a rebuilt file loads anew under a path the system
 // loader has never seen.
 //
-//     PrivateModules modules;                  // from now on OpenModule loads copies
+//     PrivateModules modules;
+//     demo.editPlugins().setModuleCopier(modules.copier());  // from now on its plug-ins load from copies
 //     ... load the demo ...
 //     modules.LeaveOut("plugins/fx.so", "it crashed");   // refused until taken back
 //     modules.TakeBack("plugins/fx.so");
 //
 // Copies go to a folder of their own under the system's temporary folder, one sub-folder per
 // copy, so each keeps its file name; the folder is removed when this goes (the copies stay
-// mapped). One at a time per process.
+// mapped).
 #pragma once
 
 #include <map>
 #include <string>
+
+#include "platform/modules/module_loader.h"
 
 class PrivateModules {
 public:
@@ -31,8 +34,15 @@ public:
     void TakeBack(const std::string& name);
     bool LeftOut(const std::string& name) const;
     const std::string& Folder() const { return folder_; }
+    // What a plug-in registry loads through to load from copies (plugins/plugins.h); for as long
+    // as this lives.
+    ModuleCopier copier() { return {copyOf, this}; }
 
 private:
+    static std::string copyOf(const std::string& path, std::string* whyNot, void* modules) {
+        return static_cast<PrivateModules*>(modules)->Copy(path, whyNot);
+    }
+
     std::string folder_;  // empty when it could not be made: every copy then fails
     int copies_ = 0;
     std::map<std::string, std::string> leftOut_;  // path tried (as the loader tries it), reason

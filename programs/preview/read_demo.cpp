@@ -2,7 +2,6 @@
 
 #include "model/demo_reader.h"
 #include "platform/signals/fatal_signal.h"
-#include "plugins/plugin_call.h"
 
 DemoModel ReadDemo(const std::string& path, std::optional<DemoInput>& input) {
     input.reset();
@@ -16,9 +15,7 @@ DemoModel ReadDemo(const std::string& path, std::optional<DemoInput>& input) {
     return model;
 }
 
-namespace {
-// In the signal handler: nothing that allocates.
-void writePlace(SignalText& out, int32_t line, const void* data) {
+void writeCrashLine(SignalText& out, int32_t line, const void* data) {
     const DemoInput& input = *static_cast<const DemoInput*>(data);
     out.add(input.name().c_str());
     if (!input.isSource()) {
@@ -27,10 +24,4 @@ void writePlace(SignalText& out, int32_t line, const void* data) {
     }
     const SourcePlace place = input.placeOfLine(line);
     if (place.line > 0) out.add(":").number(place.line).add(":").number(place.column);
-}
-}  // namespace
-
-void NameCrashLinesBy(const DemoInput* input) {
-    CurrentPluginCall.writePlace = input ? writePlace : nullptr;
-    CurrentPluginCall.placeData = input;
 }

@@ -5,9 +5,11 @@
 //     std::optional<DemoInput> input;
 //     DemoModel model = ReadDemo("demo.toml", input);  // throws DemoFileError or DemoSourceError,
 //     demo.ReplaceModel(std::move(model));             // whose places name the author's file
-//     NameCrashLinesBy(*input);                        // a crash report names the source's lines
+//     desc.report.crashLine = writeCrashLine;          // a crash report names the source's lines
+//     desc.report.crashLineData = &*input;             // (playback/window/play_demo.h)
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +20,8 @@
 // `input` is left holding what was read, which knows the places of its lines.
 DemoModel ReadDemo(const std::string& path, std::optional<DemoInput>& input);
 
-// From now on a plug-in crash report names a script line by its place in `input` ("demo.toml:34:3",
-// or "data/demo.file:12"), for as long as `input` lives; NameCrashLinesBy(nullptr) goes back to
-// the demo file's own lines.
-void NameCrashLinesBy(const DemoInput* input);
+class SignalText;
+
+// How a plug-in crash report names a script line: by its place in the DemoInput at `input`
+// ("demo.toml:34:3", or "data/demo.file:12"). Runs in the signal handler: nothing that allocates.
+void writeCrashLine(SignalText& out, int32_t line, const void* input);

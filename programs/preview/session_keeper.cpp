@@ -125,7 +125,7 @@ void KeepCrash(const SignalText& report) {
     if (kept->leftOutCount >= KeptSession::kMaxLeftOut || length >= KeptSession::kNameSize) return;
     std::memcpy(kept->leftOut[kept->leftOutCount], plugin, length + 1);
     ++kept->leftOutCount;
-    kept->crashTime = CurrentPluginCall.time ? *CurrentPluginCall.time : 0;
+    kept->crashTime = pluginCallInProgress().time ? *pluginCallInProgress().time : 0;
     const size_t size = report.size() < sizeof kept->report ? report.size() : sizeof kept->report;
     std::memcpy(kept->report, report.data(), size);
     kept->reportSize = static_cast<int32_t>(size);

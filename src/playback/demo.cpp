@@ -6,12 +6,12 @@
 TDemo::TDemo(SoundLibrary& soundLibrary, DemoTick tick)
     : Sound(soundLibrary), tick_(tick), findings_(std::make_unique<LoadFindings>(Model, PluginRegistry, Sound, fileName_)) {
     BeginTimerPeriod();  // held until the demo is destroyed
-    CurrentPluginCall.time = &CurrentTime;  // the demo that plays is the one made last
+    pluginCallInProgress().time = &CurrentTime;  // the demo that plays is the one made last
 }
 
 TDemo::~TDemo() {
-    if (CurrentPluginCall.time == &CurrentTime) CurrentPluginCall.time = nullptr;
-    if (CurrentPluginCall.demoFile == fileName_.c_str()) CurrentPluginCall.demoFile = nullptr;
+    if (pluginCallInProgress().time == &CurrentTime) pluginCallInProgress().time = nullptr;
+    if (pluginCallInProgress().demoFile == fileName_.c_str()) pluginCallInProgress().demoFile = nullptr;
     // The music player object goes with the demo without a call into the sound library: the
     // music is neither stopped nor closed. Then the timer resolution is given back, and only
     // then is the renderer destroyed. No plug-in is called or unloaded.

@@ -8,16 +8,10 @@
 //     stepped.Start();                                      // demo time 0 at tick 0
 //     now = 1000;                                           // the next frame reads 1000 ms
 //
-// The demo reads its tick only in Start and UpdateTime; the window's timer keeps the wall tick.
+// The demo reads its tick only in Start and UpdateTime; the window's timer reads the tick the
+// window layer was given (platform/gl_window.h).
 #pragma once
-
-#include <cstdint>
 
 #include "platform/time/tick.h"
 
-struct DemoTick {
-    uint32_t (*read)(const void* user) = nullptr;  // null: the wall tick
-    const void* user = nullptr;
-
-    uint32_t operator()() const { return read ? read(user) : TimeGetTime(); }
-};
+using DemoTick = MillisecondTick;

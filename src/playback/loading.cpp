@@ -31,7 +31,7 @@ void TDemo::ReadHeader(TextFile& file) {
 
 void TDemo::LoadHeader(const std::string& fileName) {
     fileName_ = fileName;
-    CurrentPluginCall.demoFile = fileName_.c_str();
+    pluginCallInProgress().demoFile = fileName_.c_str();
     DemoReadHooks hooks;
     hooks.headerRead = [this] { startLoadingMusic(); };
     hooks.place = findings_->report().place;
@@ -55,7 +55,7 @@ void TDemo::Load(const std::string& fileName) { readFile(fileName, ReadDemoAsPla
 
 void TDemo::readFile(const std::string& fileName, ModelRead read) {
     fileName_ = fileName;
-    CurrentPluginCall.demoFile = fileName_.c_str();
+    pluginCallInProgress().demoFile = fileName_.c_str();
 
     // Whatever ends the reading, the file is closed, the demo music opened and the plug-ins
     // named so far loaded before the error goes on.

@@ -19,10 +19,12 @@ Vantor2Entry lookUp(void* module, PluginExport which) {
 }
 }  // namespace
 
-bool TPlugin::LoadModule(std::string_view fileName) { return LoadModuleFrom(fileName, fileName); }
+bool TPlugin::LoadModule(std::string_view fileName, const ModuleCopier& copier) {
+    return LoadModuleFrom(fileName, fileName, copier);
+}
 
-bool TPlugin::LoadModuleFrom(std::string_view path, std::string_view name) {
-    Handle = OpenModule(path, &loadError_);
+bool TPlugin::LoadModuleFrom(std::string_view path, std::string_view name, const ModuleCopier& copier) {
+    Handle = OpenModule(path, &loadError_, copier);
     if (!Handle) {
         isloaded_ = false;
         return false;

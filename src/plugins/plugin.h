@@ -14,16 +14,18 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/modules/module_loader.h"
 #include "plugins/plugin_call.h"
 #include "plugins/plugin_exports.h"
 #include "vantor2_plugin.h"
 
 class TPlugin {
 public:
-    bool LoadModule(std::string_view fileName);
+    // `copier`, when set, loads the module from a copy of its file (platform/module_loader.h).
+    bool LoadModule(std::string_view fileName, const ModuleCopier& copier = {});
     // The same, from a library at `path` that stands in for the module named `name` (a private
     // copy of a rebuilt plug-in): the module is known by `name`, as if loaded from it.
-    bool LoadModuleFrom(std::string_view path, std::string_view name);
+    bool LoadModuleFrom(std::string_view path, std::string_view name, const ModuleCopier& copier = {});
     // FreeDLL with "", when the module is loaded and has it; afterwards it is unloaded in all but
     // fact (receives nothing more). Only a module about to be replaced is freed; the player never
     // frees one.
@@ -69,7 +71,7 @@ private:
         if (scratch_.size() <= text.size()) growScratch(text.size() + 1);
         if (!text.empty()) std::memcpy(scratch_.data(), text.data(), text.size());  // (an empty view may hold no address)
         scratch_[text.size()] = '\0';
-        PluginCallState& now = CurrentPluginCall;
+        PluginCallState& now = pluginCallInProgress();
         now.plugin = name_.c_str();
         now.entry = entryName;
         now.text = text.data();

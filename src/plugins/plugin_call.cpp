@@ -5,14 +5,17 @@
 #include "platform/signals/fatal_signal.h"
 #include "plugins/plugin_exports.h"
 
-PluginCallState CurrentPluginCall;
-
 namespace {
+// Constant-initialised, so a signal handler finds it whenever it comes.
+PluginCallState g_callInProgress;
+
 constexpr size_t kTextShown = 200;  // bytes of the text the report shows
-}
+}  // namespace
+
+PluginCallState& pluginCallInProgress() { return g_callInProgress; }
 
 bool DescribePluginCall(SignalText& out) {
-    const PluginCallState& now = CurrentPluginCall;
+    const PluginCallState& now = pluginCallInProgress();
     const char* plugin = PluginOfCallInProgress();
     const char* entry = now.entry;
     const char* text = now.text;
@@ -43,7 +46,7 @@ bool DescribePluginCall(SignalText& out) {
 }
 
 const char* PluginOfCallInProgress() {
-    const PluginCallState& now = CurrentPluginCall;
+    const PluginCallState& now = pluginCallInProgress();
     if (const PlannedPluginCall* call = now.planned) return now.plannedSources[call - now.plannedCalls].plugin;
     return now.plugin;
 }

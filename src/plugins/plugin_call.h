@@ -3,9 +3,9 @@
 //
 //     InstallFatalSignalReport("vantor2-player", DescribePluginCall);
 //
-// Whoever calls a plug-in stores into CurrentPluginCall first, and clears what it stored after:
-// plain values and pointers, which a signal handler may read, and a store or two per call on the
-// paths that run in every frame.
+// Whoever calls a plug-in stores into pluginCallInProgress() first, and clears what it stored
+// after: plain values and pointers, which a signal handler may read, and a store or two per call
+// on the paths that run in every frame.
 //   - A planned call of the scheduler (ExecuteDLL): `planned` points at it, and `plannedCalls`,
 //     `plannedSources` and `plannedTexts` at the plan of its layer, set once per layer.
 //   - Any other call: `plugin`, `entry` and the text as built.
@@ -55,7 +55,9 @@ struct PluginCallState {
     const void* placeData = nullptr;
 };
 
-extern PluginCallState CurrentPluginCall;
+// The one record of the call in progress, which the crash report reads: the process has one,
+// private to plugin_call.cpp, and every store into it goes through here.
+PluginCallState& pluginCallInProgress();
 
 // Writes the lines that say which plug-in call is in progress; false when none is. Only does
 // what is safe in a signal handler.

@@ -11,7 +11,7 @@ void TPlugins::Add(std::string_view fileName) {
     retired_.push_back(false);
     ++version_;
     TPlugin& module = *modules_.back();
-    module.LoadModule(fileName);
+    module.LoadModule(fileName, copier_);
     if (module.SetTimeEntry) {
         timeEntries_.push_back(module.SetTimeEntry);
         timeNames_.push_back(module.Name().c_str());  // fixed once loaded, and never unloaded
@@ -27,7 +27,7 @@ bool TPlugins::Replace(int32_t index, std::string_view path) {
     auto fresh = std::make_unique<TPlugin>();
     modules_[static_cast<size_t>(index)]->Free();
     // The old module object stays alive until the new one is in place: a crash report may name it.
-    const bool loaded = fresh->LoadModuleFrom(path, Names.Items()[static_cast<size_t>(index)]);
+    const bool loaded = fresh->LoadModuleFrom(path, Names.Items()[static_cast<size_t>(index)], copier_);
     modules_[static_cast<size_t>(index)].swap(fresh);
     rebuildLookups();
     return loaded;
@@ -74,7 +74,7 @@ void TPlugins::broadcast(const std::vector<Vantor2Entry>& entries, const std::ve
     char* copy = text_.data();  // held here: the calls cannot move it, but the compiler cannot tell
     const char* from = text.empty() ? "" : text.data();  // (memcpy must not be given a null address)
     const size_t size = text.size();
-    PluginCallState& now = CurrentPluginCall;
+    PluginCallState& now = pluginCallInProgress();
     now.entry = entryName;
     now.text = from;
     now.textSize = size;

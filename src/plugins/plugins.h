@@ -11,6 +11,7 @@
 // A tool that reloads plug-ins while a demo plays (the player never does) may also replace the
 // module of a slot, or retire a slot whose name the demo no longer holds:
 //
+//     registry.setModuleCopier(copier);            // every module from now on loads from a copy
 //     registry.Replace(i, "/tmp/copy/cube.2.so");  // FreeDLL to the old one, InitDLL to the new
 //     registry.SetRetired(j, true);                // no broadcast reaches it, IndexOf skips it
 //     if (plan.registryVersion != registry.Version()) ...  // entries found before are stale
@@ -43,6 +44,10 @@ public:
     // False when it does not load: the slot then reaches nothing (its LoadError says why) until
     // a later Replace loads. The old library stays mapped, as every module does.
     bool Replace(int32_t index, std::string_view path);
+    // Every module loaded from now on, by Add or Replace, comes from a copy that `copier` makes
+    // (platform/module_loader.h); an empty copier loads the files themselves.
+    void setModuleCopier(const ModuleCopier& copier) { copier_ = copier; }
+
     // A retired slot stays loaded but receives no broadcast, and IndexOf does not find it.
     void SetRetired(int32_t index, bool retired);
     bool Retired(int32_t index) const { return retired_[static_cast<size_t>(index)]; }
@@ -64,6 +69,7 @@ private:
     std::vector<std::unique_ptr<TPlugin>> modules_;
     std::vector<bool> retired_;  // beside modules_
     uint64_t version_ = 0;
+    ModuleCopier copier_;
     // The setTimeDLL and getBlockInfo entries of the modules that have them, in registry order,
     // noted as each module loads (its entries never change afterwards): a broadcast goes to
     // every scene's turn of every frame, so it walks these instead of the modules.

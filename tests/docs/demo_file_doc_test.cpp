@@ -92,11 +92,10 @@ TEST(DemoFileReference, ExamplePlaysAsTheProbeOutputShows) {
     writeExample();
     fs::create_directories("plugins");
     fs::copy_file(PROBE_PLUGIN, "plugins/probe.so");
-    SetTickSource([](void*) { return now; }, nullptr);
     StderrCapture capture;
 
     RecordingSoundLibrary library;
-    TDemo demo(library);
+    TDemo demo(library, tickOf(now));
     LoadDemo(demo, kFile);
     EXPECT_EQ(capture.take(), markedBlock("probe output: loading"));
     const std::string sound = testing::PrintToString(library.calls);
@@ -117,7 +116,6 @@ TEST(DemoFileReference, ExamplePlaysAsTheProbeOutputShows) {
     now = 8995;
     EXPECT_FALSE(demo.PlayFrame());
     EXPECT_EQ(capture.take(), markedBlock("probe output: 8995"));
-    SetTickSource(nullptr, nullptr);
 }
 
 TEST(DemoFileReference, NumbersReadAsTheTableSays) {

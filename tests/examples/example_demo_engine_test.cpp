@@ -22,10 +22,9 @@ TEST(ExampleDemoInTheEngine, OpensItsMusicBringsEveryLineAndEndsAt46Seconds) {
     writeFile("data/demo.file", readFile(EXAMPLE_DEMO_BUILT "/data/demo.file"));
     const auto expected = ExpectedExecuteTexts(ReadExampleDemo());
     for (const auto& [plugin, texts] : expected) installTestPlugin("recorder.so", "plugins/" + plugin);
-    SetTickSource([](void*) { return now; }, nullptr);
 
     RecordingSoundLibrary library;
-    TDemo demo(library);
+    TDemo demo(library, tickOf(now));
     LoadDemo(demo);
     EXPECT_EQ(demo.model().FileSceneCount, 10);
     EXPECT_EQ(demo.model().LoadingText, "Loading the Vantor2 demo, please wait...");
@@ -49,7 +48,6 @@ TEST(ExampleDemoInTheEngine, OpensItsMusicBringsEveryLineAndEndsAt46Seconds) {
         if (!demo.PlayFrame()) endedAt = demo.Time();
     }
     EXPECT_EQ(endedAt, 46000);
-    SetTickSource(nullptr, nullptr);
 }
 
 }  // namespace

@@ -43,14 +43,13 @@ std::string CheckDemoFile(const uint8_t* data, size_t size) {
     const std::string& path = file.write(data, size);
 
     SetModuleOpener([](const char*, void*) -> void* { return nullptr; }, nullptr);
-    SetTickSource([](void*) { return g_tick; }, nullptr);
     // Starting near the top of the tick puts its wrap inside the frames played below.
     g_tick = 0xFFFFF000u;
 
     RecordingSoundLibrary library;
     std::string broken;
     {
-        TDemo demo(library);
+        TDemo demo(library, tickOf(g_tick));
         demo.AddScene("New Scene");
         bool failed = false;
         try {
@@ -78,7 +77,6 @@ std::string CheckDemoFile(const uint8_t* data, size_t size) {
     }
     if (broken.empty() && !library.misuse.empty()) broken = "sound library misuse: " + library.misuse.front();
 
-    SetTickSource(nullptr, nullptr);
     SetModuleOpener(nullptr, nullptr);
     return broken;
 }

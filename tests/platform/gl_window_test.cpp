@@ -33,10 +33,9 @@ uint32_t fakeNow = 0;
 class WindowMessages : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetTickSource([](void*) { return fakeNow; }, nullptr);
         fakeNow = 1000;
         dispatched.clear();
-        ASSERT_TRUE(RegisterWindowClass(recordingProc)) << SDL_GetError();
+        ASSERT_TRUE(RegisterWindowClass(recordingProc, {[](const void*) { return fakeNow; }, nullptr})) << SDL_GetError();
         window = CreateGLWindow("messages", 320, 240, false);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         drain();
@@ -44,7 +43,6 @@ protected:
     void TearDown() override {
         DestroyGLWindow(window);
         UnregisterWindowClass();
-        SetTickSource(nullptr, nullptr);
     }
     // Every message now waiting, each dispatched as the main loop would.
     std::vector<WindowMessage> drain() {

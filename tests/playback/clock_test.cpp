@@ -35,10 +35,8 @@ TEST(DemoTime, BlockBoundsAreSentInMillisecondsSaturatedAtTheLimits) {
 class DemoClock : public testing::Test {
 protected:
     DemoClock() {
-        SetTickSource([](void* user) { return *static_cast<uint32_t*>(user); }, &now);
         installTestPlugin("recorder.so", "rec.so");
     }
-    ~DemoClock() override { SetTickSource(nullptr, nullptr); }
 
     void load(const std::string& music = "") {
         DemoText{.music = music}.scene("Always", -2147483647 - 1, 2147483647, {"rec.so a"}, {"rec.so"}).write();
@@ -56,7 +54,7 @@ protected:
     TempWorkDir dir;
     uint32_t now = 0;
     RecordingSoundLibrary library;
-    TDemo demo{library};
+    TDemo demo{library, tickOf(now)};
 };
 
 TEST_F(DemoClock, StandsStillUntilStartedThenFollowsTheTickAcrossItsWrap) {

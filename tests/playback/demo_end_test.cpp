@@ -85,8 +85,6 @@ const EndCase kEndCases[] = {
 
 class DemoEndAgainstPlayback : public testing::TestWithParam<EndCase> {
 protected:
-    DemoEndAgainstPlayback() { SetTickSource([](void* user) { return *static_cast<uint32_t*>(user); }, &now); }
-    ~DemoEndAgainstPlayback() override { SetTickSource(nullptr, nullptr); }
 
     TempWorkDir dir;
     uint32_t now = 1000;
@@ -97,7 +95,7 @@ TEST_P(DemoEndAgainstPlayback, TheEndIsTheFirstFrameThatStopsTheDemo) {
     text.scenes = GetParam().scenes;
     writeFile("data/demo.file", text.text());
     RecordingSoundLibrary library;
-    TDemo demo(library);
+    TDemo demo(library, tickOf(now));
     LoadDemo(demo);
     demo.Start();
     std::optional<int32_t> stopped;

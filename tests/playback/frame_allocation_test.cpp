@@ -53,11 +53,10 @@ TEST(FrameAllocations, ASteadyFrameAllocatesNothing) {
     };
     demo.write();
     RecordingSoundLibrary library;
-    TDemo player(library);
+    static uint32_t now = 0;
+    TDemo player(library, tickOf(now));
     LoadDemo(player);
 
-    static uint32_t now = 0;
-    SetTickSource([](void*) { return now; }, nullptr);
     now = 4000000000u;  // close to the tick's wrap
     player.Start();
     for (int i = 0; i < 3; ++i) player.PlayFrame();  // the buffers grow to fit
@@ -68,7 +67,6 @@ TEST(FrameAllocations, ASteadyFrameAllocatesNothing) {
         player.PlayFrame();
     }
     const long during = g_allocations.load() - before;
-    SetTickSource(nullptr, nullptr);
 
     EXPECT_EQ(during, 0);
     // The frames did dispatch: each reached both modules.

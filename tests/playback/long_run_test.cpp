@@ -88,7 +88,6 @@ TEST(LongRun, AnHourOfDemoTimeWrapsTheTickWithoutAJumpOrAnyGrowth) {
     TempWorkDir dir;
     installTestPlugin("counter.so", "counter");
     kHourDemo.write();
-    SetTickSource([](void*) { return g_tick; }, nullptr);
     // The tick wraps 30 minutes into the demo.
     constexpr uint32_t kStartTick = 0xFFFFFFFFu - 1'800'000u + 1u;
     constexpr int32_t kStep = 1;  // milliseconds of demo time per frame
@@ -96,7 +95,7 @@ TEST(LongRun, AnHourOfDemoTimeWrapsTheTickWithoutAJumpOrAnyGrowth) {
     constexpr int32_t kEnd = 3'599'995;  // the first millisecond that rounds to 60:00.00
 
     RecordingSoundLibrary library;
-    TDemo demo(library);
+    TDemo demo(library, tickOf(g_tick));
     demo.AddScene("New Scene");
     demo.LoadHeader("data/demo.file");
     demo.LoadFromFile("data/demo.file");
@@ -133,7 +132,6 @@ TEST(LongRun, AnHourOfDemoTimeWrapsTheTickWithoutAJumpOrAnyGrowth) {
     }
     const long long liveAtMinute60 = g_liveBytes, allocationsAtMinute60 = g_allocations;
     const long long mallocAtMinute60 = mallocInUse();
-    SetTickSource(nullptr, nullptr);
 
     EXPECT_TRUE(wrapped);
     EXPECT_EQ(firstJump, -1) << "demo time first left the tick at " << firstJump << " ms";

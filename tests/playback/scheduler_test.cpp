@@ -16,17 +16,13 @@ using Calls = std::vector<PluginCall>;
 
 class Scheduler : public testing::Test {
 protected:
-    Scheduler() {
-        SetTickSource(
-            [](void* user) {
-                auto* self = static_cast<Scheduler*>(user);
-                const uint32_t tick = self->now;
-                self->now += self->step;  // each read of the clock may move it on
-                return tick;
-            },
-            this);
+    // The demo's tick: each read of the clock may move it on.
+    static uint32_t readTick(const void* user) {
+        auto* self = static_cast<Scheduler*>(const_cast<void*>(user));
+        const uint32_t tick = self->now;
+        self->now += self->step;
+        return tick;
     }
-    ~Scheduler() override { SetTickSource(nullptr, nullptr); }
 
     // Reads, prepares and starts the demo as the player does, with the clock at tick 1000.
     void start(const DemoText& file) {
@@ -50,7 +46,7 @@ protected:
     uint32_t now = 0;
     uint32_t step = 0;
     RecordingSoundLibrary library;
-    TDemo demo{library};
+    TDemo demo{library, {readTick, this}};
 };
 
 TEST_F(Scheduler, LoadsPreparesAndPlaysAFrameInTheFixedOrder) {

@@ -8,10 +8,8 @@
 
 #include "tests/support/displays/gl_test_window.h"
 #include "playback/demo.h"
-#include "platform/time/tick.h"
 #include "playback/window/frame_rate.h"
-#include "playback/window/shell_state.h"
-#include "playback/window/window_proc.h"
+#include "playback/window/player_window.h"
 #include "platform/window/virtual_keys.h"
 #include "tests/support/fixtures/recording_sound_library.h"
 
@@ -21,17 +19,15 @@ class WindowProc : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(gl.ok()) << gl.error();
-        Shell = ShellState{};
-        Shell.Window = gl.window();
         SetWindowTitle(gl.window(), kInitialTitle);
     }
     void TearDown() override {
-        Shell = ShellState{};
+        shell = ShellState{};
         WindowMessage m;
         while (PeekWindowMessage(m)) {}  // a quit request must not outlive the test
     }
     intptr_t send(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0) {
-        return MainWindowProc(gl.window(), message, wParam, lParam);
+        return window.windowProc(gl.window(), message, wParam, lParam);
     }
     static std::array<GLint, 4> viewport() {
         std::array<GLint, 4> v{};
@@ -40,7 +36,10 @@ protected:
     }
 
     RecordingSoundLibrary sound;
-    GLTestWindow gl;
+    uint32_t wall = 0;  // the tick the window layer's timer reads
+    GLTestWindow gl{800, 600, {[](const void* tick) { return *static_cast<const uint32_t*>(tick); }, &wall}};
+    PlayerWindow window;
+    ShellState& shell = window.state();
 };
 
 TEST_F(WindowProc, SizeSetsViewportAndPerspectiveWithAZeroHeightCountingAsOne) {
@@ -75,74 +74,73 @@ TEST_F(WindowProc, SizeSetsViewportAndPerspectiveWithAZeroHeightCountingAsOne) {
 
 TEST_F(WindowProc, KeysBelow256AreRecordedAndSystemKeysAreNot) {
     EXPECT_EQ(send(WM_KEYDOWN, 27), 0);
-    EXPECT_TRUE(Shell.KeyDown[27]);
+    EXPECT_TRUE(shell.KeyDown[27]);
     send(WM_KEYDOWN, 27);  // auto-repeat
-    EXPECT_TRUE(Shell.KeyDown[27]);
+    EXPECT_TRUE(shell.KeyDown[27]);
     EXPECT_EQ(send(WM_KEYUP, 27), 0);
-    EXPECT_FALSE(Shell.KeyDown[27]);
+    EXPECT_FALSE(shell.KeyDown[27]);
 
     send(WM_KEYDOWN, 255);
-    EXPECT_TRUE(Shell.KeyDown[255]);
+    EXPECT_TRUE(shell.KeyDown[255]);
     bool before[256];
-    std::copy(std::begin(Shell.KeyDown), std::end(Shell.KeyDown), before);
+    std::copy(std::begin(shell.KeyDown), std::end(shell.KeyDown), before);
     for (uintptr_t code : {uintptr_t{256}, uintptr_t{256 + 27}, uintptr_t{0x10000}}) {
         EXPECT_EQ(send(WM_KEYDOWN, code), 0);
         EXPECT_EQ(send(WM_KEYUP, code), 0);
     }
     send(WM_SYSKEYDOWN, 65);
     send(WM_SYSKEYDOWN, 27);
-    EXPECT_TRUE(std::equal(std::begin(Shell.KeyDown), std::end(Shell.KeyDown), before));
+    EXPECT_TRUE(std::equal(std::begin(shell.KeyDown), std::end(shell.KeyDown), before));
 }
 
 TEST_F(WindowProc, TimerOneWritesTheTitleAndOtherTimersChangeNothing) {
     uint32_t tick = 0;
-    Shell.Demo = std::make_unique<TDemo>(sound, DemoTick{[](const void* t) { return *static_cast<const uint32_t*>(t); }, &tick});
-    Shell.Demo->Start();
+    shell.Demo = std::make_unique<TDemo>(sound, DemoTick{[](const void* t) { return *static_cast<const uint32_t*>(t); }, &tick});
+    shell.Demo->Start();
     tick = 950;
-    Shell.Demo->UpdateTime();
-    Shell.FrameCounter = 30;
+    shell.Demo->UpdateTime();
+    shell.FrameCounter = 30;
     for (uintptr_t id : {uintptr_t{0}, uintptr_t{2}, uintptr_t{0x101}}) {
         send(WM_TIMER, id);
         EXPECT_STREQ(WindowTitle(gl.window()), "Vantor2 Player ") << "timer " << id;
-        EXPECT_EQ(Shell.FrameCounter, 30);
-        EXPECT_EQ(Shell.LastFps, 0);
+        EXPECT_EQ(shell.FrameCounter, 30);
+        EXPECT_EQ(shell.LastFps, 0);
     }
     EXPECT_EQ(send(WM_TIMER, 1), 0);
     EXPECT_STREQ(WindowTitle(gl.window()), "Vantor2 Player   [60 FPS] Time: 950");
-    EXPECT_EQ(Shell.LastFps, 60);
-    EXPECT_EQ(Shell.FrameCounter, 0);
+    EXPECT_EQ(shell.LastFps, 60);
+    EXPECT_EQ(shell.FrameCounter, 0);
 
-    Shell.Demo->SetTime(-955);
-    Shell.Demo->UpdateTime();
+    shell.Demo->SetTime(-955);
+    shell.Demo->UpdateTime();
     send(WM_TIMER, 1);  // no frames since the last tick
     EXPECT_STREQ(WindowTitle(gl.window()), "Vantor2 Player   [0 FPS] Time: -5");
-    EXPECT_EQ(Shell.LastFps, 0);
+    EXPECT_EQ(shell.LastFps, 0);
 }
 
 TEST_F(WindowProc, CloseDeletesTheDemoThenAsksToQuitAndNothingFollows) {
-    Shell.Demo = std::make_unique<TDemo>(sound);
-    Shell.Demo->SetRenderer(gl.deviceContext());
+    shell.Demo = std::make_unique<TDemo>(sound);
+    shell.Demo->SetRenderer(gl.deviceContext());
     StartFrameTimer(gl.window());
     EXPECT_EQ(send(WM_CLOSE), 0);
-    EXPECT_FALSE(Shell.Demo);
+    EXPECT_FALSE(shell.Demo);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "its renderer freed the font while the context was current";
     WindowMessage m;
     ASSERT_TRUE(PeekWindowMessage(m));
     EXPECT_EQ(m.message, WM_QUIT);
     EXPECT_EQ(m.wParam, 0u);
-    SetTickSource([](void*) { return uint32_t{1u << 30}; }, nullptr);  // long past the next tick
+    wall = uint32_t{1u << 30};  // long past the next tick
     EXPECT_FALSE(PeekWindowMessage(m)) << "the timer stopped with the close";
-    SetTickSource(nullptr, nullptr);
 }
 
 TEST_F(WindowProc, AProgramsHooksSeeKeysAndTheTitleAndHearOfTheCloseWhileTheDemoLives) {
     std::vector<std::string> seen;
-    Shell.Demo = std::make_unique<TDemo>(sound);
-    Shell.Hooks.keyDown = [&](uint32_t key, bool shift) {
-        seen.push_back("key " + std::to_string(key) + (shift ? " shift" : "") + (Shell.KeyDown[key] ? " down already" : ""));
+    shell.Demo = std::make_unique<TDemo>(sound);
+    shell.Hooks.keyDown = [&](uint32_t key, bool shift) {
+        seen.push_back("key " + std::to_string(key) + (shift ? " shift" : "") + (shell.KeyDown[key] ? " down already" : ""));
     };
-    Shell.Hooks.title = [&](std::string title) { return title + " paused"; };
-    Shell.Hooks.closing = [&] { seen.push_back(Shell.Demo ? "closing, demo alive" : "closing, demo gone"); };
+    shell.Hooks.title = [&](std::string title) { return title + " paused"; };
+    shell.Hooks.closing = [&] { seen.push_back(shell.Demo ? "closing, demo alive" : "closing, demo gone"); };
 
     send(WM_KEYDOWN, 'L');
     send(WM_KEYDOWN, VK_SHIFT);
@@ -153,7 +151,7 @@ TEST_F(WindowProc, AProgramsHooksSeeKeysAndTheTitleAndHearOfTheCloseWhileTheDemo
     EXPECT_STREQ(WindowTitle(gl.window()), "Vantor2 Player   [0 FPS] Time: 0 paused");
     send(WM_CLOSE);
     EXPECT_EQ(seen, (std::vector<std::string>{"key 76", "key 16", "key 39 shift", "closing, demo alive"}));
-    EXPECT_TRUE(Shell.KeyDown['L']) << "the player still notes the keys";
+    EXPECT_TRUE(shell.KeyDown['L']) << "the player still notes the keys";
 }
 
 TEST_F(WindowProc, OtherMessagesGetTheDefaultResult) {

@@ -27,10 +27,8 @@ protected:
         context = SDL_GL_CreateContext(window);
         ASSERT_NE(context, nullptr) << SDL_GetError();
         glClearColor(0, 0, 0, 1);
-        SetTickSource([](void* user) { return *static_cast<uint32_t*>(user); }, &now);
     }
     void TearDown() override {
-        SetTickSource(nullptr, nullptr);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
@@ -71,7 +69,7 @@ TEST_F(DemoWithRenderer, AFullLoadDrawsTwoFramesPerSceneAndEachFrameRestoresTheM
     installTestPlugin("mover.so", "mover.so");
     kThreeScenes.write();
     RecordingSoundLibrary library;
-    TDemo demo(library);
+    TDemo demo(library, tickOf(now));
     demo.AddScene("New Scene");
     demo.SetRenderer(countingSwaps());
     ASSERT_TRUE(demo.renderer() != nullptr);
@@ -119,7 +117,7 @@ TEST_F(DemoWithRenderer, DrawsNothingWithoutAnnouncedScenesAndDestroysTheRendere
     GLuint fontBase = 0;
     {
         RecordingSoundLibrary library;
-        TDemo demo(library);
+        TDemo demo(library, tickOf(now));
         demo.AddScene("New Scene");
         demo.SetRenderer(countingSwaps());
         fontBase = demo.renderer()->FontBase;

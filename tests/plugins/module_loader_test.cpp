@@ -130,24 +130,23 @@ TEST(ModuleLoader, SaysWhyAModuleDoesNotLoad) {
     struct Copies {
         int made = 0;
     } copies;
-    SetModuleCopier([](const std::string& path, std::string* whyNot, void* user) -> std::string {
+    const ModuleCopier copier{[](const std::string& path, std::string* whyNot, void* user) -> std::string {
         const std::string copy = "copies/" + std::to_string(++static_cast<Copies*>(user)->made) + ".so";
         std::filesystem::create_directories("copies");
         std::error_code error;
         std::filesystem::copy_file(path, copy, error);
         if (error) *whyNot = error.message();
         return error ? std::string() : copy;
-    }, &copies);
+    }, &copies};
     for (const auto& c : cases) {
         std::string why = "left over";
-        void* module = OpenModule(c.name, &why);
+        void* module = OpenModule(c.name, &why, copier);
         EXPECT_EQ(module != nullptr, *c.why == '\0') << c.name << ", copied";
         EXPECT_EQ(why, c.why) << c.name << ", copied";
         link_map* map = nullptr;
         if (module && dlinfo(module, RTLD_DI_LINKMAP, &map) == 0)
             EXPECT_NE(std::string(map->l_name).find("copies/"), std::string::npos) << map->l_name;
     }
-    SetModuleCopier(nullptr, nullptr);
     EXPECT_EQ(copies.made, 2) << "only files that pass the check are copied: needs.so and loads.so";
 }
 

@@ -3,22 +3,19 @@
 #include <cstdlib>
 
 #include "playback/load_demo.h"
-#include "platform/time/tick.h"
 
-PreviewFixture::PreviewFixture() {
-    SetTickSource([](void* tick) { return *static_cast<uint32_t*>(tick); }, &wall);
-}
+PreviewFixture::PreviewFixture() = default;
 
 PreviewFixture::~PreviewFixture() {
     session.reset();
     demo.reset();
-    SetTickSource(nullptr, nullptr);
 }
 
 void PreviewFixture::start(const DemoText& text, const std::vector<std::string>& plugins, bool keepLoadingCalls) {
     for (const std::string& name : plugins) installTestPlugin("recorder.so", name);
     writeFile("data/demo.file", text.text());
     demo = std::make_unique<TDemo>(*sound, clock.tick());
+    demo->editPlugins().setModuleCopier(modules.copier());
     LoadDemo(*demo);
     demo->Start();
     session = std::make_unique<PreviewSession>(*demo, clock, modules, sessionFile,

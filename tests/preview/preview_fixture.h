@@ -52,10 +52,10 @@ public:
 
     TempWorkDir dir;
     PrivateModules modules;  // as the preview loads plug-ins: from private copies
-    uint32_t wall = 50000;  // the wall tick (TimeGetTime)
+    uint32_t wall = 50000;  // the wall tick the clock reads
     RecordingSoundLibrary library;
     SoundLibrary* sound = &library;    // what the demo plays its music through
-    PreviewClock clock;
+    PreviewClock clock{tickOf(wall)};
     std::unique_ptr<TDemo> demo;
     std::unique_ptr<PreviewSession> session;
     std::vector<std::string> said;  // what the session told the author

@@ -137,7 +137,7 @@ TEST(PreviewKeys, WithoutKeysThePlugInsReceiveWhatThePlayerSends) {
     });
     auto playAsThePlayer = [&](PreviewFixture& f) {
         writeFile("data/demo.file", demo.text());
-        TDemo player(f.library);
+        TDemo player(f.library, tickOf(f.wall));  // the wall tick the preview reads
         LoadDemo(player);
         player.Start();
         for (int frame = 0; frame < 15; ++frame) {

@@ -152,22 +152,22 @@ TEST(PreviewReload, ACrashReportNamesTheLineOfTheSourceLastBuilt) {
     ASSERT_EQ(f.session->DemoError(), "");
     const DemoInput built = OpenDemoInput("demo.toml");
 
-    const PluginCallState saved = CurrentPluginCall;
+    const PluginCallState saved = pluginCallInProgress();
     const PlannedPluginCall call{nullptr, 0, 4};
     const char texts[] = "two";
     int placed = 0;
     for (int32_t line = 1; line <= 30; ++line) {
         const PlannedCallSource source{"rec.so", line};
-        CurrentPluginCall.planned = CurrentPluginCall.plannedCalls = &call;
-        CurrentPluginCall.plannedSources = &source;
-        CurrentPluginCall.plannedTexts = texts;
+        pluginCallInProgress().planned = pluginCallInProgress().plannedCalls = &call;
+        pluginCallInProgress().plannedSources = &source;
+        pluginCallInProgress().plannedTexts = texts;
         SignalText report("vantor2-preview");
         DescribePluginCall(report);
         const std::string text(report.data(), report.size());
         EXPECT_NE(text.find("script line at " + built.where(line) + "\n"), std::string::npos) << text;
         placed += built.where(line).find(":5:") != std::string::npos;
     }
-    CurrentPluginCall = saved;
+    pluginCallInProgress() = saved;
     EXPECT_GT(placed, 0) << "some line was built from the source's line 5";
 }
 

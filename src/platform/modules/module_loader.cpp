@@ -8,11 +8,9 @@
 namespace {
 ModuleOpener g_opener = nullptr;
 void* g_openerUser = nullptr;
-ModuleCopier g_copier = nullptr;
-void* g_copierUser = nullptr;
 
 // Opens one path; on failure `whyNot` (when given) gets "path: reason".
-void* openPath(const std::string& path, std::string* whyNot) {
+void* openPath(const std::string& path, std::string* whyNot, const ModuleCopier& copier) {
     auto refuse = [&](std::string_view reason) -> void* {
         if (whyNot) {
             if (!whyNot->empty()) *whyNot += "; ";
@@ -25,12 +23,12 @@ void* openPath(const std::string& path, std::string* whyNot) {
         return module ? module : refuse("not loaded");
     }
     std::string loadPath = path;
-    if (g_copier) {
+    if (copier.copy) {
         // The author's file is checked before it is copied, and the copy again as it loads: the
         // file may have changed while it was copied.
         std::string why = module_system::WhyNotLoadable(path);
         if (!why.empty()) return refuse(why);
-        loadPath = g_copier(path, &why, g_copierUser);
+        loadPath = copier.copy(path, &why, copier.user);
         if (loadPath.empty()) return refuse(why);
     }
     std::string reason;
@@ -65,16 +63,16 @@ std::string ModuleRetryPath(std::string_view writtenName) {
     return {};
 }
 
-void* OpenModule(std::string_view writtenName, std::string* whyNot) {
+void* OpenModule(std::string_view writtenName, std::string* whyNot, const ModuleCopier& copier) {
     if (whyNot) whyNot->clear();
     if (writtenName.empty()) {
         if (whyNot) *whyNot = "an empty name";
         return nullptr;
     }
-    void* module = openPath(ModuleLoadPath(writtenName), whyNot);
+    void* module = openPath(ModuleLoadPath(writtenName), whyNot, copier);
     if (!module) {
         std::string retry = ModuleRetryPath(writtenName);
-        if (!retry.empty()) module = openPath(retry, whyNot);
+        if (!retry.empty()) module = openPath(retry, whyNot, copier);
     }
     if (module && whyNot) whyNot->clear();  // the retry loaded
     return module;
@@ -83,9 +81,4 @@ void* OpenModule(std::string_view writtenName, std::string* whyNot) {
 void SetModuleOpener(ModuleOpener opener, void* user) {
     g_opener = opener;
     g_openerUser = user;
-}
-
-void SetModuleCopier(ModuleCopier copier, void* user) {
-    g_copier = copier;
-    g_copierUser = user;
 }

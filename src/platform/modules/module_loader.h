@@ -19,10 +19,20 @@ std::string ModuleLoadPath(std::string_view writtenName);
 // The one retry path, or empty when the name gets none ("a.dll" -> "./a.so", "a" -> "./a.so").
 std::string ModuleRetryPath(std::string_view writtenName);
 
+// Loads every path OpenModule tries from a copy that `copy` makes of it, so that the file under
+// the written name may be rewritten while its code runs (a tool that reloads rebuilt plug-ins).
+// `copy` returns the copy's path, or empty with the reason in `whyNot`; the copy is checked and
+// loaded as the path would be, and errors name the path, not the copy. Empty: the paths
+// themselves load.
+struct ModuleCopier {
+    std::string (*copy)(const std::string& path, std::string* whyNot, void* user) = nullptr;
+    void* user = nullptr;
+};
+
 // Null when neither path loads; then `whyNot`, when given, says why for each path tried, as
 // "./cube: No such file or directory; ./cube.so: undefined symbol: glBegin" (the loader's own
 // words, or what the check of the file before loading found).
-void* OpenModule(std::string_view writtenName, std::string* whyNot = nullptr);
+void* OpenModule(std::string_view writtenName, std::string* whyNot = nullptr, const ModuleCopier& copier = {});
 // Null when the module itself lacks the export, even when a library it links has one.
 void* ModuleSymbol(void* module, const char* name);
 
@@ -32,11 +42,3 @@ void* ModuleSymbol(void* module, const char* name);
 // handle of the system loader. nullptr restores the system loader.
 using ModuleOpener = void* (*)(const char* path, void* user);
 void SetModuleOpener(ModuleOpener opener, void* user);
-
-// Has every path OpenModule tries loaded from a copy that the copier makes of it, so that the
-// file under the written name may be rewritten while its code runs (a tool that reloads rebuilt
-// plug-ins). The copier returns the copy's path, or empty with the reason in `whyNot`; the copy
-// is checked and loaded as the path would be, and errors name the path, not the copy. nullptr
-// loads the paths themselves again.
-using ModuleCopier = std::string (*)(const std::string& path, std::string* whyNot, void* user);
-void SetModuleCopier(ModuleCopier copier, void* user);

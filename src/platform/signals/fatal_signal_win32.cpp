@@ -9,6 +9,7 @@
 namespace {
 const char* g_program = "";
 FatalSignalDescriber g_describe = nullptr;
+FatalSignalKeeper g_keep = nullptr;
 DWORD g_thread = 0;
 volatile LONG g_reporting = 0;  // a fault while reporting is not reported again
 
@@ -61,11 +62,14 @@ LONG WINAPI onUnhandledException(EXCEPTION_POINTERS* exception) {
     }
     text.add("instruction at ").hex(pc);
     text.write(2);  // standard error
+    if (g_keep) g_keep(text);
     // The process ends now, with the exception's code as its exit code, as an unhandled fault
     // ends it; no debugger is started.
     return EXCEPTION_EXECUTE_HANDLER;
 }
 }  // namespace
+
+void SetFatalSignalKeeper(FatalSignalKeeper keep) { g_keep = keep; }
 
 // The system knows every module's address range at any time, so there is nothing to note.
 void NoteLoadedObjects() {}

@@ -1,25 +1,33 @@
 // tick.h: the millisecond tick the demo clock and the window timer read.
 //
-// A monotonic count of milliseconds that wraps at 2^32, like the system tick it stands for.
-// Tests replace the source to drive the window timer and every demo on the wall tick:
+// A monotonic count of milliseconds that wraps at 2^32, like the system tick it stands for
+// (tick_posix.cpp, tick_win32.cpp). Whatever moves time by itself (a stepped clock, a test)
+// hands its reader a tick of its own instead; left empty it is the system's:
 //
-//     static uint32_t now = 0;
-//     SetTickSource([](void*) { return now; }, nullptr);
-//     ...
-//     SetTickSource(nullptr, nullptr);  // back to the real clock
-//
-// A program that moves one demo's time (pause, seek, a stepped clock) hands that demo a tick of
-// its own instead (playback/demo_tick.h).
+//     uint32_t now = 0;
+//     MillisecondTick tick{[](const void* t) { return *static_cast<const uint32_t*>(t); }, &now};
+//     tick();    // 0
+//     now = 1000;
+//     tick();    // 1000
+//     MillisecondTick{}();  // TimeGetTime()
 #pragma once
 
 #include <cstdint>
 
 uint32_t TimeGetTime();
-// The system's own tick, whatever source is set (tick_posix.cpp, tick_win32.cpp).
-uint32_t SystemTick();
 
-using TickSource = uint32_t (*)(void* user);
-void SetTickSource(TickSource source, void* user);
+struct MillisecondTick {
+    uint32_t (*read)(const void* user) = nullptr;  // null: the system's tick
+    const void* user = nullptr;
+
+    uint32_t operator()() const { return read ? read(user) : TimeGetTime(); }
+};
+
+// A tick that reads `now` wherever its owner sets it (a stepped clock, a test), for as long as
+// `now` lives.
+inline MillisecondTick tickOf(const uint32_t& now) {
+    return {[](const void* counter) { return *static_cast<const uint32_t*>(counter); }, &now};
+}
 
 // The 1 ms timer resolution the demo holds while it exists (timeBeginPeriod on Windows). Linux
 // timers need no such request, so on Linux these do nothing.

@@ -4,7 +4,7 @@
 
 #include "platform/time/tick.h"
 
-uint32_t SystemTick() { return timeGetTime(); }
+uint32_t TimeGetTime() { return timeGetTime(); }
 
 void BeginTimerPeriod() { timeBeginPeriod(1); }
 void EndTimerPeriod() { timeEndPeriod(1); }

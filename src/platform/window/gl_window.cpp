@@ -65,12 +65,13 @@ Layer& layer() {
 }
 }  // namespace window_layer
 
-bool RegisterWindowClass(WindowProc procedure) {
+bool RegisterWindowClass(WindowProc procedure, MillisecondTick tick) {
     Layer& s = layer();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     IgnoreVanishedWindowErrors();
     s.videoStarted = true;
     s.procedure = procedure;
+    s.tick = tick;
     return true;
 }
 

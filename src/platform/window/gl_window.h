@@ -28,8 +28,10 @@
 // - Keys give WM_KEYDOWN / WM_KEYUP with virtual-key codes, or WM_SYSKEYDOWN / WM_SYSKEYUP
 //   while Alt is held.
 // - Timer 1 needs no thread: when the queue is found empty and a tick has fallen due, the poll
-//   delivers one WM_TIMER with wParam 1. Ticks fall due every 500 ms (TimeGetTime) from
-//   StartFrameTimer, on that grid however late the polls come; missed ones make no burst.
+//   delivers one WM_TIMER with wParam 1. Ticks fall due every 500 ms from StartFrameTimer, on
+//   that grid however late the polls come; missed ones make no burst. The timer and the 8 ms
+//   between asks read the tick RegisterWindowClass was given: the system's unless a test sets
+//   one of its own.
 // - PostQuitMessage makes WM_QUIT, which comes after the messages already queued and before
 //   the queue is next found empty.
 #pragma once
@@ -37,13 +39,14 @@
 #include <cstdint>
 
 #include "platform/window/device_context.h"
+#include "platform/time/tick.h"
 #include "platform/window/window_messages.h"
 
 using GLContextHandle = void*;
 using WindowProc = intptr_t (*)(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // Opening, in the order the player calls them.
-bool RegisterWindowClass(WindowProc procedure);  // starts SDL's video subsystem
+bool RegisterWindowClass(WindowProc procedure, MillisecondTick tick = {});  // starts SDL's video subsystem
 bool ChooseFullscreenMode(int width, int height, int bitsPerPixel);  // closest mode, kept for the window
 void SetCursorVisible(bool visible);
 // Hidden until shown, at (0, 0); windowed: resizable with a client area of width x height; full

@@ -37,6 +37,7 @@ struct Layer {
     std::deque<WindowMessage> queue;
     bool quitPosted = false;
     int quitCode = 0;
+    MillisecondTick tick;         // what the timer and the polls read
     bool systemPolled = false;    // the system was asked for events since the window was made
     uint32_t systemPolledAt = 0;  // the tick of the last ask
 };

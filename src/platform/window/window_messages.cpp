@@ -85,13 +85,13 @@ void translate(const SDL_Event& event) {
 void StartFrameTimer(WindowHandle window) {
     if (!window || window->closed) return;
     window->timerRunning = true;
-    window->timerDueTick = TimeGetTime();
+    window->timerDueTick = layer().tick();
 }
 
 bool PeekWindowMessage(WindowMessage& message) {
     Layer& s = layer();
     if (s.videoStarted) {
-        const uint32_t now = TimeGetTime();
+        const uint32_t now = s.tick();
         if (!s.systemPolled || now - s.systemPolledAt >= kSystemPollPeriodMs) {  // wraps with the tick
             SDL_PumpEvents();
             s.systemPolled = true;
@@ -113,7 +113,7 @@ bool PeekWindowMessage(WindowMessage& message) {
     }
     GLWindow* w = s.window;
     if (!w || !w->timerRunning || w->closed) return false;
-    const uint32_t late = TimeGetTime() - w->timerDueTick;  // wraps with the tick
+    const uint32_t late = s.tick() - w->timerDueTick;  // wraps with the tick
     if (late < kTimerPeriodMs) return false;
     // Re-armed from when the tick fell due, not from this poll, so the ticks stay on a 500 ms grid
     // and average two a second. After a stall the periods missed are skipped: one tick, no burst.

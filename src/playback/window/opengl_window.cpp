@@ -1,81 +1,88 @@
-#include "playback/window/opengl_window.h"
-
-#include "playback/demo.h"
-#include "playback/load_demo.h"
-#include "playback/window/frame_rate.h"
-#include "playback/window/shell_state.h"
-#include "playback/window/window_proc.h"
 #include "platform/window/gl_window.h"
 #include "platform/window/message_box.h"
-#include "renderers/gl_state.h"
+#include "playback/demo.h"
+#include "playback/window/frame_rate.h"
+#include "playback/window/player_window.h"
 
 namespace {
 
-// Vertical sync on, when the driver lets us; set only when the interval is not 1 already.
-void SetSwapInterval() {
+// The window the registered procedure goes to: the one open, as the window layer calls it
+// without a pointer of ours.
+PlayerWindow* g_open = nullptr;
+
+intptr_t openWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (!g_open) return DefaultWindowProc(window, message, wParam, lParam);
+    return g_open->windowProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+// What the window layer still sends after this is gone (nothing the player ends with) gets the
+// default processing.
+PlayerWindow::~PlayerWindow() {
+    if (g_open == this) g_open = nullptr;
+}
+
+bool PlayerWindow::fail(const char* message) {
+    close();  // first, so the desktop's mode and cursor are back for the box
+    ShowErrorMessage(message);
+    return false;
+}
+
+bool PlayerWindow::open(int32_t width, int32_t height, bool fullscreen, int32_t bitsPerPixel) {
+    g_open = this;
+    fullscreen_ = fullscreen;
+    if (!RegisterWindowClass(openWindowProc)) {
+        ShowErrorMessage("Failed to register the window class!");
+        return false;
+    }
+    if (fullscreen_ && !ChooseFullscreenMode(width, height, bitsPerPixel)) {
+        ShowErrorMessage("Unable to switch to fullscreen!");
+        fullscreen_ = false;
+    }
+    if (fullscreen_) SetCursorVisible(false);
+
+    ShellState& s = state_;
+    s.Window = CreateGLWindow(kInitialTitle, width, height, fullscreen_);
+    if (!s.Window) return fail("Unable to create window!");
+    s.DC = GetDeviceContext(s.Window);
+    if (!s.DC.window) return fail("Unable to get a device context!");
+    if (!SetPixelFormat(s.Window)) return fail("Unable to find a suitable pixel format");
+    s.RenderingContext = CreateGLContext(s.Window);
+    if (!s.RenderingContext) return fail("Unable to create an OpenGL rendering context");
+    if (!MakeGLContextCurrent(s.Window, s.RenderingContext)) return fail("Unable to activate OpenGL rendering context");
+
+    StartFrameTimer(s.Window);
+    ShowGLWindow(s.Window);
+    return true;
+}
+
+void PlayerWindow::syncToDisplay() {
     int interval = 0;
     if (!GetGLSwapInterval(interval)) return;
     if (interval != 1) SetGLSwapInterval(1);
 }
 
-bool fail(const char* message, bool fullscreen) {
-    CloseGLWindow(fullscreen);  // first, so the desktop's mode and cursor are back for the box
-    ShowErrorMessage(message);
-    return false;
-}
-
-}  // namespace
-
-bool OpenGLWindow(int32_t width, int32_t height, bool fullscreen, int32_t bitsPerPixel, SoundLibrary& sound,
-                  const DemoWindowDesc& desc) {
-    Shell.Hooks = desc.hooks;
-    if (!RegisterWindowClass(MainWindowProc)) {
-        ShowErrorMessage("Failed to register the window class!");
-        return false;
-    }
-    if (fullscreen && !ChooseFullscreenMode(width, height, bitsPerPixel)) {
-        ShowErrorMessage("Unable to switch to fullscreen!");
-        fullscreen = false;
-    }
-    if (fullscreen) SetCursorVisible(false);
-
-    Shell.Window = CreateGLWindow(kInitialTitle, width, height, fullscreen);
-    if (!Shell.Window) return fail("Unable to create window!", fullscreen);
-    Shell.DC = GetDeviceContext(Shell.Window);
-    if (!Shell.DC.window) return fail("Unable to get a device context!", fullscreen);
-    if (!SetPixelFormat(Shell.Window)) return fail("Unable to find a suitable pixel format", fullscreen);
-    Shell.RenderingContext = CreateGLContext(Shell.Window);
-    if (!Shell.RenderingContext) return fail("Unable to create an OpenGL rendering context", fullscreen);
-    if (!MakeGLContextCurrent(Shell.Window, Shell.RenderingContext))
-        return fail("Unable to activate OpenGL rendering context", fullscreen);
-
-    StartFrameTimer(Shell.Window);
-    ShowGLWindow(Shell.Window);
-    // The requested size, not the client size: only a later size message follows the window.
-    ResizeViewport(width, height);
-    InitGLState();
-
-    Shell.Demo = std::make_unique<TDemo>(sound, desc.tick);
-    Shell.Demo->setReport({.say = desc.say, .whyMusicDidNotOpen = desc.whyMusicDidNotOpen, .place = desc.places});
-    LoadDemo(*Shell.Demo, Shell.DC, desc.demoFile);
-    Shell.Demo->Start();
-    if (Shell.Hooks.started) Shell.Hooks.started(*Shell.Demo);
-
-    SetSwapInterval();
-    return true;
-}
-
-void CloseGLWindow(bool fullscreen) {
-    if (fullscreen) {
+void PlayerWindow::close() {
+    if (fullscreen_) {
         RestoreDisplayMode();
         SetCursorVisible(true);
     }
-    MakeGLContextCurrent(Shell.Window, nullptr);
-    DeleteGLContext(Shell.RenderingContext);
-    DestroyGLWindow(Shell.Window);
+    ShellState& s = state_;
+    MakeGLContextCurrent(s.Window, nullptr);
+    DeleteGLContext(s.RenderingContext);
+    DestroyGLWindow(s.Window);
     UnregisterWindowClass();
     // Cleared, unlike the handles of the desktop API this follows, because here they would dangle.
-    Shell.RenderingContext = nullptr;
-    Shell.Window = nullptr;
-    Shell.DC = {};
+    s.RenderingContext = nullptr;
+    s.Window = nullptr;
+    s.DC = {};
+    if (g_open == this) g_open = nullptr;
+}
+
+void PlayerWindow::showDemoError(const char* message) {
+    HideGLWindow(state_.Window);
+    RestoreDisplayMode();
+    SetCursorVisible(true);
+    ShowErrorMessage(message);
 }

@@ -1,10 +1,12 @@
-#include "playback/window/shell_state.h"
-
 #include "playback/demo.h"
+#include "playback/window/player_window.h"
 
 ShellState::ShellState() = default;
 ShellState::~ShellState() = default;
 ShellState::ShellState(ShellState&&) noexcept = default;
 ShellState& ShellState::operator=(ShellState&&) noexcept = default;
 
-ShellState Shell;
+PlayerWindow::PlayerWindow(PlayHooks hooks, bool showFps) {
+    state_.Hooks = std::move(hooks);
+    state_.ShowFps = showFps;
+}

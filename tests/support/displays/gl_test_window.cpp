@@ -30,8 +30,8 @@ int Image::count(Rgb colour, Box area) const {
     return n;
 }
 
-GLTestWindow::GLTestWindow(int width, int height) : width_(width), height_(height) {
-    if (!RegisterWindowClass(nullptr)) {
+GLTestWindow::GLTestWindow(int width, int height, MillisecondTick tick) : width_(width), height_(height) {
+    if (!RegisterWindowClass(nullptr, tick)) {
         error_ = std::string("no video: ") + SDL_GetError();
         return;
     }

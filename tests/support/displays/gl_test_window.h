@@ -46,7 +46,8 @@ struct Image {
 
 class GLTestWindow {
 public:
-    GLTestWindow(int width = 800, int height = 600);
+    // `tick` is what the window layer's timer reads (platform/gl_window.h).
+    explicit GLTestWindow(int width = 800, int height = 600, MillisecondTick tick = {});
     ~GLTestWindow();
     GLTestWindow(const GLTestWindow&) = delete;
     GLTestWindow& operator=(const GLTestWindow&) = delete;

@@ -1,0 +1,149 @@
+#include "playback/window/play_demo.h"
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/sdl_sound_library.h"
+#include "platform/signals/fatal_signal.h"
+#include "playback/demo.h"
+#include "playback/load_demo.h"
+#include "playback/stale_demo_file.h"
+#include "playback/window/player_window.h"
+#include "plugins/plugin_call.h"
+#include "renderers/gl_state.h"
+
+namespace {
+
+// The requested size, not the client size: only a later size message follows the window.
+void setUpGL(const PlayDesc& desc) {
+    ResizeViewport(desc.width, desc.height);
+    InitGLState();
+}
+
+std::unique_ptr<TDemo> makeDemo(const PlayDesc& desc, SoundLibrary& sound, std::function<std::string()> whyMusicDidNotOpen) {
+    auto demo = std::make_unique<TDemo>(sound, desc.tick);
+    const char* program = desc.report.program;
+    LoadReport report;
+    report.say = [program](const std::string& text) { SayToAuthor(program, text); };
+    report.whyMusicDidNotOpen = std::move(whyMusicDidNotOpen);
+    report.place = desc.report.places;
+    demo->setReport(std::move(report));
+    demo->editPlugins().setModuleCopier(desc.moduleCopier);
+    return demo;
+}
+
+// After the demo's end the demo is left alive on purpose: plug-ins may still hold on to what it
+// gave them, and the process is about to end.
+void keepUntilExit(std::unique_ptr<TDemo> demo) {
+    // Still reachable, every one of them, so no leak check counts them; never destroyed.
+    static auto* kept = new std::vector<TDemo*>;
+    if (demo) kept->push_back(demo.release());
+}
+
+// The demo file plays as it is; an author who edited its source is told that it is not this.
+void noteStaleFile(const PlayDesc& desc) {
+    if (!desc.report.staleNote) return;
+    if (const std::string note = StaleDemoFileNote(); !note.empty()) SayToAuthor(desc.report.program, note);
+}
+
+int playInWindow(const PlayDesc& desc, SdlSoundLibrary& sound) {
+    noteStaleFile(desc);
+    PlayerWindow window(desc.hooks, desc.window.showFps);
+    try {
+        if (!startDemoInWindow(window, desc, sound, [&sound] { return sound.lastOpenError(); })) {
+            keepUntilExit(std::move(window.state().Demo));
+            return 1;
+        }
+        NoteLoadedObjects();  // what the plug-ins loaded for themselves, for a crash report
+        while (window.runLoopPass() != LoopPass::End) {
+        }
+    } catch (const std::exception& error) {
+        // The window stays as it is, hidden; the process is about to end.
+        window.showDemoError(error.what());
+        keepUntilExit(std::move(window.state().Demo));
+        return 1;
+    }
+    keepUntilExit(std::move(window.state().Demo));  // a close request deleted it already
+    window.close();
+    return 0;
+}
+
+int playHidden(const PlayDesc& desc, SdlSoundLibrary& sound) {
+    const PlayHooks& hooks = desc.hooks;
+    if (const std::string error = desc.hidden->open(desc.width, desc.height); !error.empty()) {
+        SayToAuthor(desc.report.program, error);
+        return 1;
+    }
+    setUpGL(desc);
+    noteStaleFile(desc);
+    std::unique_ptr<TDemo> demo = makeDemo(desc, sound, [&sound] { return sound.lastOpenError(); });
+    try {
+        LoadDemo(*demo, desc.hidden->deviceContext(), desc.demoFile);
+    } catch (const std::exception& error) {
+        SayToAuthor(desc.report.program, error.what());
+        keepUntilExit(std::move(demo));
+        return 1;
+    }
+    NoteLoadedObjects();
+    demo->Start();
+    if (hooks.started && !hooks.started(*demo)) {
+        keepUntilExit(std::move(demo));
+        return 1;
+    }
+    for (;;) {
+        if (hooks.beforeFrame) hooks.beforeFrame(*demo);
+        demo->renderer()->BeginFrame();
+        const bool goesOn = demo->PlayFrame() || (hooks.ended && hooks.ended(*demo));
+        const bool more = !hooks.frameDrawn || hooks.frameDrawn(*demo);
+        demo->renderer()->EndFrame();  // as the window ends its frames; a hidden surface's swap shows nothing
+        if (!goesOn || !more) break;
+    }
+    keepUntilExit(std::move(demo));
+    return hooks.finished ? hooks.finished() : 0;
+}
+
+}  // namespace
+
+bool startDemoInWindow(PlayerWindow& window, const PlayDesc& desc, SoundLibrary& sound,
+                       std::function<std::string()> whyMusicDidNotOpen) {
+    if (!window.open(desc.width, desc.height, desc.window.fullscreen, 32)) return false;
+    setUpGL(desc);
+    ShellState& s = window.state();
+    s.Demo = makeDemo(desc, sound, std::move(whyMusicDidNotOpen));
+    LoadDemo(*s.Demo, s.DC, desc.demoFile);
+    s.Demo->Start();
+    if (s.Hooks.started && !s.Hooks.started(*s.Demo)) return false;
+    window.syncToDisplay();
+    return true;
+}
+
+int playDemo(const PlayDesc& given) {
+    PlayDesc desc = given;
+    // A plug-in that crashes is named, with what it was doing, before the process dies of it.
+    InstallFatalSignalReport(desc.report.program, DescribePluginCall);
+    if (desc.report.keepCrash) SetFatalSignalKeeper(desc.report.keepCrash);
+    SdlSoundLibrary& sound = desc.sound ? *desc.sound : SystemSoundLibrary();
+    int exitCode = 1;
+    try {
+        if (desc.prepare) desc.prepare(desc);
+        if (desc.report.crashLine) {
+            pluginCallInProgress().writePlace = desc.report.crashLine;
+            pluginCallInProgress().placeData = desc.report.crashLineData;
+        }
+        exitCode = desc.hidden ? playHidden(desc, sound) : playInWindow(desc, sound);
+    } catch (const std::exception& error) {
+        // Before the window opened (the program's own set-up): as the window would show it.
+        if (desc.hidden) {
+            SayToAuthor(desc.report.program, error.what());
+        } else {
+            PlayerWindow none;
+            none.showDemoError(error.what());
+        }
+        exitCode = 1;
+    }
+    // The audio device goes before anything static does, so its thread never meets a destroyed
+    // object. Plug-in modules stay loaded, and a demo left alive is not torn down.
+    if (!desc.sound) CloseSystemSoundLibrary();
+    return exitCode;
+}

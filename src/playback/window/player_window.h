@@ -1,0 +1,102 @@
+// player_window.h: the player's window and its main loop, under playDemo (play_demo.h); for the
+// tests and benchmarks that drive the loop pass by pass.
+//
+//     PlayerWindow window(desc.hooks, desc.window.showFps);
+//     if (!startDemoInWindow(window, desc, sound)) return 1;   // the user was told why
+//     while (window.runLoopPass() != LoopPass::End) {}
+//     window.close();
+//
+// open() registers the window procedure, switches to full screen when asked (falling back to a
+// window, with a message, when no mode fits), creates the window, its pixel format and context,
+// starts timer 1 and shows the window; a failing step shows its message in the "Error" box after
+// close() has released what was made. Only one window is open at a time: the window procedure
+// goes to it.
+//
+// One thread uses the window's state, so nothing is locked. The window holds the only pointer to
+// the demo: programs get the demo through their hooks and keep no pointer of their own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/window/device_context.h"
+#include "platform/window/gl_window.h"
+#include "playback/window/play_demo.h"
+
+class SoundLibrary;
+class TDemo;
+
+// What the main loop, the window set-up and the window procedure share.
+struct ShellState {
+    ShellState();
+    ~ShellState();
+    ShellState(ShellState&&) noexcept;
+    ShellState& operator=(ShellState&&) noexcept;
+
+    WindowHandle Window = nullptr;
+    DeviceContext DC;
+    GLContextHandle RenderingContext = nullptr;
+    std::unique_ptr<TDemo> Demo;  // a close request deletes it
+    bool KeyDown[256] = {};       // by virtual-key code
+    int32_t FrameCounter = 0;     // frames drawn since the last frame-rate tick
+    int32_t LastFps = 0;          // the rate computed at the last tick
+    bool ShowFps = false;
+    PlayHooks Hooks;  // the program's
+};
+
+enum class LoopPass { Message, Frame, End };
+
+class PlayerWindow {
+public:
+    explicit PlayerWindow(PlayHooks hooks = {}, bool showFps = false);
+    ~PlayerWindow();
+    PlayerWindow(const PlayerWindow&) = delete;
+    PlayerWindow& operator=(const PlayerWindow&) = delete;
+
+    // False when a step failed (the user was told why, and what was made is released).
+    bool open(int32_t width, int32_t height, bool fullscreen, int32_t bitsPerPixel);
+    // Restores the display mode and cursor when full screen, then releases the context, the
+    // window and the video subsystem. Safe on what was never made or is already gone.
+    void close();
+    // Vertical sync on, when the driver lets us; set only when the interval is not 1 already.
+    void syncToDisplay();
+
+    // One frame: clear, identity, the demo's frame (posting the quit request when the demo has
+    // ended, unless the `ended` hook keeps it going; the frame is still finished), then the
+    // "FPS: " line when asked for.
+    void renderFrame();
+    // One pass of the main loop: handles one waiting message, or, when none waits, counts,
+    // draws and shows a frame and looks at Escape. The loop runs passes until one ends it (the
+    // quit request, or Escape after a frame). The `beforeFrame` and `afterFrame` hooks run on
+    // either side of renderFrame.
+    LoopPass runLoopPass();
+
+    // An error in the demo file: the window is hidden and the desktop's mode restored so the
+    // message can be seen, then the message box and standard error.
+    void showDemoError(const char* message);
+
+    // The window procedure. Every message first gets the window layer's default processing.
+    // Then: a size message sets the viewport; the close request tells the program (its
+    // `closing` hook), deletes the demo and posts the quit request; key down and key up set and
+    // clear KeyDown for codes below 256 (system keys are not recorded), a key down going to the
+    // `keyDown` hook first; timer 1 is the frame-rate tick, which writes the title (through the
+    // `title` hook, when set), sets LastFps and resets FrameCounter. Handled messages return 0,
+    // all others the default result.
+    intptr_t windowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+    ShellState& state() { return state_; }
+
+private:
+    void frameRateTick(WindowHandle window);
+    bool fail(const char* message);
+
+    ShellState state_;
+    bool fullscreen_ = false;
+};
+
+// Opens the window, sets the viewport and OpenGL state, makes the demo on the description's
+// tick and `sound`, loads it, starts it, hands it to the `started` hook and turns vertical sync
+// on. False when the window did not open or `started` said no. Errors in the demo file leave it
+// as exceptions. `whyMusicDidNotOpen` is what the load report asks the library (load_report.h).
+bool startDemoInWindow(PlayerWindow& window, const PlayDesc& desc, SoundLibrary& sound,
+                       std::function<std::string()> whyMusicDidNotOpen = {});
