@@ -77,7 +77,7 @@ double playerFps(SoundLibrary& sound) {
     }
     const double fps = static_cast<double>(frames) / secondsSince(start);
     window.state().Demo.reset();  // while its context is current, as a close request does
-    window.close();
+    window.CloseGLWindow();
     return fps;
 }
 

@@ -94,7 +94,7 @@ struct ExampleInWindow {
     ~ExampleInWindow() {
         if (opened) {
             window.state().Demo.reset();  // while its context is current, as a close request does
-            window.close();
+            window.CloseGLWindow();
         }
     }
 };

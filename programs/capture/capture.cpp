@@ -62,17 +62,6 @@ std::optional<int64_t> frameLimit(const CaptureOptions& options, TDemo& demo) {
     return std::nullopt;
 }
 
-// The capture's headless OpenGL context as the surface the demo is played on.
-class HeadlessSurface final : public HiddenSurface {
-public:
-    std::string open(int32_t width, int32_t height) override { return gl_.open(width, height); }
-    DeviceContext deviceContext() const override { return gl_.deviceContext(); }
-    void readFrame(uint8_t* bgra) const { gl_.readFrame(bgra); }
-
-private:
-    HeadlessGL gl_;
-};
-
 // Takes frames on its own thread, at lower priority, and hands them to the output; closed and
 // joined when it goes, whatever ended the capture.
 class FrameWriter {
@@ -111,7 +100,7 @@ int RunCapture(const CaptureOptions& options) {
     std::signal(SIGXFSZ, SIG_IGN);
 
     std::unique_ptr<CaptureOutput> output;
-    HeadlessSurface surface;
+    HeadlessGL gl;  // the surface the demo is played on
     SdlSoundLibrary sound(SdlSoundLibrary::Output::Pull);
     // Static, as it outlives the demo, which it drives.
     static SteppedClock clock;
@@ -124,7 +113,8 @@ int RunCapture(const CaptureOptions& options) {
     std::vector<float> mix;
 
     PlayDesc desc;
-    desc.hidden = &surface;
+    desc.hidden.open = [&gl](int32_t width, int32_t height) { return gl.open(width, height); };
+    desc.hidden.deviceContext = [&gl] { return gl.deviceContext(); };
     desc.width = options.width;
     desc.height = options.height;
     desc.tick = clock.tick();
@@ -170,7 +160,7 @@ int RunCapture(const CaptureOptions& options) {
             CapturedFrame frame;
             frame.number = n;
             frame.bgra.resize(frameBytes);
-            surface.readFrame(frame.bgra.data());
+            gl.readFrame(frame.bgra.data());
             frame.audio.resize(mix.size());
             std::transform(mix.begin(), mix.end(), frame.audio.begin(), toSample);
             if (!writer->push(std::move(frame))) return false;

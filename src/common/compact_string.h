@@ -6,11 +6,8 @@
 //     if (name == "speed") ...          // compares bytes
 //     name = file.readStringView();     // copies the text
 //
-// Longer texts are kept on the heap. Any bytes may be held, NUL included.
-//
-// Why not std::string: it takes 32 bytes to hold the same 15 inline, and a variable record of
-// a demo holds nine texts, so the records of a large demo took twice the memory (and the reader
-// twice the time to touch it).
+// Longer texts are kept on the heap. Any bytes may be held, NUL included. Not std::string: that
+// takes 32 bytes for the same 15 inline, and with nine texts a variable record took twice the memory.
 #pragma once
 
 #include <cstddef>

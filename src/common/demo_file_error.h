@@ -4,9 +4,8 @@
 // could not be opened. The found text is cut to 40 bytes and bytes outside printable ASCII are
 // written as \xNN, so the message stays one readable line whatever the file holds.
 //
-// A file built from something the author wrote (a demo source) is read under a name the author
-// never saw; a place function then names each line as the author knows it, and the message
-// starts with that place instead: "demo.toml:14:3: expected an integer, found 'x'".
+// A file built from a demo source is read under a name the author never saw; a place function
+// then names each line as the author knows it: "demo.toml:14:3: expected an integer, found 'x'".
 #pragma once
 
 #include <cstdint>

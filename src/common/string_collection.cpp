@@ -9,6 +9,11 @@
 
 #include "common/text_file.h"
 
+// The strings are kept together in one block on the heap: the end of each, then their bytes,
+// one after another. A demo holds hundreds of thousands of short lists; a string object and an
+// allocation per line took twice the memory, and most of the time spent reading a large demo.
+// A collection that has stored nothing has no block at all.
+
 uint64_t TStringCollection::nextVersion() {
     static std::atomic<uint64_t> last{0};
     return last.fetch_add(1, std::memory_order_relaxed) + 1;

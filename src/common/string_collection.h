@@ -12,19 +12,13 @@
 // It is a view of the collection (TStringItems): the strings it shows are valid until the
 // collection next changes.
 //
-// The strings are kept together in one block on the heap: the end of each, then their bytes,
-// one after another. A demo holds hundreds of thousands of short lists; a string object and an
-// allocation per line took twice the memory, and most of the time spent reading a large demo.
-// A collection that has stored nothing has no block at all.
-//
 // Version() changes whenever the stored strings do, and two collections (or one at two
-// moments) with the same version hold the same strings: whoever derives something from the
-// strings can keep the version beside it and tell when it has gone stale. A collection that
-// has never stored anything has version 0.
+// moments) with the same version hold the same strings: keep the version beside whatever you
+// derive from the strings to tell when it has gone stale. A collection that has never stored
+// anything has version 0.
 //
-// IndexOf scans a short collection and answers a long one from a hash index, built the first
-// time it is needed and kept up to date, so a demo file that lists a hundred thousand plug-in
-// names is read in linear time while the many short lists of a demo pay for no index.
+// IndexOf, and so Add with checkIfExsists, takes constant time on average however long the
+// collection grows, so a list of a hundred thousand plug-in names is read in linear time.
 #pragma once
 
 #include <algorithm>

@@ -4,9 +4,8 @@
 //     TextAfter(" ", "cube 1,2", false)   -> "1,2"
 //     ExtractExt("music.ogg")             -> ".ogg"
 //
-// A delimiter text matches only when it is exactly one byte long; an empty or longer delimiter
-// matches nothing. SkipFirst leaves the first character unexamined and uncopied; DropLast does the
-// same for the last one.
+// Only a delimiter exactly one byte long matches; an empty or longer one matches nothing.
+// SkipFirst leaves the first character unexamined and uncopied; DropLast the last one.
 #pragma once
 
 #include <string>

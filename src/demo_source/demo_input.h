@@ -8,21 +8,14 @@
 //     ReadDemoFile(input.path(), model, hooks);  // or TDemo::LoadFromFile, InspectDemo: whatever
 //                                              // reads a demo file by its path
 //
-// Which one a path is goes by its name: a path ending in ".toml" (in any case) is a demo source,
-// anything else a demo file. The content cannot tell: any text reads as a demo file, and an
-// empty or broken source must still be reported as a source.
+// A path ending in ".toml" (in any case) is a demo source, anything else a demo file: the
+// content cannot tell, since any text reads as a demo file and a broken source must still be
+// reported as a source.
 //
-// A demo file is read as it is: path() is the path given, and nothing is opened here, so a
-// missing file is the reader's error, as it is for the player. A source is built here, as
-// `vantor2-demo build` builds it, into an anonymous memory file (memfd) that path() names
-// ("/proc/self/fd/N") for as long as the DemoInput lives; nothing is written to disk. The memory
-// file is this process's own (it does not survive an exec). Paths inside the demo (music,
-// plug-ins) are still relative to the working directory, as for the player.
-//
-// where() and places() name a line of what the reader read as the author knows it: the demo
-// file's own line, or the place in the source that the line was built from. Hand places() to
-// whatever reads path() and names its lines in messages, so each message has the author's
-// place from the start.
+// A demo file is not opened here: path() is the path given, and a missing file is the reader's
+// error, as for the player. A source is built as `vantor2-demo build` builds it, into a memory
+// file of this process that path() names for as long as the DemoInput lives (not across an
+// exec); nothing is written to disk. Paths inside the demo stay relative to the working directory.
 #pragma once
 
 #include <cstdint>
@@ -53,8 +46,8 @@ public:
     // The source's place of line `line` of path(), {0, 0} when unknown or for a demo file; it
     // neither allocates nor throws, so a signal handler may ask (a crash report).
     SourcePlace placeOfLine(int32_t line) const noexcept;
-    // where() as a function, for the reader's hooks, the player's load report and the inspector.
-    // It keeps what it needs, so it may outlive this DemoInput.
+    // where() as a function, for whatever reads path() and names its lines in messages. It
+    // keeps what it needs, so it may outlive this DemoInput.
     DemoLinePlace places() const;
     // A source's controller tracks ([[track]] tables; controller_tracks.h), which `build` would
     // write to data/controllers.txt; empty for a demo file, or a source without tracks.

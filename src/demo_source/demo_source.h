@@ -11,17 +11,12 @@
 //     std::string source = WriteDemoSource(read, &lines);
 //
 // or, as `vantor2-demo build` and `unbuild` do, BuildDemoSource and UnbuildDemoFile.
-// docs/demo-source.md describes the format for authors. In short: the header texts are keys of
-// the document (title, music, loading_music, loading_text, note), each scene a [[scenes]] table
-// (name, blocks of {from, to} times), each layer a [[scenes.layers]] table (name, variables of
-// {name, values}, lines, plugins, loading_lines). Counts follow from the lists, times carry their
-// unit, texts are bytes (demo_source/source_text.h). A layer without `plugins` gets the plug-ins
-// its lines name: the first word of each line, filled in with the layer's variables as the
-// player fills it in, in order of first use, each once, leaving out "exit" and lines without a
-// blank (which the player sends nowhere). What the player reads but does not use can be written
-// too (note, loading_lines, a variable's flag_a, flag_b and side_texts, a last_index above 3),
-// and so can what some files rely on (scene_count and variable_count below 0), so that
-// build(unbuild(F)) reads into the same model as F for every file F the reader reads.
+// The header texts are top-level keys, each scene a [[scenes]] table, each layer a
+// [[scenes.layers]] table; counts follow from the lists, times carry their unit and texts are
+// bytes (source_text.h). A layer without `plugins` gets the plug-ins its lines name, as the
+// player would send them. What the player reads but does not use can be written too, and so can
+// what some files rely on (scene_count and variable_count below 0), so that build(unbuild(F))
+// reads into the same model as F for every file F the reader reads.
 #pragma once
 
 #include <array>

@@ -8,21 +8,15 @@
 //     ParseSourceTime("1:02.5", hundredths, problem);   // true: 6250
 //     FormatSourceTime(6250);                           // "1:02.5"
 //
-// Texts. A demo file's texts are bytes, most often in the Windows code page; a source is UTF-8.
-// The mapping is one way only: byte b is the character U+00bb, so bytes 0x00-0x7F are ASCII and
-// 0x80-0xFF are U+0080-U+00FF (for the Latin-1 letters, the character itself: "é" is 0xE9). A
-// character above U+00FF has no byte and is refused, even where the code page has one ("€" is
-// 0x80 in Windows-1252: write "\u0080"). A text cannot hold a line feed, a carriage return or the
-// byte 0x1A: in the demo file they would end the text's line, or the file.
-// Written back, every text is a TOML basic string in double quotes, so that blanks at either end
-// stay; control bytes (0x00-0x1F, 0x7F, 0x80-0xA0) and the soft hyphen 0xAD, which would not
-// show, are written as escapes: \t for the tab, \u00XX for the others.
+// Texts: byte b is the character U+00bb, one way only, whatever code page the demo was written
+// in ("é" is 0xE9; "€" has no byte: write "\u0080" for Windows-1252's). A character above U+00FF
+// is refused, and so are a line feed, a carriage return and 0x1A, which would end the text's line
+// or the file. Written back, every text is a quoted basic string, so blanks at either end stay;
+// bytes that would not show (0x00-0x1F, 0x7F, 0x80-0xA0, 0xAD) are escaped, \t or \u00XX.
 //
-// Times. A time is a text with its unit: "14s", "14.5s", "250ms", "1400cs" (hundredths), or
-// minutes and seconds "1:02.5" (the seconds two digits, below 60); a sign "-" or "+" may come
-// first. It must be a whole number of hundredths ("0.125s" and "5ms" are refused) and fit the
-// demo file's 32-bit number. Written back: seconds below a minute ("0s", "4.5s", "45.95s"),
-// minutes and seconds from a minute on ("1:02.5", "12:00").
+// Times carry their unit: "14s", "14.5s", "250ms", "1400cs", or "1:02.5" (seconds two digits,
+// below 60), with an optional sign; they must be whole hundredths ("5ms" is refused) and fit in
+// 32 bits. Written back as seconds below a minute ("4.5s"), as "1:02.5" or "12:00" from one on.
 #pragma once
 
 #include <cstdint>

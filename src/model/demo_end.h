@@ -3,12 +3,10 @@
 //     CompileDemo(model, "data/demo.file");          // model/demo_model.h
 //     std::optional<int32_t> end = DemoEndMs(model);  // nullopt: the demo never ends by itself
 //
-// Each frame, PlayFrame runs every scene that has an active block at the clock's time, and the
-// last of them decides: the demo ends when that scene's last line (the last line of its last
-// layer that has any) has the command word "exit". A scene's block is active while the time in
-// hundredths, rounded ties to even, lies within its bounds. So the demo ends at the least time
-// t >= 0 at which the highest-numbered scene with an active block is one whose last line exits;
-// it is found from the block bounds, not by trying every millisecond.
+// The demo ends at the least time t >= 0 at which the highest-numbered scene with an active
+// block (the time in hundredths, rounded ties to even, within its bounds) is one whose last line
+// (the last line of its last layer that has any) has the command word "exit": that scene is the
+// last PlayFrame runs, and its status is the frame's.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +35,5 @@ std::optional<MillisecondRange> BlockActiveMilliseconds(const RDemoBlock& block)
 // from 0 to INT32_MAX ends the demo. The model must be compiled (CompileDemo).
 std::optional<int32_t> DemoEndMs(const DemoModel& model);
 // The same from SceneEndsDemo of every scene, in order, for a caller that has asked it already
-// (while the scene's lines were at hand: on a large demo a walk of every scene for its last line
-// costs more than the rest of the answer).
+// (on a large demo the walk of every scene for its last line is most of the cost).
 std::optional<int32_t> DemoEndMs(const DemoModel& model, const std::vector<bool>& sceneEnds);

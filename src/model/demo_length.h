@@ -35,6 +35,5 @@ struct DemoPlayLength {
 
 // Nullopt when nothing ends the demo: it runs until it is stopped.
 std::optional<DemoPlayLength> DemoLength(const DemoModel& model, const MusicLengthProbe& probeMusic);
-// The same for a caller that has DemoEndMs(model) at hand already: a large demo's end is a walk
-// of every scene and a sort of every block's bounds.
+// The same for a caller that has DemoEndMs(model) at hand already (costly on a large demo).
 std::optional<DemoPlayLength> DemoLength(const DemoModel& model, std::optional<int32_t> endMs, const MusicLengthProbe& probeMusic);

@@ -3,10 +3,9 @@
 //     std::string text = WriteDemoFile(model);   // throws std::invalid_argument (see below)
 //     // ReadDemoFile of these bytes, into an empty DemoModel, gives `model` back
 //
-// The layout is the one of docs/demo-file.md, always written the same way, so that one model
-// gives one file: lines end in LF; numbers are decimal; each list of lines is its count N, the N
-// lines and one empty line; each variable is its twelve lines (the flags as 0 or 1). What the
-// model holds is written as it stands, with these two exceptions, which follow the reader's rules:
+// One model gives one file: lines end in LF, numbers are decimal, each list is its count N, the
+// N lines and one empty line, the flags are 0 or 1. What the model holds is written as it
+// stands, with these two exceptions, which follow the reader's rules:
 //   - a model without scenes is written with its FileSceneCount when that is below 0 (the file's
 //     count, which the reader keeps), and with 0 otherwise; a model with scenes, with their
 //     number. (The player's own model starts with a scene "New Scene": write a model read into
@@ -15,11 +14,9 @@
 //     empty layer named "New Layer", as it does for every such file.
 // A variable list with Count() -1 is written with the count -1.
 //
-// Texts are bytes, written as they are; a text that holds a line feed, a carriage return or the
-// byte 0x1A cannot be written (it would end its line, or the file), nor can an empty line in a
-// list (the reader drops it, and the list would lose a line): both throw std::invalid_argument.
-// The model's collections never store an empty line, and a model read from a file holds none of
-// those bytes, so every model the reader makes can be written.
+// Texts are bytes, written as they are. A text holding a line feed, a carriage return or 0x1A
+// (it would end its line, or the file) and an empty line in a list (the reader would drop it)
+// throw std::invalid_argument; no model the reader makes holds either.
 #pragma once
 
 #include <cstdint>

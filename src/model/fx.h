@@ -11,15 +11,12 @@
 // for the same pattern. A line that comes out empty is dropped. Only the slots 0 to 3 exist:
 // a LastIndex above 3 takes part with those four.
 //
-// Substitution done this way can cost without bound: each variable can multiply a line's length
-// (a chain of a few dozen variables, each value naming the next one twice, asks for more memory
-// than any machine has), and every line is searched once per variable and slot (thousands of
-// lines and variables take hours). So compiling draws on a CompileBudget: how long substitution
-// may make one line, how much text it may add in all, and how much text it may search. Past any
-// of them, Compile stops with std::length_error and leaves CompiledStack as it was. The limits
-// are fixed numbers, not the machine's memory, so a demo compiles the same everywhere. A demo
-// gives all its effects one budget and reports the error as an error of the demo file
-// (CompileLayer in model/demo_model.h). Real demos use a small fraction of it.
+// Substitution can cost without bound (each variable can multiply a line's length, and every
+// line is searched once per variable and slot), so compiling draws on a CompileBudget: how long
+// one line may grow, how much text may be added in all, and how much searched. Past any of them
+// Compile throws std::length_error and leaves CompiledStack as it was. The limits are fixed
+// numbers, not the machine's memory, so a demo compiles the same everywhere; real demos use a
+// small fraction of them. A demo gives all its effects one budget (CompileLayer, demo_model.h).
 #pragma once
 
 #include <cstdint>
@@ -75,17 +72,16 @@ public:
     bool Compiled() const { return compiled_; }
     void MarkCompiled() { compiled_ = true; }
 
-    // Does nothing once marked compiled, with a full budget of its own. The scheduler calls it for
-    // every layer in every frame, so that test is inline.
+    // With a full budget of its own; does nothing once marked compiled. Inline: the scheduler
+    // calls it for every layer in every frame.
     void Compile() {
         if (!compiled_) compileWithOwnBudget();
     }
     void Compile(CompileBudget& budget);  // the same, drawing on a budget several effects share
 
-    // For each line that compiling MainStack gives, the index of the authored line it comes
-    // from: a line that substitution empties is dropped, so the two differ after it. Compiles
-    // again, with a budget of its own, unless no line was dropped from CompiledStack; throws
-    // std::length_error as Compile does. For messages, not for playing.
+    // For each line of CompiledStack, the index of the authored line it comes from (they differ
+    // after a line that substitution empties). For messages, not for playing: it may compile
+    // again, and throw std::length_error as Compile does.
     std::vector<int32_t> CompiledSources() const;
 
     // The effect record at the file's position, in the file's order of sections.

@@ -1,4 +1,7 @@
 // Effect compilation: the authored lines with every variable reference replaced.
+// Unbounded, it would be costly: a chain of a few dozen variables, each value naming the next
+// one twice, asks for more memory than any machine has, and thousands of lines and variables
+// searched once per variable and slot take hours. Hence the budget.
 #include <algorithm>
 #include <array>
 #include <stdexcept>

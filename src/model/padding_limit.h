@@ -9,11 +9,10 @@
 //     }
 //
 // A file that ends early still owes the records its counts announced; they are created empty
-// (padded). Padding a few is harmless, but a count of two billion in a short file would take
-// minutes and gigabytes. So at the first record created after the end of the file, the records
-// still owed by every count being read are added up, and when they come to more than
-// kMaxPaddedRecords the reading stops with an input error naming the count that takes the total
-// over, before anything is padded. Memory while reading therefore follows the file's size.
+// (padded). A few are harmless, but a count of two billion in a short file would take minutes
+// and gigabytes: when the records still owed past the end of the file come to more than
+// kMaxPaddedRecords, reading stops with a DemoFileError naming the count that takes the total
+// over, before anything is padded. Memory while reading thus follows the file's size.
 #pragma once
 
 #include <cstdint>

@@ -25,8 +25,7 @@ struct RDemoBlock {
 };
 using ADemoBlock = std::vector<RDemoBlock>;
 
-// Names are compact strings (common/compact_string.h): a large demo has hundreds of thousands
-// of layers, and their names are short.
+// A CompactString name: a large demo has hundreds of thousands of layers, with short names.
 class TDemoLayer {
 public:
     CompactString Name;

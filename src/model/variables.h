@@ -19,8 +19,7 @@
 class PaddingLimit;
 class TextFile;
 
-// Its texts are CompactStrings (common/compact_string.h): a large demo holds hundreds of
-// thousands of these records, and their texts are mostly short or empty.
+// CompactStrings: a large demo holds hundreds of thousands of these, with short or empty texts.
 struct RVariable {
     bool FlagA = false;            // read and held; nothing in the player reads it
     bool FlagB = false;            // the same

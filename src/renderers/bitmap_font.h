@@ -1,10 +1,9 @@
 // bitmap_font.h: the renderer's font as OpenGL display lists, one per character code 0..255.
 //
-// On Linux the face is matched through fontconfig (the name "System" means the system's default bold
-// sans-serif) and rasterised bold by FreeType at a character height of 12 pixels. List base + c
-// draws the glyph of code c with glBitmap and moves the raster position by its advance; bytes
-// above 127 are Windows-1252 characters. A code the face has no glyph for draws nothing and does
-// not move the raster position.
+// The face is drawn bold at a character height of 12 pixels; "System" means the default bold
+// sans-serif. List base + c draws the glyph of code c at the raster position and moves it by the
+// glyph's advance; bytes above 127 are Windows-1252 characters. A code the face has no glyph
+// for draws nothing and does not move the raster position.
 #pragma once
 
 #include <cstdint>

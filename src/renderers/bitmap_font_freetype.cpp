@@ -1,3 +1,5 @@
+// The renderer's font on Linux: the face fontconfig matches, rasterised bold by FreeType at a
+// character height of 12 pixels, each glyph a glBitmap in its display list.
 #include "renderers/bitmap_font.h"
 
 #include <GL/gl.h>

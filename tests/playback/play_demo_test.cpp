@@ -23,20 +23,13 @@ namespace {
 
 constexpr const char* kProgram = "vantor2-test";
 
-class TestSurface final : public HiddenSurface {
-public:
-    std::string open(int32_t, int32_t) override { return gl_.ok() ? std::string() : gl_.error(); }
-    DeviceContext deviceContext() const override { return gl_.deviceContext(); }
-
-private:
-    GLTestWindow gl_;
-};
 
 class PlayHidden : public ::testing::Test {
 protected:
     PlayHidden() {
         installTestPlugin("recorder.so", "rec.so");
-        desc.hidden = &surface;
+        desc.hidden.open = [this](int32_t, int32_t) { return gl.ok() ? std::string() : gl.error(); };
+        desc.hidden.deviceContext = [this] { return gl.deviceContext(); };
         desc.sound = &sound;
         desc.tick = tickOf(now);
         desc.report.program = kProgram;
@@ -59,7 +52,7 @@ protected:
     }
 
     TempWorkDir dir;
-    TestSurface surface;
+    GLTestWindow gl;  // the surface, never shown
     SdlSoundLibrary sound{SdlSoundLibrary::Output::Pull};
     uint32_t now = 1000;
     PlayDesc desc;

@@ -27,7 +27,7 @@ protected:
         while (PeekWindowMessage(m)) {}  // a quit request must not outlive the test
     }
     intptr_t send(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0) {
-        return window.windowProc(gl.window(), message, wParam, lParam);
+        return window.MainWindowProc(gl.window(), message, wParam, lParam);
     }
     static std::array<GLint, 4> viewport() {
         std::array<GLint, 4> v{};

@@ -4,7 +4,7 @@
 #include "platform/window/gl_window.h"
 #include "platform/window/virtual_keys.h"
 
-void PlayerWindow::renderFrame() {
+void PlayerWindow::RenderFrame() {
     ShellState& s = state_;
     TDemo& demo = *s.Demo;
     demo.renderer()->BeginFrame();
@@ -22,7 +22,7 @@ LoopPass PlayerWindow::runLoopPass() {
     }
     ++s.FrameCounter;
     if (s.Hooks.beforeFrame) s.Hooks.beforeFrame(*s.Demo);
-    renderFrame();
+    RenderFrame();
     if (s.Hooks.afterFrame) s.Hooks.afterFrame(*s.Demo, s.LastFps);
     s.Demo->renderer()->EndFrame();
     return s.KeyDown[VK_ESCAPE] ? LoopPass::End : LoopPass::Frame;

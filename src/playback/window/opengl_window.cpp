@@ -12,7 +12,7 @@ PlayerWindow* g_open = nullptr;
 
 intptr_t openWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     if (!g_open) return DefaultWindowProc(window, message, wParam, lParam);
-    return g_open->windowProc(window, message, wParam, lParam);
+    return g_open->MainWindowProc(window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -24,12 +24,12 @@ PlayerWindow::~PlayerWindow() {
 }
 
 bool PlayerWindow::fail(const char* message) {
-    close();  // first, so the desktop's mode and cursor are back for the box
+    CloseGLWindow();  // first, so the desktop's mode and cursor are back for the box
     ShowErrorMessage(message);
     return false;
 }
 
-bool PlayerWindow::open(int32_t width, int32_t height, bool fullscreen, int32_t bitsPerPixel) {
+bool PlayerWindow::OpenGLWindow(int32_t width, int32_t height, bool fullscreen, int32_t bitsPerPixel) {
     g_open = this;
     fullscreen_ = fullscreen;
     if (!RegisterWindowClass(openWindowProc)) {
@@ -63,7 +63,7 @@ void PlayerWindow::syncToDisplay() {
     if (interval != 1) SetGLSwapInterval(1);
 }
 
-void PlayerWindow::close() {
+void PlayerWindow::CloseGLWindow() {
     if (fullscreen_) {
         RestoreDisplayMode();
         SetCursorVisible(true);

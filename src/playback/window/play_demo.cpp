@@ -65,13 +65,13 @@ int playInWindow(const PlayDesc& desc, SdlSoundLibrary& sound) {
         return 1;
     }
     keepUntilExit(std::move(window.state().Demo));  // a close request deleted it already
-    window.close();
+    window.CloseGLWindow();
     return 0;
 }
 
 int playHidden(const PlayDesc& desc, SdlSoundLibrary& sound) {
     const PlayHooks& hooks = desc.hooks;
-    if (const std::string error = desc.hidden->open(desc.width, desc.height); !error.empty()) {
+    if (const std::string error = desc.hidden.open(desc.width, desc.height); !error.empty()) {
         SayToAuthor(desc.report.program, error);
         return 1;
     }
@@ -79,7 +79,7 @@ int playHidden(const PlayDesc& desc, SdlSoundLibrary& sound) {
     noteStaleFile(desc);
     std::unique_ptr<TDemo> demo = makeDemo(desc, sound, [&sound] { return sound.lastOpenError(); });
     try {
-        LoadDemo(*demo, desc.hidden->deviceContext(), desc.demoFile);
+        LoadDemo(*demo, desc.hidden.deviceContext(), desc.demoFile);
     } catch (const std::exception& error) {
         SayToAuthor(desc.report.program, error.what());
         keepUntilExit(std::move(demo));
@@ -107,7 +107,7 @@ int playHidden(const PlayDesc& desc, SdlSoundLibrary& sound) {
 
 bool startDemoInWindow(PlayerWindow& window, const PlayDesc& desc, SoundLibrary& sound,
                        std::function<std::string()> whyMusicDidNotOpen) {
-    if (!window.open(desc.width, desc.height, desc.window.fullscreen, 32)) return false;
+    if (!window.OpenGLWindow(desc.width, desc.height, desc.window.fullscreen, 32)) return false;
     setUpGL(desc);
     ShellState& s = window.state();
     s.Demo = makeDemo(desc, sound, std::move(whyMusicDidNotOpen));
@@ -131,10 +131,10 @@ int playDemo(const PlayDesc& given) {
             pluginCallInProgress().writePlace = desc.report.crashLine;
             pluginCallInProgress().placeData = desc.report.crashLineData;
         }
-        exitCode = desc.hidden ? playHidden(desc, sound) : playInWindow(desc, sound);
+        exitCode = desc.hidden.open ? playHidden(desc, sound) : playInWindow(desc, sound);
     } catch (const std::exception& error) {
         // Before the window opened (the program's own set-up): as the window would show it.
-        if (desc.hidden) {
+        if (desc.hidden.open) {
             SayToAuthor(desc.report.program, error.what());
         } else {
             PlayerWindow none;

@@ -12,7 +12,8 @@
 //     return playDemo(desc);
 //
 //     PlayDesc desc;                                     // the capture
-//     desc.hidden = &surface;                            // a framebuffer of its own, never shown
+//     desc.hidden.open = [&](int32_t w, int32_t h) { return gl.open(w, h); };  // never shown
+//     desc.hidden.deviceContext = [&] { return gl.deviceContext(); };
 //     desc.sound = &pullLibrary;
 //     desc.hooks.frameDrawn = [](TDemo& demo) { ... read the frame ...; return more; };
 //
@@ -70,12 +71,10 @@ struct PlayHooks {
 
 // A framebuffer of its own that is never shown, made by the program that draws into it (the
 // capture's headless OpenGL context).
-class HiddenSurface {
-public:
-    virtual ~HiddenSurface() = default;
-    // "" once its context is made and current on this thread; else what failed.
-    virtual std::string open(int32_t width, int32_t height) = 0;
-    virtual DeviceContext deviceContext() const = 0;
+struct HiddenSurface {
+    // Makes the context and makes it current on this thread: "" when done, else what failed.
+    std::function<std::string(int32_t width, int32_t height)> open;
+    std::function<DeviceContext()> deviceContext;  // once open
 };
 
 // The player's window: 800x600, 32 bits per pixel.
@@ -109,7 +108,7 @@ struct PlayDesc {
 
     const char* demoFile = kDemoFile;  // what the demo is read from
     WindowSettings window;             // the surface, unless `hidden` is set
-    HiddenSurface* hidden = nullptr;   // instead of the window; not owned
+    HiddenSurface hidden;              // instead of the window, when its `open` is set
     int32_t width = 800, height = 600; // the surface's size
     DemoTick tick;                     // the demo clock's tick; the wall tick when empty
     // The sound library the demo plays on; null: the system's device (SystemSoundLibrary),

@@ -4,13 +4,14 @@
 //     PlayerWindow window(desc.hooks, desc.window.showFps);
 //     if (!startDemoInWindow(window, desc, sound)) return 1;   // the user was told why
 //     while (window.runLoopPass() != LoopPass::End) {}
-//     window.close();
+//     window.CloseGLWindow();
 //
-// open() registers the window procedure, switches to full screen when asked (falling back to a
-// window, with a message, when no mode fits), creates the window, its pixel format and context,
-// starts timer 1 and shows the window; a failing step shows its message in the "Error" box after
-// close() has released what was made. Only one window is open at a time: the window procedure
-// goes to it.
+// OpenGLWindow registers the window procedure, switches to full screen when asked (falling back
+// to a window, with a message, when no mode fits), creates the window, its pixel format and
+// context, starts timer 1 and shows the window; a failing step shows its message in the "Error"
+// box after CloseGLWindow has released what was made. It opens only the window: the demo's steps
+// that the player has always run right after it (make, load, start, vertical sync) are
+// startDemoInWindow's. Only one window is open at a time: the window procedure goes to it.
 //
 // One thread uses the window's state, so nothing is locked. The window holds the only pointer to
 // the demo: programs get the demo through their hooks and keep no pointer of their own.
@@ -54,21 +55,21 @@ public:
     PlayerWindow& operator=(const PlayerWindow&) = delete;
 
     // False when a step failed (the user was told why, and what was made is released).
-    bool open(int32_t width, int32_t height, bool fullscreen, int32_t bitsPerPixel);
+    bool OpenGLWindow(int32_t width, int32_t height, bool fullscreen, int32_t bitsPerPixel);
     // Restores the display mode and cursor when full screen, then releases the context, the
     // window and the video subsystem. Safe on what was never made or is already gone.
-    void close();
+    void CloseGLWindow();
     // Vertical sync on, when the driver lets us; set only when the interval is not 1 already.
     void syncToDisplay();
 
     // One frame: clear, identity, the demo's frame (posting the quit request when the demo has
     // ended, unless the `ended` hook keeps it going; the frame is still finished), then the
     // "FPS: " line when asked for.
-    void renderFrame();
+    void RenderFrame();
     // One pass of the main loop: handles one waiting message, or, when none waits, counts,
     // draws and shows a frame and looks at Escape. The loop runs passes until one ends it (the
     // quit request, or Escape after a frame). The `beforeFrame` and `afterFrame` hooks run on
-    // either side of renderFrame.
+    // either side of RenderFrame.
     LoopPass runLoopPass();
 
     // An error in the demo file: the window is hidden and the desktop's mode restored so the
@@ -82,7 +83,7 @@ public:
     // `keyDown` hook first; timer 1 is the frame-rate tick, which writes the title (through the
     // `title` hook, when set), sets LastFps and resets FrameCounter. Handled messages return 0,
     // all others the default result.
-    intptr_t windowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    intptr_t MainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
     ShellState& state() { return state_; }
 

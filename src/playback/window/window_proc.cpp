@@ -22,7 +22,7 @@ void PlayerWindow::frameRateTick(WindowHandle window) {
     s.FrameCounter = 0;
 }
 
-intptr_t PlayerWindow::windowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+intptr_t PlayerWindow::MainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     ShellState& s = state_;
     const intptr_t byDefault = DefaultWindowProc(window, message, wParam, lParam);
     switch (message) {
