@@ -46,9 +46,9 @@ using ModuleProbes = std::map<std::string, ModuleProbe, std::less<>>;
 // other failure, is its one problem: on a thread of its own, nothing else may catch it.
 DemoReport inspectDemo(const std::string& file, const ModuleProbes& modules, ShaderCompileQueue& shaders) {
     InspectOptions options;
-    options.compileShader = [&shaders](const std::string& shader, const std::string& text) {
+    options.lineChecks = {ShaderLineCheck([&shaders](const std::string& shader, const std::string& text) {
         return shaders.Compile(shader, text);
-    };
+    })};
     options.probeMusic = [](const std::string& music) { return ProbeMusicFile(music.c_str()); };
     options.probeModule = [&modules](std::string_view name) {
         const auto found = modules.find(name);
@@ -325,12 +325,8 @@ void PreviewSession::startInspecting() {
         probe.found = module.isloaded();
         probe.outcome = module.isloaded() ? ModuleProbe::Outcome::Loaded : ModuleProbe::Outcome::NotLoaded;
         probe.error = module.LoadError();
-        const Vantor2Entry entries[] = {module.InitEntry, module.ControllerEntry, module.SetTimeEntry,
-                                        module.BlockInfoEntry, module.ExecuteEntry, module.FreeEntry};
-        const char* names[] = {"InitDLL", "AssignController", "setTimeDLL", "getBlockInfo", "ExecuteDLL", "FreeDLL"};
-        for (const std::string& wanted : PluginExportNames())
-            for (size_t e = 0; e < std::size(names); ++e)
-                if (wanted == names[e] && entries[e]) probe.exports.push_back(wanted);
+        for (PluginExport e : kPluginExports)
+            if (module.Entry(e)) probe.exports.push_back(PluginExportName(e));
         modules.emplace(std::string(registry.Names.Items()[i]), std::move(probe));
     }
     inspecting_ = std::make_shared<Inspection>();
@@ -340,7 +336,7 @@ void PreviewSession::startInspecting() {
         DemoReport report = inspectDemo(file, modules, *queue);
         job->problems = std::move(report.problems);
         job->length = report.length;
-        for (const std::string& shader : report.shaderFiles) job->shaderFiles.push_back(normalPath(shader));
+        for (const std::string& shader : report.checkedFiles) job->shaderFiles.push_back(normalPath(shader));
         job->done.store(true, std::memory_order_release);
     }).detach();
 }
