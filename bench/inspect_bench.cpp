@@ -38,8 +38,7 @@ double timeModel(const std::string& path) {
     {
         const double t0 = threadNanoseconds();
         DemoModel model;
-        model.AddScene("New Scene");
-        ReadDemoFile(path, model);
+        ReadDemoAsPlayer(path, model);
         CompileDemo(model, path);
         benchmark::DoNotOptimize(model.Scenes.data());
         t = threadNanoseconds() - t0;

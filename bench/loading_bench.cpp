@@ -1,4 +1,4 @@
-// Loading: the demo file reader (LoadHeader, then LoadFromFile) on a generated file of about
+// Loading: the demo file reader (TDemo::Load) on a generated file of about
 // 50 MB, against a baseline that reads the same file line by line into a string and parses
 // nothing, in the same run and timed in thread CPU time (user and system); the heap the
 // reader holds at its peak against what the loaded demo holds once it is read, counted by the
@@ -105,10 +105,8 @@ double timeLoad(const std::string& path) {
     HeapCountingPause pause;
     NullSoundLibrary sound;
     auto demo = std::make_unique<TDemo>(sound);
-    demo->AddScene("New Scene");
     const double t0 = threadNanoseconds();
-    demo->LoadHeader(path);
-    demo->LoadFromFile(path);
+    demo->Load(path);
     const double t1 = threadNanoseconds();
     demo.reset();
     giveHeapBack();
@@ -119,11 +117,9 @@ double timeLoad(const std::string& path) {
 Loaded countLoad(const std::string& path) {
     NullSoundLibrary sound;
     auto demo = std::make_unique<TDemo>(sound);
-    demo->AddScene("New Scene");
     const HeapCounts before = CurrentHeapCounts();
     ResetHeapPeak();
-    demo->LoadHeader(path);
-    demo->LoadFromFile(path);
+    demo->Load(path);
     const HeapCounts after = CurrentHeapCounts();
     demo.reset();
     giveHeapBack();

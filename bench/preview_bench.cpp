@@ -272,9 +272,8 @@ BENCHMARK(BM_PreviewDemoReload)->UseManualTime()->Iterations(6)->Unit(benchmark:
 // `extraLine`, a line of the first layer that reaches no plug-in.
 std::string generatedSource(const std::string& demoFile, const std::string& loading, bool extraLine) {
     DemoModel model;
-    model.AddScene("New Scene");
     DemoSourceLines lines;
-    ReadDemoFile(demoFile, model, {}, &lines);
+    ReadDemoAsPlayer(demoFile, model, {}, &lines);
     model.LoadingText = loading;
     if (extraLine) model.Scenes[0]->Layers[0]->Effect.MainStack.Add("nobody.so 1,2,3");
     return WriteDemoSource(model, &lines);

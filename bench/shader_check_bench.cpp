@@ -81,7 +81,7 @@ void BM_ShaderCheck(benchmark::State& state) {
         probe.exports = PluginExportNames();
         return probe;
     };
-    options.compileShader = std::ref(compiler);
+    options.lineChecks = {ShaderLineCheck(std::ref(compiler))};
 
     int variant = 0;
     auto writeShaders = [&] {

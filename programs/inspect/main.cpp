@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         options.probeMusic = [](const std::string& file) { return ProbeMusicFile(file.c_str()); };
         options.probeModule = [](std::string_view name) { return ProbeModule(name, PluginExportNames()); };
         options.place = input.places();
-        options.compileShader = std::ref(compiler);
+        options.lineChecks = {ShaderLineCheck(std::ref(compiler))};
         options.controllers = ControllersFor(input);
         report = InspectDemo(input.path(), options);
     } catch (const DemoSourceError& error) {  // the source's one error, at its place

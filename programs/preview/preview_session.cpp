@@ -57,9 +57,9 @@ struct InspectedDemo {
 DemoReport inspectDemo(InspectedDemo demo, const ModuleProbes& modules, ShaderCompileQueue& shaders) {
     const std::string& file = demo.file;
     InspectOptions options;
-    options.compileShader = [&shaders](const std::string& shader, const std::string& text) {
+    options.lineChecks = {ShaderLineCheck([&shaders](const std::string& shader, const std::string& text) {
         return shaders.Compile(shader, text);
-    };
+    })};
     options.probeMusic = [](const std::string& music) { return ProbeMusicFile(music.c_str()); };
     options.probeModule = [&modules](std::string_view name) {
         const auto found = modules.find(name);
@@ -343,12 +343,8 @@ void PreviewSession::startInspecting() {
         probe.found = module.isloaded();
         probe.outcome = module.isloaded() ? ModuleProbe::Outcome::Loaded : ModuleProbe::Outcome::NotLoaded;
         probe.error = module.LoadError();
-        const Vantor2Entry entries[] = {module.InitEntry, module.ControllerEntry, module.SetTimeEntry,
-                                        module.BlockInfoEntry, module.ExecuteEntry, module.FreeEntry};
-        const char* names[] = {"InitDLL", "AssignController", "setTimeDLL", "getBlockInfo", "ExecuteDLL", "FreeDLL"};
-        for (const std::string& wanted : PluginExportNames())
-            for (size_t e = 0; e < std::size(names); ++e)
-                if (wanted == names[e] && entries[e]) probe.exports.push_back(wanted);
+        for (PluginExport e : kPluginExports)
+            if (module.Entry(e)) probe.exports.push_back(PluginExportName(e));
         modules.emplace(std::string(registry.Names.Items()[i]), std::move(probe));
     }
     InspectedDemo demo;
@@ -367,7 +363,7 @@ void PreviewSession::startInspecting() {
         DemoReport report = inspectDemo(std::move(demo), modules, *queue);
         job->problems = std::move(report.problems);
         job->length = report.length;
-        for (const std::string& shader : report.shaderFiles) job->shaderFiles.push_back(normalPath(shader));
+        for (const std::string& shader : report.checkedFiles) job->shaderFiles.push_back(normalPath(shader));
         job->done.store(true, std::memory_order_release);
     }).detach();
 }

@@ -7,11 +7,10 @@ DemoModel ReadDemo(const std::string& path, std::optional<DemoInput>& input, Dem
     input.reset();
     input.emplace(OpenDemoInput(path));  // a source that does not build throws here
     DemoModel model;
-    model.AddScene("New Scene");  // as the player's demo starts, so the file's first scene takes it over
     // The built file lives in memory only: errors name the lines the author knows.
     DemoReadHooks hooks;
     hooks.place = input->places();
-    ReadDemoFile(input->path(), model, hooks, lines);
+    ReadDemoAsPlayer(input->path(), model, hooks, lines);
     CompileDemo(model, input->where(0));
     return model;
 }

@@ -2,7 +2,7 @@
 // on the thread that draws, whose OpenGL context is the one the shader plug-in compiles them on.
 //
 //     ShaderCompileQueue queue;
-//     options.compileShader = [&queue](auto& file, auto& text) { return queue.Compile(file, text); };
+//     options.lineChecks = {ShaderLineCheck([&queue](auto& file, auto& text) { return queue.Compile(file, text); })};
 //     ... the drawing thread, every frame:  queue.Serve();
 //     ... before waiting for the inspection thread:  queue.Close();
 //
@@ -16,7 +16,7 @@
 #include <mutex>
 #include <string>
 
-#include "diagnostics/demo_report.h"
+#include "lib/shader_compile/shader_compile.h"
 
 class ShaderCompileQueue {
 public:

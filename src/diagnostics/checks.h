@@ -46,7 +46,7 @@ private:
 // Scenes without blocks, bounds that saturate, blocks never active (reversed, or inside earlier
 // blocks of their scene), padding at the file's end; for a demo read to its end. Each scene is
 // checked as compiling reaches it (through()), while it is still in the cache, the rest in
-// finish(), which adds the problems (after CheckShaders').
+// finish(), which adds the problems (after CheckPluginLines').
 class SceneCheck {
 public:
     explicit SceneCheck(DemoReport& report) : report_(report) {}
@@ -68,6 +68,6 @@ void CheckEnd(DemoReport& report, const std::vector<bool>& sceneEnds);
 // read, tracks the demo's lines name (trackMentions, in demo order) that it lacks, and tracks
 // no line names.
 void CheckTracks(DemoReport& report, const ControllerText& controllers, const std::vector<TrackMention>& trackMentions);
-// Every line of the shader plug-in: the line as it reads it, its shader file, the images the
-// file names, and the shader compiled by InspectOptions::compileShader. After LineCheck::finish.
-void CheckShaders(DemoReport& report, const InspectOptions& options);
+// The lines of each plug-in that a check of InspectOptions::lineChecks reads, handed to it, and
+// what it found. After LineCheck::finish, which finds the lines.
+void CheckPluginLines(DemoReport& report, const InspectOptions& options);

@@ -3,7 +3,7 @@
 //     InspectOptions probes;
 //     probes.probeMusic = [](const std::string& file) { return ProbeMusicFile(file.c_str()); };
 //     probes.probeModule = [](std::string_view name) { return ProbeModule(name, PluginExportNames()); };
-//     probes.compileShader = ...;   // optional: shaders compiled on an OpenGL context
+//     probes.lineChecks = {...};    // optional: plug-ins' lines read as they read them
 //     DemoReport report = InspectDemo("data/demo.file", probes);   // paths relative to the working directory
 //     for (const Problem& p : report.problems) std::cerr << p.where << ": " << p.message << "\n";
 //     return report.exitStatus();   // 0: no problem, 1: warnings only, 2: the player would stop
@@ -13,9 +13,9 @@
 // plug-in and music file it names holds is asked of the probes the caller hands in
 // (InspectOptions): a program hands in the real ones, which load a plug-in in a child process
 // (platform/modules/module_probe.h) and decode a music file whole (platform/audio/music_probe.h).
-// Lines of a plug-in whose file is named shader.so are read as the shader plug-in reads them:
-// their shader files and the images those name are read here, and the shaders compiled by the
-// compiler handed in, if any (a note says they were not, where none is).
+// The lines of a plug-in that a check handed in knows (InspectOptions::lineChecks) are read as
+// that plug-in reads them, by the check: the shader plug-in's reads each line's shader file and
+// the images it names, and compiles the shader.
 // Problems name their place as "<demo file>:<line>" where the file has one, or as the place
 // function of InspectOptions names it (a demo built from a source: "demo.toml:14:3").
 #pragma once
@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "model/demo_reader.h"
 #include "platform/audio/music_probe.h"
 #include "platform/modules/module_probe.h"
+#include "plugins/plugin_exports.h"
 #include "sound/sound.h"
 #include "diagnostics/track_report.h"
 
@@ -65,21 +67,6 @@ struct PluginLine {
     int32_t line = 0;          // the demo file's line it comes from; 0: unknown
 };
 
-// What a shader compiler made of one shader file's text, as the shader plug-in compiles it.
-struct ShaderCompile {
-    std::string unavailable;       // not empty: nothing could compile it (why; no OpenGL context, say)
-    bool compiles = false;         // compiled and linked
-    // Otherwise what the plug-in would write: "data/sky.frag: does not compile:", then each of
-    // the compiler's complaints at the author's own lines ("data/sky.frag:12:5: error: ...").
-    std::vector<std::string> messages;
-
-    static ShaderCompile Unavailable(std::string why) {
-        ShaderCompile result;
-        result.unavailable = std::move(why);
-        return result;
-    }
-};
-
 // Where a compiled line goes: a plug-in of `plugins` (0 or more), or why none.
 enum LineTarget : int32_t {
     kEndsDemo = -1,         // its command word is "exit"
@@ -104,7 +91,8 @@ struct DemoReport {
     std::vector<size_t> layerFirstTarget;
     std::vector<size_t> sceneFirstLayer;  // the n of each scene's first layer
     std::vector<PluginLine> pluginLines;  // in demo order
-    std::vector<std::string> shaderFiles; // every shader and image the shader lines made the checks read
+    // Every file the plug-in line checks read (a shader, the images it names), in the order read.
+    std::vector<std::string> checkedFiles;
     std::optional<int32_t> endMs;  // when the demo ends by itself; nullopt: never, or not compiled
     // How long it plays, as the capture bounds it (model/demo_length.h): its own end, else the end
     // of a stream that is its music and plays; nullopt: nothing bounds it, or not compiled.
@@ -126,6 +114,38 @@ struct DemoReport {
     DemoLinePlace place;
 };
 
+// One compiled script line that reaches a plug-in, as a PluginLineCheck is handed it.
+struct PluginLineText {
+    // What ExecuteDLL receives: the line after its first blank, with ",scene,layer" joined to it
+    // (empty for a line without a blank).
+    std::string_view text;
+    std::string_view written;  // the same as the author wrote it, without the ",scene,layer"
+    int32_t line = 0;          // the demo file's line it comes from; 0: unknown
+};
+
+// What a PluginLineCheck found in the lines it was handed.
+struct PluginLineFindings {
+    struct Finding {
+        Problem::Severity severity = Problem::Severity::Warning;
+        int32_t line = 0;  // the demo file's line (PluginLineText::line)
+        std::string message;
+    };
+    std::vector<Finding> problems;   // in the order found
+    std::vector<std::string> files;  // every file read for them, in the order read
+    std::vector<std::string> notes;  // what the check could not do, said once each
+};
+
+// The script lines of one plug-in read as that plug-in reads them, which only a program that
+// knows the plug-in can do: the inspector and the preview hand in the shader plug-in's
+// (shader_compile.h).
+struct PluginLineCheck {
+    // The lines of every plug-in the demo names whose file has this name ("shader.so"), as the
+    // loader finds it: the path written, or the one it retries (platform/module_loader.h).
+    std::string pluginFile;
+    // Called once, for a demo that compiled and has such lines, with all of them in demo order.
+    std::function<void(std::span<const PluginLineText> lines, PluginLineFindings& found)> check;
+};
+
 // What the inspector asks of the world outside the demo file. Both probes are needed; a preview that has
 // loaded the plug-ins already answers from its registry instead of loading them again.
 struct InspectOptions {
@@ -134,22 +154,19 @@ struct InspectOptions {
     // How problems name a line of the demo file (0: the whole file), and the reader's errors
     // with them; optional. A demo built from a source hands in its places (DemoInput::places).
     DemoLinePlace place;
-    // The shader plug-in's lines compiled, from its file's name and text; optional.
-    std::function<ShaderCompile(const std::string& file, const std::string& text)> compileShader;
+    // Plug-ins whose lines are read as they read them (PluginLineCheck); optional.
+    std::vector<PluginLineCheck> lineChecks;
     // The controller tracks the plug-ins will read (track_report.h); left out:
     // data/controllers.txt of the working directory.
     std::optional<ControllerText> controllers;
 };
 
-// The six exports a plug-in may have, in the order reports list them.
-const std::vector<std::string>& PluginExportNames();
-
 // Throws std::invalid_argument when a probe is missing.
 DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& options);
 // The checks alone, for a program that has read the demo at `demoFile` already, to play it: the
-// model as InspectDemo reads it (from the first scene AddScene("New Scene") makes, without an
-// input error) and compiled (CompileDemo), with the reader's record of where its parts stand
-// (ReadDemoFile's `lines`). The report is the one InspectDemo gives for that file.
+// model as InspectDemo reads it (ReadDemoAsPlayer, without an input error) and compiled
+// (CompileDemo), with the reader's record of where its parts stand (its `lines`). The report is
+// the one InspectDemo gives for that file.
 DemoReport InspectCompiledDemo(const std::string& demoFile, DemoModel model, DemoSourceLines lines,
                                const InspectOptions& options);
 

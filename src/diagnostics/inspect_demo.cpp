@@ -18,26 +18,27 @@ void addError(DemoReport& report, int32_t line, const DemoFileError& error) {
     report.add(Problem::Severity::Error, line, error.detail());
 }
 
-// CompileDemo's walk, one budget for the whole demo, noting which layer an error stops at;
-// each layer's lines are checked as soon as it compiles, and each scene, with whether it ends
-// the demo, as soon as its last layer has (all while they are still in the cache).
+// The model's compile walk, noting which layer an error stops at; each layer's lines are
+// checked as soon as it compiles, and each scene, with whether it ends the demo, as soon as its
+// last layer has (all while they are still in the cache).
 void compile(DemoReport& report, LineCheck& lines, SceneCheck& scenes, std::vector<bool>& sceneEnds) {
-    CompileBudget budget;
-    DemoModel& model = report.model;
-    for (int32_t i = 0; i < model.SceneCount(); ++i) {
-        for (int32_t k = 0; k < model.Scenes[i]->LayerCount(); ++k) {
-            try {
-                CompileLayer(model, i, k, budget, report.demoFile);
-                lines.through(i, k);
-            } catch (const DemoFileError& error) {
-                const DemoSourceLines::Layer* layer = report.lines.layer(i, k);
-                const int32_t line = layer ? layer->name : 0;
-                addError(report, line, error);
-                return;
-            }
-        }
-        sceneEnds.push_back(SceneEndsDemo(*model.Scenes[i]));
+    int32_t scene = 0, layer = 0;  // the layer compiled next: the one an error stops at
+    CompileHooks hooks;
+    hooks.layerCompiled = [&](int32_t i, int32_t k) {
+        lines.through(i, k);
+        scene = i, layer = k + 1;
+    };
+    hooks.sceneCompiled = [&](int32_t i) {
+        sceneEnds.push_back(SceneEndsDemo(*report.model.Scenes[static_cast<size_t>(i)]));
         scenes.through(i);
+        scene = i + 1, layer = 0;
+    };
+    try {
+        CompileDemo(report.model, report.demoFile, hooks);
+    } catch (const DemoFileError& error) {
+        const DemoSourceLines::Layer* at = report.lines.layer(scene, layer);
+        addError(report, at ? at->name : 0, error);
+        return;
     }
     report.compiled = true;
 }
@@ -73,7 +74,7 @@ void check(DemoReport& report, const InspectOptions& options) {
     CheckPlugins(report, options);  // the player loads the names read before an error too
     // A demo cut short by an input error holds half-read scenes: what they lack says nothing.
     lines.finish();
-    CheckShaders(report, options);
+    CheckPluginLines(report, options);
     if (report.read) scenes.finish();
     CheckTracks(report, options.controllers ? *options.controllers : ReadControllerText(), trackMentions);
 
@@ -90,12 +91,6 @@ void needProbes(const InspectOptions& options) {
         throw std::invalid_argument("InspectDemo: InspectOptions needs both probeMusic and probeModule");
 }
 }  // namespace
-
-const std::vector<std::string>& PluginExportNames() {
-    static const std::vector<std::string> names = {"InitDLL",      "AssignController", "setTimeDLL",
-                                                   "getBlockInfo", "ExecuteDLL",       "FreeDLL"};
-    return names;
-}
 
 bool PluginReport::hasExport(std::string_view exportName) const {
     return std::find(probe.exports.begin(), probe.exports.end(), exportName) != probe.exports.end();
@@ -133,7 +128,6 @@ DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& option
     DemoReport report;
     report.demoFile = demoFile;
     report.place = options.place;
-    report.model.AddScene("New Scene");  // as the player's demo starts
     try {
         // The reader offers each plug-in name once, in the order the player's registry gets
         // them, right after the effect that first names it.
@@ -151,7 +145,7 @@ DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& option
             }
             report.plugins.push_back({std::string(name), line, {}});
         };
-        ReadDemoFile(demoFile, report.model, hooks, &report.lines);
+        ReadDemoAsPlayer(demoFile, report.model, hooks, &report.lines);
         report.opened = report.read = true;
     } catch (const DemoFileError& error) {
         report.opened = error.line() > 0;  // an error with no line: the file did not open

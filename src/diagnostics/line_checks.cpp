@@ -146,7 +146,7 @@ void LineCheck::finish() {
     through(INT32_MAX, INT32_MAX);
     std::vector<int64_t> linesWithoutExecute(report_.plugins.size());
     std::vector<bool> hasExecute;
-    for (const PluginReport& plugin : report_.plugins) hasExecute.push_back(plugin.hasExport("ExecuteDLL"));
+    for (const PluginReport& plugin : report_.plugins) hasExecute.push_back(plugin.hasExport(PluginExportName(PluginExport::Execute)));
     for (int32_t& target : report_.targets) {
         if (target < 0) continue;
         const size_t found = static_cast<size_t>(target);

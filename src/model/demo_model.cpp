@@ -41,8 +41,13 @@ void CompileLayer(DemoModel& model, int32_t scene, int32_t layer, CompileBudget&
     effect.MarkCompiled();
 }
 
-void CompileDemo(DemoModel& model, const std::string& fileName) {
+void CompileDemo(DemoModel& model, const std::string& fileName, const CompileHooks& hooks) {
     CompileBudget budget;
-    for (int32_t i = 0; i < model.SceneCount(); ++i)
-        for (int32_t k = 0; k < model.Scenes[i]->LayerCount(); ++k) CompileLayer(model, i, k, budget, fileName);
+    for (int32_t i = 0; i < model.SceneCount(); ++i) {
+        for (int32_t k = 0; k < model.Scenes[i]->LayerCount(); ++k) {
+            CompileLayer(model, i, k, budget, fileName);
+            if (hooks.layerCompiled) hooks.layerCompiled(i, k);
+        }
+        if (hooks.sceneCompiled) hooks.sceneCompiled(i);
+    }
 }

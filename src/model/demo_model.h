@@ -1,9 +1,9 @@
 // demo_model.h: a demo as data: the five header texts and the scenes, as the demo file holds them.
 //
 //     DemoModel model;
-//     model.AddScene("New Scene");             // a scene with one layer "New Layer"
-//     ReadDemoFile("data/demo.file", model);   // model/demo_reader.h; the file's first scene
-//                                              // takes over "New Scene"
+//     ReadDemoAsPlayer("data/demo.file", model);  // model/demo_reader.h: the player's first scene
+//                                                 // "New Scene", which the file's first takes over
+//     CompileDemo(model, "data/demo.file");
 //     for (const auto& scene : model.Scenes) ...
 //
 // A demo is an ordered list of scenes; a scene has layers and time blocks (model/scene.h); a
@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,5 +48,12 @@ struct DemoModel {
 // DemoFileError("<fileName>: scene S, layer K: <what it costs>"), the effect left as it was.
 // fileName is the file as messages name it: a demo built from a source goes by the source's name.
 void CompileLayer(DemoModel& model, int32_t scene, int32_t layer, CompileBudget& budget, const std::string& fileName);
-// Every layer of every scene in order, with one budget: what preparing a demo compiles.
-void CompileDemo(DemoModel& model, const std::string& fileName);
+// What CompileDemo tells its caller as it walks the demo, while what was compiled is still in
+// the cache; each may be empty.
+struct CompileHooks {
+    std::function<void(int32_t scene, int32_t layer)> layerCompiled;  // right after the layer
+    std::function<void(int32_t scene)> sceneCompiled;                 // right after its last layer
+};
+// Every layer of every scene in order, with one budget: what preparing a demo compiles. An
+// error (CompileLayer's) stops the walk at its layer, which no hook hears of.
+void CompileDemo(DemoModel& model, const std::string& fileName, const CompileHooks& hooks = {});

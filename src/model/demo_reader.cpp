@@ -141,6 +141,13 @@ void ReadDemoFile(const std::string& fileName, DemoModel& model, const DemoReadH
     finish(true);
 }
 
+void ReadDemoAsPlayer(const std::string& fileName, DemoModel& model, const DemoReadHooks& hooks, DemoSourceLines* lines) {
+    model = DemoModel();
+    model.AddScene("New Scene");
+    if (hooks.headerRead) ReadDemoHeader(fileName, model, hooks);  // heeds headerRead and place alone
+    ReadDemoFile(fileName, model, hooks, lines);
+}
+
 const DemoSourceLines::Scene* DemoSourceLines::scene(int32_t index) const {
     return index >= 0 && static_cast<size_t>(index) < scenes.size() ? &scenes[static_cast<size_t>(index)] : nullptr;
 }

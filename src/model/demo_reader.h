@@ -1,8 +1,7 @@
 // demo_reader.h: reads a demo file into a DemoModel, and does nothing else.
 //
 //     DemoModel model;
-//     model.AddScene("New Scene");
-//     ReadDemoFile("data/demo.file", model);   // throws DemoFileError (common/demo_file_error.h)
+//     ReadDemoAsPlayer("data/demo.file", model);   // throws DemoFileError (common/demo_file_error.h)
 //
 // The reader opens no music, loads no plug-in and draws nothing. What a player does while a demo
 // loads hangs on the hooks, which the reader calls at the moments that player acts:
@@ -12,7 +11,7 @@
 //     hooks.sceneStarting = [&] { drawLoadingFrame(); };
 //     hooks.pluginNamed = [&](std::string_view name) { names.push_back(std::string(name)); };
 //     hooks.finished = [&](bool complete) { openMusicAndLoadPlugins(complete); };
-//     ReadDemoFile("data/demo.file", model, hooks);
+//     ReadDemoAsPlayer("data/demo.file", model, hooks);
 //
 // Every value's reading rules are TextFile's (common/text_file.h). A file that ends early reads
 // as if padded with empty values, so the scenes, blocks, layers and variables it still announces
@@ -94,3 +93,11 @@ void ReadDemoHeader(const std::string& fileName, DemoModel& model, const DemoRea
 // (it costs a little memory per script line; the player does without).
 void ReadDemoFile(const std::string& fileName, DemoModel& model, const DemoReadHooks& hooks = {},
                   DemoSourceLines* lines = nullptr);
+// A demo read exactly as the player reads it as it starts, into `model` made afresh: the
+// player's first scene, "New Scene" with its layer "New Layer" (which the file's first scene
+// and layer take over), then the header alone and then the whole file, the header again
+// included. headerRead comes after each reading of the header, so that what the player hangs
+// on it (the loading music) comes before anything else is read; without a headerRead the
+// header is not read alone, since nothing would hear of it.
+void ReadDemoAsPlayer(const std::string& fileName, DemoModel& model, const DemoReadHooks& hooks = {},
+                      DemoSourceLines* lines = nullptr);

@@ -2,10 +2,9 @@
 //
 //     TDemo demo(soundLibrary);           // the music player plays through this library; the
 //                                         // clock reads the wall tick unless given a DemoTick
-//     demo.AddScene("New Scene");
 //     demo.SetRenderer(dc);                // optional: without it no loading frame is drawn
-//     demo.LoadHeader("data/demo.file");  // starts the loading music
-//     demo.LoadFromFile("data/demo.file");  // throws DemoFileError on malformed input
+//     demo.Load("data/demo.file");        // the first scene, LoadHeader (which starts the loading
+//                                         // music), LoadFromFile; throws DemoFileError
 //     demo.Prepare();
 //     demo.Start();
 //     while (demo.PlayFrame()) { ... }
@@ -48,13 +47,17 @@ public:
     void AddScene(std::string_view name);  // the new scene comes with one layer "New Layer"
     void SetRenderer(DeviceContext dc);    // needs a current OpenGL context
     // What the demo tells its author while it loads and prepares (playback/load_report.h); set it
-    // before LoadHeader, since findings are said as the reading meets them.
+    // before LoadHeader (or Load), since findings are said as the reading meets them.
     void setReport(LoadReport report);
 
     // Loading. Both throw DemoFileError; LoadFromFile still closes the file, opens the demo music
     // and loads the plug-ins read so far before its error leaves it.
     void LoadHeader(const std::string& fileName);   // the header alone; starts the loading music
     void LoadFromFile(const std::string& fileName);  // the whole file, into a demo fresh from AddScene
+    // AddScene("New Scene"), LoadHeader and LoadFromFile in one, on a demo fresh from its
+    // constructor: the model's read as the player starts (ReadDemoAsPlayer) with the player's
+    // hooks, as LoadDemo (playback/load_demo.h) uses it.
+    void Load(const std::string& fileName);
     void ReadHeader(TextFile& file);
     void LoadPlugins();  // every plug-in name of every effect, offered to the registry in order
 
@@ -110,6 +113,9 @@ public:
 
 private:
     void startLoadingMusic();
+    // LoadFromFile's reading, by ReadDemoFile or ReadDemoAsPlayer (model/demo_reader.h).
+    using ModelRead = void (*)(const std::string&, DemoModel&, const DemoReadHooks&, DemoSourceLines*);
+    void readFile(const std::string& fileName, ModelRead read);
     // The dispatch of one layer: by its plan when its compiled lines are frozen, else joined and
     // looked up line by line.
     int32_t runPlanned(int32_t scene, int32_t layer, const TFX& effect, int32_t status);

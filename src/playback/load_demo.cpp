@@ -2,21 +2,14 @@
 
 #include "playback/demo.h"
 
-namespace {
-void loadFile(TDemo& demo, const char* demoFile) {
-    demo.LoadHeader(demoFile);
-    demo.LoadFromFile(demoFile);
-    demo.Prepare();
-}
-}  // namespace
-
+// The renderer comes first: it touches no part of the model, and the loading frames of the
+// reading draw through it.
 void LoadDemo(TDemo& demo, DeviceContext dc, const char* demoFile) {
-    demo.AddScene("New Scene");
     demo.SetRenderer(dc);
-    loadFile(demo, demoFile);
+    LoadDemo(demo, demoFile);
 }
 
 void LoadDemo(TDemo& demo, const char* demoFile) {
-    demo.AddScene("New Scene");
-    loadFile(demo, demoFile);
+    demo.Load(demoFile);
+    demo.Prepare();
 }

@@ -112,9 +112,8 @@ const DemoSourceLines* LoadFindings::sourceLines() {
         sourceLinesRead_ = true;
         sourceLines_ = std::make_unique<DemoSourceLines>();
         DemoModel scratch;  // read as the player read it, without hooks and so without side effects
-        scratch.AddScene("New Scene");
         try {
-            ReadDemoFile(fileName_, scratch, {}, sourceLines_.get());
+            ReadDemoAsPlayer(fileName_, scratch, {}, sourceLines_.get());
         } catch (const std::exception&) {
             // The lines read before the error stand; the player reports the error itself.
         }

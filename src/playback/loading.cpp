@@ -47,7 +47,13 @@ bool anyPluginNames(const DemoModel& model) {
 }
 }  // namespace
 
-void TDemo::LoadFromFile(const std::string& fileName) {
+void TDemo::LoadFromFile(const std::string& fileName) { readFile(fileName, ReadDemoFile); }
+
+// LoadHeader's read is LoadFromFile's with only its headerRead and place, which is how the
+// model's read as the player starts reads the header alone.
+void TDemo::Load(const std::string& fileName) { readFile(fileName, ReadDemoAsPlayer); }
+
+void TDemo::readFile(const std::string& fileName, ModelRead read) {
     fileName_ = fileName;
     pluginCallInProgress().demoFile = fileName_.c_str();
 
@@ -78,7 +84,7 @@ void TDemo::LoadFromFile(const std::string& fileName) {
             LoadPlugins();
         findings_->plugins(firstModule);
     };
-    ReadDemoFile(fileName, Model, hooks, findings_->linesToNote(fileName));
+    read(fileName, Model, hooks, findings_->linesToNote(fileName));
 }
 
 void TDemo::LoadPlugins() {

@@ -34,13 +34,13 @@ void TDemo::Prepare() {
     Prepared = true;
     // Planning the layers finds every command word that reaches no plug-in, at no cost to frames.
     findings_->beginMissedWords();
-    CompileBudget budget;  // for the whole demo
-    const std::string file = findings_->place(0);  // as the demo's messages name it
-    for (int32_t i = 0; i < SceneCount(); ++i) {
-        for (int32_t k = 0; k < Model.Scenes[i]->LayerCount(); ++k) CompileLayer(Model, i, k, budget, file);
+    CompileHooks hooks;
+    hooks.sceneCompiled = [this](int32_t i) {
         RunScene(i);  // every line once, whatever the blocks say; an exit changes nothing here
         DrawLoadingProgress(Model.Scenes[i]->Name);
-    }
+    };
+    // One budget for the whole demo; an error names the file as the demo's messages do.
+    CompileDemo(Model, findings_->place(0), hooks);
     findings_->endMissedWords();
 }
 

@@ -14,8 +14,8 @@ static_assert(std::is_same_v<Vantor2Entry, void(__attribute__((stdcall)) *)(cons
 #endif
 
 namespace {
-Vantor2Entry lookUp(void* module, const char* name) {
-    return reinterpret_cast<Vantor2Entry>(ModuleSymbol(module, name));
+Vantor2Entry lookUp(void* module, PluginExport which) {
+    return reinterpret_cast<Vantor2Entry>(ModuleSymbol(module, PluginExportName(which)));
 }
 }  // namespace
 
@@ -29,12 +29,12 @@ bool TPlugin::LoadModuleFrom(std::string_view path, std::string_view name, const
         isloaded_ = false;
         return false;
     }
-    ExecuteEntry = lookUp(Handle, "ExecuteDLL");
-    InitEntry = lookUp(Handle, "InitDLL");
-    FreeEntry = lookUp(Handle, "FreeDLL");
-    SetTimeEntry = lookUp(Handle, "setTimeDLL");
-    BlockInfoEntry = lookUp(Handle, "getBlockInfo");
-    ControllerEntry = lookUp(Handle, "AssignController");
+    ExecuteEntry = lookUp(Handle, PluginExport::Execute);
+    InitEntry = lookUp(Handle, PluginExport::Init);
+    FreeEntry = lookUp(Handle, PluginExport::Free);
+    SetTimeEntry = lookUp(Handle, PluginExport::SetTime);
+    BlockInfoEntry = lookUp(Handle, PluginExport::BlockInfo);
+    ControllerEntry = lookUp(Handle, PluginExport::AssignController);
     name_.assign(name);  // before InitDLL, so that a crash report can name the module
     Init("");
     isloaded_ = true;
@@ -43,8 +43,20 @@ bool TPlugin::LoadModuleFrom(std::string_view path, std::string_view name, const
 }
 
 void TPlugin::Free() {
-    if (FreeEntry && isloaded_) call(FreeEntry, "FreeDLL", "");
+    if (FreeEntry && isloaded_) call(FreeEntry, PluginExportName(PluginExport::Free), "");
     isloaded_ = false;
+}
+
+Vantor2Entry TPlugin::Entry(PluginExport which) const {
+    switch (which) {
+        case PluginExport::Init: return InitEntry;
+        case PluginExport::AssignController: return ControllerEntry;
+        case PluginExport::SetTime: return SetTimeEntry;
+        case PluginExport::BlockInfo: return BlockInfoEntry;
+        case PluginExport::Execute: return ExecuteEntry;
+        case PluginExport::Free: return FreeEntry;
+    }
+    return nullptr;
 }
 
 void TPlugin::growScratch(size_t size) { scratch_.resize(size + 64); }

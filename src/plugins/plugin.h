@@ -16,6 +16,7 @@
 
 #include "platform/modules/module_loader.h"
 #include "plugins/plugin_call.h"
+#include "plugins/plugin_exports.h"
 #include "vantor2_plugin.h"
 
 class TPlugin {
@@ -32,19 +33,19 @@ public:
 
     // The calls are inline: the scheduler makes thousands of them per frame.
     void Execute(std::string_view text) {  // ExecuteDLL, when loaded
-        if (ExecuteEntry && isloaded_) call(ExecuteEntry, "ExecuteDLL", text);
+        if (ExecuteEntry && isloaded_) call(ExecuteEntry, PluginExportName(PluginExport::Execute), text);
     }
     void Init(std::string_view text) {  // InitDLL
-        if (InitEntry) call(InitEntry, "InitDLL", text);
+        if (InitEntry) call(InitEntry, PluginExportName(PluginExport::Init), text);
     }
     void SendTime(std::string_view text) {  // setTimeDLL
-        if (SetTimeEntry) call(SetTimeEntry, "setTimeDLL", text);
+        if (SetTimeEntry) call(SetTimeEntry, PluginExportName(PluginExport::SetTime), text);
     }
     void SendBlockInfo(std::string_view text) {  // getBlockInfo
-        if (BlockInfoEntry) call(BlockInfoEntry, "getBlockInfo", text);
+        if (BlockInfoEntry) call(BlockInfoEntry, PluginExportName(PluginExport::BlockInfo), text);
     }
     void SendController(std::string_view text) {  // AssignController, when loaded
-        if (ControllerEntry && isloaded_) call(ControllerEntry, "AssignController", text);
+        if (ControllerEntry && isloaded_) call(ControllerEntry, PluginExportName(PluginExport::AssignController), text);
     }
 
     bool isloaded() const { return isloaded_; }
@@ -52,6 +53,8 @@ public:
     // empty once it has loaded.
     const std::string& LoadError() const { return loadError_; }
     const std::string& Name() const { return name_; }
+    // The entry bound for one of the six exports; null when the module lacks it.
+    Vantor2Entry Entry(PluginExport which) const;
 
     void* Handle = nullptr;
     Vantor2Entry ExecuteEntry = nullptr;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/signals/fatal_signal.h"
+#include "plugins/plugin_exports.h"
 
 namespace {
 // Constant-initialised, so a signal handler finds it whenever it comes.
@@ -22,7 +23,7 @@ bool DescribePluginCall(SignalText& out) {
     int32_t line = 0;
     if (const PlannedPluginCall* call = now.planned) {
         const PlannedCallSource& source = now.plannedSources[call - now.plannedCalls];
-        entry = "ExecuteDLL";
+        entry = PluginExportName(PluginExport::Execute);
         text = now.plannedTexts + call->offset;
         textSize = call->size > 0 ? call->size - 1 : 0;
         line = source.line;

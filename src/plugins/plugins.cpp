@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "plugins/plugin_exports.h"
+
 void TPlugins::Add(std::string_view fileName) {
     if (fileName.empty()) return;
     if (!Names.Add(fileName)) return;  // seen before, whatever became of its first load
@@ -85,8 +87,8 @@ void TPlugins::broadcast(const std::vector<Vantor2Entry>& entries, const std::ve
     now.plugin = nullptr;
 }
 
-void TPlugins::BroadcastTime(std::string_view text) { broadcast(timeEntries_, timeNames_, "setTimeDLL", text); }
+void TPlugins::BroadcastTime(std::string_view text) { broadcast(timeEntries_, timeNames_, PluginExportName(PluginExport::SetTime), text); }
 
 void TPlugins::BroadcastBlockInfo(std::string_view text) {
-    broadcast(blockInfoEntries_, blockInfoNames_, "getBlockInfo", text);
+    broadcast(blockInfoEntries_, blockInfoNames_, PluginExportName(PluginExport::BlockInfo), text);
 }

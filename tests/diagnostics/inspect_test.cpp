@@ -23,7 +23,7 @@ InspectOptions realProbes() {
     InspectOptions probes;
     probes.probeMusic = [](const std::string& file) { return ProbeMusicFile(file.c_str()); };
     probes.probeModule = [](std::string_view name) { return ProbeModule(name, PluginExportNames()); };
-    probes.compileShader = std::ref(compiler);
+    probes.lineChecks = {ShaderLineCheck(std::ref(compiler))};
     return probes;
 }
 
@@ -264,8 +264,7 @@ struct ReadDemo {
 };
 ReadDemo readAndCompile(const std::string& path) {
     ReadDemo read;
-    read.model.AddScene("New Scene");
-    ReadDemoFile(path, read.model, {}, &read.lines);
+    ReadDemoAsPlayer(path, read.model, {}, &read.lines);
     CompileDemo(read.model, path);
     return read;
 }
@@ -297,7 +296,7 @@ void expectSameReport(const DemoReport& a, const DemoReport& b) {
         EXPECT_EQ(a.pluginLines[i].plugin, b.pluginLines[i].plugin) << i;
         EXPECT_EQ(a.pluginLines[i].line, b.pluginLines[i].line) << i;
     }
-    EXPECT_EQ(a.shaderFiles, b.shaderFiles);
+    EXPECT_EQ(a.checkedFiles, b.checkedFiles);
     EXPECT_EQ(a.endMs, b.endMs);
     ASSERT_EQ(a.length.has_value(), b.length.has_value());
     if (a.length) {
@@ -429,6 +428,75 @@ TEST(Inspect, TheLengthIsTheDemosOwnEndElseTheEndOfAStreamThatPlays) {
 }  // namespace
 
 namespace {
+// A check handed in gets the lines of the plug-ins that load from its file, as ExecuteDLL
+// receives them and in demo order, in one call; what it finds joins the report at those lines.
+// A check whose plug-in has no line is not called, nor is any for a demo that does not compile.
+TEST(Inspect, APluginLineCheckGetsItsPluginsLinesAsExecuteDLLDoesAndItsFindingsJoinTheReport) {
+    TempWorkDir dir;
+    DemoText demo;
+    demo.scenes = {
+        {.name = "A", .blocks = {{0, 1000}},
+         .layers = {{.script = {"fx.so draw 1 2", "other.so 5"}, .plugins = {"fx.so", "other.so"}}}},
+        {.name = "B", .blocks = {{1000, 2000}},
+         .layers = {{.script = {"plugins\\fx.so x[0] 3"}, .plugins = {"plugins\\fx.so"}, .variables = {{"x", {"blend"}}}}}},
+        {.name = "End", .blocks = {{2000, 2100}}, .layers = {{.script = {"exit "}}}},
+    };
+    const std::string text = demo.text();
+    writeFile("data/demo.file", text);
+    const int first = lineOf(text, "fx.so draw 1 2"), second = lineOf(text, "plugins\\fx.so x[0] 3");
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+
+    struct Seen {
+        std::string text, written;
+        int32_t line;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<std::vector<Seen>> calls;
+    auto recording = [&calls](std::string file, PluginLineFindings findings) {
+        return PluginLineCheck{std::move(file), [&calls, findings](std::span<const PluginLineText> lines, PluginLineFindings& found) {
+                                   calls.emplace_back();
+                                   for (const PluginLineText& l : lines)
+                                       calls.back().push_back({std::string(l.text), std::string(l.written), l.line});
+                                   found = findings;
+                               }};
+    };
+    InspectOptions probes;
+    probes.probeMusic = [](const std::string&) { return MusicFileProbe{}; };
+    probes.probeModule = [](std::string_view name) {
+        ModuleProbe probe;  // every plug-in loads, with every export
+        probe.path = std::string(name);
+        probe.found = true;
+        probe.outcome = ModuleProbe::Outcome::Loaded;
+        probe.exports = PluginExportNames();
+        return probe;
+    };
+    probes.lineChecks = {recording("none.so", {}),
+                         recording("fx.so", {.problems = {{Severity::Warning, second, "the check's own words"}},
+                                             .files = {"data/read.frag"},
+                                             .notes = {"said once"}})};
+    const DemoReport report = InspectDemo("data/demo.file", probes);
+    ASSERT_TRUE(report.compiled);
+    ASSERT_EQ(calls.size(), 1u) << "one call, for the one check whose plug-in has lines";
+    EXPECT_EQ(calls[0], (std::vector<Seen>{{"draw 1 2,0,0", "draw 1 2", first}, {"blend 3,1,0", "blend 3", second}}));
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(report.problems[0].where, at(second));
+    EXPECT_EQ(report.problems[0].message, "the check's own words");
+    EXPECT_EQ(report.checkedFiles, std::vector<std::string>{"data/read.frag"});
+    EXPECT_EQ(report.notes, std::vector<std::string>{"said once"});
+
+    // The last scene's line outgrows the compile budget: the demo does not compile.
+    calls.clear();
+    DemoText::Layer doubling{.script = {"other.so v0[0]"}, .plugins = {"other.so"}};
+    for (int i = 0; i < 40; ++i)
+        doubling.variables.push_back({"v" + std::to_string(i), {"v" + std::to_string(i + 1) + "[0]v" + std::to_string(i + 1) + "[0]"}});
+    demo.scenes.back().layers.push_back(doubling);
+    demo.write();
+    const DemoReport uncompiled = InspectDemo("data/demo.file", probes);
+    EXPECT_FALSE(uncompiled.compiled);
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST(Inspect, ShaderMistakesAreEachReportedAtTheLineThatNamesThemWithTheCompilersOwnLine) {
     TempWorkDir dir;
     const ShaderMistakes demo = WriteShaderMistakes();
@@ -442,7 +510,7 @@ TEST(Inspect, ShaderMistakesAreEachReportedAtTheLineThatNamesThemWithTheCompiler
             << demo.expected[i].messageHas << seen;
     }
     EXPECT_TRUE(report.notes.empty()) << report.notes[0];
-    EXPECT_EQ(report.shaderFiles, (std::vector<std::string>{"data/broken.frag", "data/missing.frag", "data/textured.frag",
+    EXPECT_EQ(report.checkedFiles, (std::vector<std::string>{"data/broken.frag", "data/missing.frag", "data/textured.frag",
                                                             "data/noise.png"}));
 }
 
@@ -451,10 +519,10 @@ TEST(Inspect, WithoutAShaderCompilerItSaysSoOnceAndChecksTheRest) {
     const ShaderMistakes demo = WriteShaderMistakes();
     InspectOptions probes = realProbes();
     int asked = 0;
-    probes.compileShader = [&asked](const std::string&, const std::string&) {
+    probes.lineChecks = {ShaderLineCheck([&asked](const std::string&, const std::string&) {
         ++asked;
         return ShaderCompile::Unavailable("no OpenGL context (none here)");
-    };
+    })};
     const DemoReport report = InspectDemo("data/demo.file", probes);
     EXPECT_EQ(asked, 1) << "asked again after it said it cannot";
     ASSERT_EQ(report.notes.size(), 1u);

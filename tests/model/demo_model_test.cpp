@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/demo_file_error.h"
 #include "model/demo_writer.h"
 
 namespace {
@@ -92,6 +93,54 @@ TEST(DemoModel, ACopyHoldsEveryPartCompiledAsItWasAndOwnsItAll) {
     EXPECT_EQ(copied.CompiledStack.Items()[0], "cube 2.5");
     EXPECT_EQ(copied.Plugins.IndexOf("cube"), 0);
     EXPECT_TRUE(copy.Scenes[0]->Layers[0]->Effect.Compiled());
+}
+
+// The compile walk tells of each layer as it compiles and of each scene after its last layer, a
+// scene without layers too; an error stops it at its layer, of which no hook hears.
+TEST(CompileDemo, TellsOfEachLayerAndSceneInOrderAndStopsAtAnError) {
+    DemoModel model;
+    model.AddScene("Two layers");
+    model.Scenes[0]->AddLayer("Second");
+    model.AddScene("No layers");
+    model.Scenes[1]->Layers.clear();
+    model.AddScene("One layer");
+    for (const auto& scene : model.Scenes)
+        for (const auto& layer : scene->Layers) layer->Effect.MainStack.Add("fx speed[0]");
+    model.Scenes[0]->Layers[1]->Effect.Variables.Append({.Name = "speed", .Values = {"2"}});
+
+    std::vector<std::string> heard;
+    CompileHooks hooks;
+    hooks.layerCompiled = [&](int32_t scene, int32_t layer) {
+        const TFX& fx = model.Scenes[static_cast<size_t>(scene)]->Layers[static_cast<size_t>(layer)]->Effect;
+        heard.push_back("layer " + std::to_string(scene) + "," + std::to_string(layer) + " " +
+                        std::string(fx.CompiledStack.Items()[0]));
+    };
+    hooks.sceneCompiled = [&](int32_t scene) { heard.push_back("scene " + std::to_string(scene)); };
+    CompileDemo(model, "data/demo.file", hooks);
+    EXPECT_EQ(heard, (std::vector<std::string>{"layer 0,0 fx speed[0]", "layer 0,1 fx 2", "scene 0", "scene 1",
+                                               "layer 2,0 fx speed[0]", "scene 2"}));
+
+    // Each value names the next variable twice: the second scene's line outgrows any budget.
+    DemoModel costly;
+    costly.AddScene("Fits");
+    costly.AddScene("Too dear");
+    costly.Scenes[1]->AddLayer("Never reached");
+    TFX& doubling = costly.Scenes[1]->Layers[0]->Effect;
+    for (int i = 0; i < 40; ++i)
+        doubling.Variables.Append({.Name = "v" + std::to_string(i),
+                                   .Values = {"v" + std::to_string(i + 1) + "[0]v" + std::to_string(i + 1) + "[0]"}});
+    doubling.MainStack.Add("draw v0[0]");
+    heard.clear();
+    hooks.layerCompiled = [&](int32_t scene, int32_t layer) {
+        heard.push_back("layer " + std::to_string(scene) + "," + std::to_string(layer));
+    };
+    try {
+        CompileDemo(costly, "data/demo.file", hooks);
+        ADD_FAILURE() << "the second scene compiled";
+    } catch (const DemoFileError& error) {
+        EXPECT_NE(std::string(error.what()).find("scene 1, layer 0"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"layer 0,0", "scene 0"}));
 }
 
 TEST(SceneBlocks, TheFirstBlockHoldingTheTimeIsFound) {

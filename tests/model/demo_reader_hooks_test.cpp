@@ -78,6 +78,38 @@ TEST(DemoReaderHooks, TheHeaderAloneHearsOnlyTheHeader) {
     EXPECT_EQ(model.SceneCount(), 0);
 }
 
+// As the player reads its demo as it starts: whatever the model held goes, the first scene
+// "New Scene" is made for the file's first to take over, and the header is heard alone before
+// the whole file is read.
+TEST(DemoReaderAsPlayer, StartsFromTheFirstSceneAndHearsTheHeaderAloneFirst) {
+    TempWorkDir dir;
+    writeFile("data/demo.file", twoScenes());
+    DemoModel model;
+    model.AddScene("Left over");
+    model.AddScene("From before");
+    Heard heard;
+    ReadDemoAsPlayer("data/demo.file", model, heard.hooks());
+    EXPECT_EQ(heard.events, (std::vector<std::string>{"header", "header", "scene", "plugin a", "plugin b", "scene",
+                                                      "plugin c", "finished"}));
+    ASSERT_EQ(model.SceneCount(), 2);
+    EXPECT_EQ(model.Scenes[0]->Name, "One");
+    EXPECT_EQ(model.Scenes[0]->Layers[0]->Name, "L1");
+
+    // A file of no scenes leaves the first scene as it was made.
+    writeFile("data/demo.file", join({"T", "", "", "", "", "0"}));
+    ReadDemoAsPlayer("data/demo.file", model);
+    ASSERT_EQ(model.SceneCount(), 1);
+    EXPECT_EQ(model.Scenes[0]->Name, "New Scene");
+    ASSERT_EQ(model.Scenes[0]->LayerCount(), 1);
+    EXPECT_EQ(model.Scenes[0]->Layers[0]->Name, "New Layer");
+    EXPECT_EQ(model.HeaderText1, "T");
+
+    // A file that does not open: nothing is heard, not even the header.
+    heard.events.clear();
+    EXPECT_THROW(ReadDemoAsPlayer("data/missing.file", model, heard.hooks()), DemoFileError);
+    EXPECT_EQ(heard.events, std::vector<std::string>{});
+}
+
 TEST(DemoReaderLines, SayWhereEachPartStands) {
     TempWorkDir dir;
     DemoModel model;

@@ -14,6 +14,10 @@
 
 #include <string>
 
+// The plug-in's file, which demos name it by; the inspector reads the lines of a plug-in of
+// this name as shader lines.
+constexpr const char* kShaderPluginFile = "shader.so";
+
 constexpr int kMaxParams = 8;
 
 struct ShaderLine {

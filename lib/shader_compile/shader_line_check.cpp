@@ -1,0 +1,86 @@
+// The shader plug-in's lines, read as it reads them: each line, its shader file, the images the
+// file names, and the shader compiled where a compiler is handed in.
+#include <set>
+#include <string>
+#include <utility>
+
+#include "lib/shader_compile/shader_compile.h"
+
+#include "examples/plugins/shader/channel_image.h"
+#include "examples/plugins/shader/shader_file.h"
+#include "examples/plugins/shader/shader_line.h"
+#include "examples/plugins/shader/shader_source.h"
+
+namespace {
+class ShaderCheck {
+public:
+    ShaderCheck(const ShaderCompiler& compiler, PluginLineFindings& found) : compiler_(compiler), found_(found) {}
+
+    void line(const PluginLineText& sent) {
+        ShaderLine parsed;
+        const std::string text(sent.text);
+        if (!ParseShaderLine(text.c_str(), parsed)) {
+            // Shown as the author wrote it, without the ",scene,layer" the player joins to it.
+            warn(sent.line, "the shader plug-in draws nothing for '" + std::string(sent.written) +
+                                "': it reads a file name, then numbers or 'blend' separated by commas or blanks");
+            return;
+        }
+        // Each file once, its problems at the first line that names it.
+        if (!checked_.insert(parsed.file).second) return;
+        file(parsed.file, sent.line);
+    }
+
+private:
+    void warn(int32_t line, std::string message) { found_.problems.push_back({Problem::Severity::Warning, line, std::move(message)}); }
+
+    void file(const std::string& path, int32_t line) {
+        found_.files.push_back(path);
+        std::string text, why;
+        if (!ReadShaderFile(path, text, why)) {
+            warn(line, path + ": " + why + "; the line draws nothing");
+            return;
+        }
+        ChannelImage channels[kChannels];
+        ReadChannelComments(text, channels);
+        for (int i = 0; i < kChannels; ++i) {
+            if (channels[i].path.empty()) continue;
+            found_.files.push_back(channels[i].path);
+            if (DecodeChannelImage(channels[i].path, 0, &why).rgba) continue;
+            warn(line, path + ":" + std::to_string(channels[i].line) + ": iChannel" + std::to_string(i) + ": cannot load " +
+                           channels[i].path + ": " + why + "; the channel is black");
+        }
+        compile(path, text, line);
+    }
+
+    void compile(const std::string& path, const std::string& text, int32_t line) {
+        if (!unavailable_.empty()) return;
+        const ShaderCompile result = compiler_ ? compiler_(path, text) : ShaderCompile::Unavailable("no shader compiler at hand");
+        if (!result.unavailable.empty()) {
+            unavailable_ = result.unavailable;
+            found_.notes.push_back("shaders are not compiled: " + unavailable_ + "; their files and images are checked");
+            return;
+        }
+        if (result.compiles) return;
+        const std::vector<std::string>& m = result.messages;
+        // "file: does not compile:" heads the log's lines; each is a problem of its own.
+        const bool headed = m.size() >= 2 && !m[0].empty() && m[0].back() == ':';
+        if (m.empty()) warn(line, path + ": does not compile (the compiler gives no reason)");
+        for (size_t i = headed ? 1 : 0; i < m.size(); ++i) warn(line, headed ? m[0] + " " + m[i] : m[i]);
+    }
+
+    const ShaderCompiler& compiler_;
+    PluginLineFindings& found_;
+    std::set<std::string> checked_;
+    std::string unavailable_;
+};
+}  // namespace
+
+PluginLineCheck ShaderLineCheck(ShaderCompiler compiler) {
+    PluginLineCheck check;
+    check.pluginFile = kShaderPluginFile;
+    check.check = [compiler = std::move(compiler)](std::span<const PluginLineText> lines, PluginLineFindings& found) {
+        ShaderCheck shaders(compiler, found);
+        for (const PluginLineText& line : lines) shaders.line(line);
+    };
+    return check;
+}
