@@ -141,4 +141,7 @@ private:
     // the plans are a member, since every layer of every frame reads them.
     std::unique_ptr<LoadFindings> findings_;
     ScenePlans plans_;
+    // The crash report's record (plugins/plugin_call.h), reached through a pointer kept here: the
+    // scheduler stores into it a dozen times a scene, and the accessor is a call of its own.
+    PluginCallState* callInProgress_ = &pluginCallInProgress();
 };

@@ -57,7 +57,7 @@ bool TDemo::PlayFrame() {
     FrameText time;
     int32_t timeOfText = 0;
     for (int32_t i = 0; i < SceneCount(); ++i) {
-        pluginCallInProgress().scene = i;  // for a crash report, from the broadcasts on
+        callInProgress_->scene = i;  // for a crash report, from the broadcasts on
         UpdateTime();  // read again for every scene
         if (i == 0 || CurrentTime != timeOfText) {
             time = FrameText().number(CurrentTime);
@@ -76,7 +76,7 @@ bool TDemo::PlayFrame() {
         // The last scene that ran in this frame decides.
         result = RunScene(i) == 1;
     }
-    pluginCallInProgress().scene = -1;
+    callInProgress_->scene = -1;
     return result;
 }
 
@@ -84,7 +84,7 @@ int32_t TDemo::RunScene(int32_t index) {
     int32_t status = 1;
     // One matrix bracket per scene: its layers see each other's changes, the next scene does not.
     if (Renderer) Renderer->PushMatrix();
-    pluginCallInProgress().scene = index;
+    callInProgress_->scene = index;
     if (index >= 0 && index < SceneCount()) {
         const TDemoScene& scene = *Model.Scenes[index];
         for (int32_t k = 0; k < scene.LayerCount(); ++k) {
@@ -96,13 +96,13 @@ int32_t TDemo::RunScene(int32_t index) {
         }
     }
     if (Renderer) Renderer->PopMatrix();
-    pluginCallInProgress().scene = pluginCallInProgress().layer = -1;
+    callInProgress_->scene = callInProgress_->layer = -1;
     return status;
 }
 
 int32_t TDemo::runJoined(int32_t scene, int32_t layer, const TFX& effect, int32_t status) {
     std::string& line = plans_.joinedLine();
-    pluginCallInProgress().layer = layer;
+    callInProgress_->layer = layer;
     for (int32_t n = 0; n < effect.CompiledStack.Count(); ++n) {
         line = effect.CompiledStack.Items()[static_cast<size_t>(n)];
         line += ',';
@@ -119,7 +119,7 @@ int32_t TDemo::runPlanned(int32_t scene, int32_t layer, const TFX& effect, int32
     const char* texts = plan.texts.data();
     char* text = plans_.callText();
     // A crash report finds the call in progress through the plan: one store per call.
-    PluginCallState& now = pluginCallInProgress();
+    PluginCallState& now = *callInProgress_;
     now.layer = layer;
     now.plannedCalls = plan.calls.data();
     now.plannedSources = plan.sources.data();

@@ -74,7 +74,7 @@ void TPlugins::broadcast(const std::vector<Vantor2Entry>& entries, const std::ve
     char* copy = text_.data();  // held here: the calls cannot move it, but the compiler cannot tell
     const char* from = text.empty() ? "" : text.data();  // (memcpy must not be given a null address)
     const size_t size = text.size();
-    PluginCallState& now = pluginCallInProgress();
+    PluginCallState& now = *callInProgress_;
     now.entry = entryName;
     now.text = from;
     now.textSize = size;

@@ -79,6 +79,7 @@ private:
     std::vector<const char*> timeNames_;
     std::vector<const char*> blockInfoNames_;
     std::vector<char> text_;  // each call's fresh, writable copy of the broadcast text
+    PluginCallState* callInProgress_ = &pluginCallInProgress();  // kept: a call of its own to reach
 
     struct Hash {
         using is_transparent = void;
