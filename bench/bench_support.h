@@ -48,6 +48,7 @@ public:
     bool streamSetSyncCallback(SoundStream, SoundSyncCallback, void*) override { return false; }
     int streamPlay(int, SoundStream) override { return -1; }
     bool streamSetTime(SoundStream, int) override { return false; }
+    double streamLength(SoundStream) override { return 0; }
     bool setPaused(int, bool) override { return false; }
     SoundSong songLoad(const char*) override { return 0; }
     bool songPlay(SoundSong) override { return false; }

@@ -13,6 +13,15 @@
 //   session, against a fresh TDemo that reads, compiles and prepares the same file (the engine
 //   alone: LoadFromFile and Prepare), in thread CPU time; and what the frame loop's check of the
 //   folder watch costs while nothing changes.
+// - Source change: a generated demo source (1 MB as a demo file) saved with a changed loading
+//   text and one more line, whose command word reaches no plug-in, while the session watches it
+//   as the preview does (150 ms of quiet), frames following each other as fast as they are
+//   drawn (the demo's frame and the session's work around it; no window). In wall time, from the
+//   save to the end of the first frame that plays the changed demo, against the least that could
+//   take: the watch's own notice of a file saved in another folder, the engine building,
+//   reading, compiling and preparing the source (OpenDemoInput, LoadFromFile, Prepare) and one
+//   frame; and to the first frame whose problems (what the overlay lists) are the changed
+//   demo's, against the watch's notice, the build and the inspector's report of the built file.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -25,6 +34,11 @@
 
 #include "bench/bench_support.h"
 #include "bench/demo_generator.h"
+#include "demo_source/demo_input.h"
+#include "demo_source/demo_source.h"
+#include "diagnostics/demo_report.h"
+#include "model/demo_reader.h"
+#include "programs/preview/folder_watch.h"
 #include "platform/audio/sdl_sound_library.h"
 #include "platform/window/gl_window.h"
 #include "platform/modules/module_loader.h"
@@ -254,9 +268,144 @@ void BM_PreviewDemoReload(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewDemoReload)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
+// A source built from the generated demo file, with the loading text `loading` and, when
+// `extraLine`, a line of the first layer that reaches no plug-in.
+std::string generatedSource(const std::string& demoFile, const std::string& loading, bool extraLine) {
+    DemoModel model;
+    DemoSourceLines lines;
+    ReadDemoAsPlayer(demoFile, model, {}, &lines);
+    model.LoadingText = loading;
+    if (extraLine) model.Scenes[0]->Layers[0]->Effect.MainStack.Add("nobody.so 1,2,3");
+    return WriteDemoSource(model, &lines);
+}
+
+bool namesNobody(const std::vector<Problem>& problems) {
+    for (const Problem& p : problems)
+        if (p.message.find("nobody.so") != std::string::npos) return true;
+    return false;
+}
+
+void BM_PreviewSourceChange(benchmark::State& state) {
+    constexpr int kSettleMs = 150;  // the preview's
+    const std::vector<std::string> plugins = InstallNoopPlugins(8);
+    std::filesystem::create_directories("source");
+    std::filesystem::create_directories("watched");
+    const GeneratedDemo generated = GenerateDemoFile("source/generated.file", int64_t{1} << 20, plugins);
+    const std::string versions[2] = {generatedSource(generated.path, "version A", false),
+                                     generatedSource(generated.path, "version B", true)};
+    const std::string sourcePath = "source/demo.toml";
+    WriteWholeFile(sourcePath, versions[0]);
+
+    NullSoundLibrary sound;
+    PrivateModules modules;
+    PreviewClock clock;
+    // As the preview starts: the source built once, the demo loaded by the engine.
+    const DemoInput input = OpenDemoInput(sourcePath);
+    auto playing = std::make_unique<TDemo>(sound, clock.tick());
+    playing->AddScene("New Scene");
+    playing->LoadFromFile(input.path());
+    playing->Prepare();
+    playing->Start();
+    PreviewSession session(*playing, clock, modules, sourcePath);
+    session.Watch(kSettleMs);
+
+    auto frame = [&] {
+        const auto start = Clock::now();
+        session.BeforeFrame();
+        playing->PlayFrame();
+        return nanosecondsSince(start);
+    };
+    // Frames until the findings are the current version's; the overlay asks for them every frame.
+    int version = 0;
+    auto findingsAreCurrent = [&] {
+        const std::vector<Problem>& problems = session.Problems();
+        return !session.Inspecting() && session.InspectionsStarted() > 0 && session.DemoError().empty() &&
+               namesNobody(problems) == (version == 1);
+    };
+
+    InspectOptions options;  // the probes as the session's: every plug-in loaded, no music
+    options.probeModule = [](std::string_view name) {
+        ModuleProbe probe;
+        probe.path = std::string(name);
+        probe.found = true;
+        probe.outcome = ModuleProbe::Outcome::Loaded;
+        probe.exports = PluginExportNames();
+        return probe;
+    };
+    options.probeMusic = [](const std::string& file) { return ProbeMusicFile(file.c_str()); };
+
+    constexpr int kBaselineFrames = 10;
+    double toFrame = 0, toProblems = 0, watchTime = 0, engineTime = 0, inspectTime = 0, frameTime = 0;
+    bool baselineFirst = true;
+    auto baseline = [&] {
+        FolderWatch watch({"watched"}, kSettleMs);
+        const auto saved = Clock::now();
+        WriteWholeFile("watched/demo.toml", versions[1 - version]);
+        while (watch.TakeChanges().empty()) {
+        }
+        watchTime += nanosecondsSince(saved);
+
+        const auto built = Clock::now();
+        {
+            const DemoInput source = OpenDemoInput(sourcePath);
+            auto demo = std::make_unique<TDemo>(sound, clock.tick());
+            demo->AddScene("New Scene");
+            demo->LoadFromFile(source.path());
+            demo->Prepare();
+            engineTime += nanosecondsSince(built);
+        }
+        const auto inspected = Clock::now();
+        {
+            const DemoInput source = OpenDemoInput(sourcePath);
+            InspectOptions placed = options;
+            placed.place = source.places();
+            const DemoReport report = InspectDemo(source.path(), placed);
+            inspectTime += nanosecondsSince(inspected);
+        }
+        for (int i = 0; i < kBaselineFrames; ++i) frameTime += frame();
+    };
+
+    for (auto _ : state) {
+        while (!findingsAreCurrent()) frame();
+        if (baselineFirst) baseline();
+
+        version = 1 - version;
+        const std::string marker = version == 1 ? "version B" : "version A";
+        const auto saved = Clock::now();
+        WriteWholeFile(sourcePath, versions[version]);
+        double untilFrame = -1;
+        for (;;) {
+            frame();
+            if (untilFrame < 0 && playing->model().LoadingText == marker) untilFrame = nanosecondsSince(saved);
+            if (untilFrame >= 0 && findingsAreCurrent()) break;
+        }
+        const double untilProblems = nanosecondsSince(saved);
+        toFrame += untilFrame;
+        toProblems += untilProblems;
+        state.SetIterationTime(untilFrame * 1e-9);
+
+        if (!baselineFirst) baseline();
+        baselineFirst = !baselineFirst;
+    }
+
+    const double n = static_cast<double>(state.iterations());
+    const double oneFrame = frameTime / (n * kBaselineFrames);
+    state.counters["source_mb"] = static_cast<double>(versions[0].size()) / (1 << 20);
+    state.counters["frame_ms"] = toFrame / n * 1e-6;
+    state.counters["problems_ms"] = toProblems / n * 1e-6;
+    state.counters["watch_ms"] = watchTime / n * 1e-6;
+    state.counters["engine_ms"] = engineTime / n * 1e-6;
+    state.counters["inspect_ms"] = inspectTime / n * 1e-6;
+    state.counters["one_frame_ms"] = oneFrame * 1e-6;
+    state.counters["frame_ratio"] = toFrame / (watchTime + engineTime + oneFrame * n);
+    state.counters["problems_ratio"] = toProblems / (watchTime + inspectTime);
+}
+BENCHMARK(BM_PreviewSourceChange)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+
 const char* const kSeek = "BM_PreviewSeek/iterations:4";
 const char* const kReload = "BM_PreviewDemoReload/iterations:6/manual_time";
 const char* const kOverlay = "BM_PreviewOverlay/iterations:4";
+const char* const kChange = "BM_PreviewSourceChange/iterations:6/manual_time";
 const bool figures = AddFigures({
     {kSeek, "frame_ms", "preview: one frame of the example demo, ms"},
     {kSeek, "seek_us", "preview: seek with the music, us"},
@@ -272,5 +421,13 @@ const bool figures = AddFigures({
     {kReload, "ratio", "preview: demo reload / baseline", Goal::AtMost, 1.2},
     {kReload, "frames_at_60", "preview: demo reload in frames at 60 fps"},
     {kReload, "watch_check_ns", "preview: a frame's look at the watch, nothing changed, ns"},
+    {kChange, "source_mb", "preview: generated demo source, MB"},
+    {kChange, "watch_ms", "preview: the watch's notice of a saved file, ms"},
+    {kChange, "engine_ms", "preview: baseline (build, read, compile, prepare the source), ms"},
+    {kChange, "inspect_ms", "preview: baseline (build the source, the inspector's report), ms"},
+    {kChange, "frame_ms", "preview: saved source to the first frame that plays it, ms"},
+    {kChange, "frame_ratio", "preview: that / (notice + engine + a frame)", Goal::AtMost, 1.2},
+    {kChange, "problems_ms", "preview: saved source to the first frame with its problems, ms"},
+    {kChange, "problems_ratio", "preview: that / (notice + inspector)", Goal::AtMost, 1.3},
 });
 }  // namespace

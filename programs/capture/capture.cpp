@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -17,7 +16,6 @@
 #include "programs/capture/capture_timing.h"
 #include "programs/capture/frame_queue.h"
 #include "lib/headless_gl/headless_gl.h"
-#include "platform/audio/music_probe.h"
 #include "platform/audio/pull_output.h"
 #include "platform/audio/sdl_sound_library.h"
 #include "playback/demo.h"
@@ -34,22 +32,16 @@ constexpr size_t kQueuedFrames = 4;
 
 void say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kCaptureProgram, text.c_str()); }
 
-int16_t toSample(float value) {
-    // lround rounds halves away from zero whatever rounding mode a plug-in has set.
-    const float clamped = std::clamp(value, -1.0f, 1.0f);
-    return static_cast<int16_t>(std::lround(clamped * 32767.0f));
-}
-
 // How many frames to play: up to --to, the frame on which the demo ends itself, or the end of a
 // stream that is its music. Nullopt, with a message said, when nothing bounds the demo.
 std::optional<int64_t> frameLimit(const CaptureOptions& options, TDemo& demo) {
     std::optional<int64_t> limit;
     if (options.to) limit = FirstFrameAt(*options.to, options.fps);
     // The music counts only as the player opened it, and only when nothing else bounds the
-    // capture: probing decodes the whole file.
-    auto music = [&](const std::string& file) {
+    // capture; its length is the open stream's.
+    auto music = [&](const std::string&) {
         if (limit || demo.music().MusicKind() != TSound::kStream || demo.music().StreamHandle() == 0) return MusicLength{};
-        return MusicLength{MusicLength::Kind::Stream, ProbeMusicFile(file.c_str()).seconds};
+        return MusicLength{MusicLength::Kind::Stream, demo.music().StreamLength()};
     };
     const std::optional<DemoPlayLength> length = DemoLength(demo.model(), music);
     if (length && !length->musicEnds) {
@@ -161,8 +153,7 @@ int RunCapture(const CaptureOptions& options) {
             frame.number = n;
             frame.bgra.resize(frameBytes);
             gl.readFrame(frame.bgra.data());
-            frame.audio.resize(mix.size());
-            std::transform(mix.begin(), mix.end(), frame.audio.begin(), toSample);
+            frame.audio = mix;
             if (!writer->push(std::move(frame))) return false;
             progress->update(n - first + 1);
         }

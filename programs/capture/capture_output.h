@@ -22,7 +22,7 @@ struct CapturedFrame {
     // width * height * 4 bytes, B G R A (alpha means nothing), rows from the bottom: what OpenGL
     // reads back fastest, leaving any conversion to the threads that write.
     std::vector<uint8_t> bgra;
-    std::vector<int16_t> audio;    // the frame's samples, stereo interleaved
+    std::vector<float> audio;      // the frame's samples as mixed, stereo interleaved, in [-1, 1]
 };
 
 class CaptureOutput {

@@ -1,6 +1,7 @@
 // The video output, through FFmpeg's libraries: H.264 (libx264, CRF 18) with AAC for .mp4 and
 // .mkv, VP9 (libvpx) with Opus for .webm; pictures in 4:2:0 at the frame rate, the sound at
-// 44.1 kHz (48 kHz for Opus, which takes no other rate).
+// 44.1 kHz (48 kHz for Opus, which takes no other rate). Both audio encoders take float, so the
+// mix reaches them as it was mixed, never by way of 16-bit samples.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -191,7 +192,7 @@ private:
         AVCodecContext* c = audio_.codec;
         const bool opus = std::string(name) == "libopus";
         c->sample_rate = opus ? 48000 : kCaptureSampleRate;
-        c->sample_fmt = opus ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLTP;
+        c->sample_fmt = opus ? AV_SAMPLE_FMT_FLT : AV_SAMPLE_FMT_FLTP;
         c->bit_rate = opus ? 128000 : 192000;
         av_channel_layout_default(&c->ch_layout, 2);
         c->time_base = AVRational{1, c->sample_rate};
@@ -204,7 +205,7 @@ private:
 
         AVChannelLayout stereo;
         av_channel_layout_default(&stereo, 2);
-        if (swr_alloc_set_opts2(&resample_, &c->ch_layout, c->sample_fmt, c->sample_rate, &stereo, AV_SAMPLE_FMT_S16,
+        if (swr_alloc_set_opts2(&resample_, &c->ch_layout, c->sample_fmt, c->sample_rate, &stereo, AV_SAMPLE_FMT_FLT,
                                 kCaptureSampleRate, 0, nullptr) < 0 ||
             swr_init(resample_) < 0)
             throw std::runtime_error("cannot convert the sound for the audio encoder");

@@ -1,5 +1,7 @@
 #include "programs/capture/wav_file.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -11,6 +13,12 @@ void put16(uint8_t* at, uint32_t v) {
     at[0] = static_cast<uint8_t>(v);
     at[1] = static_cast<uint8_t>(v >> 8);
 }
+int16_t toSample(float value) {
+    // lround rounds halves away from zero whatever rounding mode a plug-in has set.
+    const float clamped = std::clamp(value, -1.0f, 1.0f);
+    return static_cast<int16_t>(std::lround(clamped * 32767.0f));
+}
+
 void put32(uint8_t* at, uint32_t v) {
     put16(at, v & 0xFFFF);
     put16(at + 2, v >> 16);
@@ -39,10 +47,10 @@ WavWriter::WavWriter(const std::string& path, int rate, int channels) : file_(pa
     rate_ = rate;
 }
 
-void WavWriter::write(const int16_t* samples, int64_t frames) {
+void WavWriter::write(const float* samples, int64_t frames) {
     const size_t bytes = static_cast<size_t>(frames * channels_) * 2;
     std::vector<uint8_t> little(bytes);
-    for (size_t i = 0; i < bytes / 2; ++i) put16(&little[2 * i], static_cast<uint16_t>(samples[i]));
+    for (size_t i = 0; i < bytes / 2; ++i) put16(&little[2 * i], static_cast<uint16_t>(toSample(samples[i])));
     file_.write(little.data(), bytes);
     dataBytes_ += static_cast<int64_t>(bytes);
     if (dataBytes_ > 0xFFFFFFFFll - 36) throw std::runtime_error("cannot write " + file_.path() + ": longer than a WAV file can hold");

@@ -1,8 +1,10 @@
 // wav_file.h: 16-bit PCM WAV, written as the samples come.
 //
 //     WavWriter wav("out/audio.wav", 44100, 2);  // throws std::runtime_error
-//     wav.write(samples, frames);                // interleaved
+//     wav.write(samples, frames);                // float, interleaved
 //     wav.finish();                              // sizes in the header, then the file's name
+//
+// A float sample s becomes round(clamp(s, -1, 1) * 32767), halves away from zero.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +15,7 @@
 class WavWriter {
 public:
     WavWriter(const std::string& path, int rate, int channels);
-    void write(const int16_t* samples, int64_t frames);
+    void write(const float* samples, int64_t frames);
     void finish();
 
 private:

@@ -13,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "programs/preview/controller_sync.h"
 #include "demo_source/demo_input.h"
@@ -36,12 +35,7 @@ constexpr const char* kPreviewName = "vantor2-preview";
 constexpr int kSettleMs = 150;
 
 // The demo the author names: the last argument that is not one of the player's switches.
-std::string demoFileOf(int argc, const char* const* argv) {
-    std::string file = kDemoFile;
-    for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]) != "-w" && std::string_view(argv[i]) != "-fps") file = argv[i];
-    return file;
-}
+std::string demoFileOf(const CommandLine& options) { return options.file ? options.file : kDemoFile; }
 
 // A demo source is built in memory for as long as the preview runs; what is said about the
 // built file names the source's lines.
@@ -54,7 +48,8 @@ std::string seconds(int32_t ms) {
 }
 
 int runPreview(int argc, const char* const* argv, KeptSession& kept) {
-    const std::string demoFile = demoFileOf(argc, argv);
+    const CommandLine options = ParseCommandLine(argc - 1, argv + 1);
+    const std::string demoFile = demoFileOf(options);
     auto say = [](const std::string& text) { SayToAuthor(kPreviewName, text); };
     std::optional<PrivateModules> modules;
     std::vector<std::string> leftOut;
@@ -63,7 +58,7 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
     std::unique_ptr<PreviewSession> session;
 
     PlayDesc desc;
-    desc.window = {.fullscreen = false, .showFps = ParseCommandLine(argc - 1, argv + 1).showFps};
+    desc.window = {.fullscreen = false, .showFps = options.showFps};
     desc.tick = clock.tick();
     desc.report.program = kPreviewName;
     desc.report.staleNote = false;

@@ -41,10 +41,21 @@ std::vector<std::string> modulePaths(std::string_view name) {
 
 using ModuleProbes = std::map<std::string, ModuleProbe, std::less<>>;
 
-// What the inspector finds in the demo file or source at `file`, with the plug-ins as `modules`
-// says they loaded and shaders compiled through `shaders`. A source that does not build, or any
-// other failure, is its one problem: on a thread of its own, nothing else may catch it.
-DemoReport inspectDemo(const std::string& file, const ModuleProbes& modules, ShaderCompileQueue& shaders) {
+// The demo an inspection checks: the demo file or source at `file` as the inspector reads it, or,
+// with `model`, what a reload read and compiled from it, copied.
+struct InspectedDemo {
+    std::string file;  // as the author names it
+    std::optional<DemoModel> model;
+    std::string path;  // what the reader read the model from
+    DemoSourceLines lines;
+    DemoLinePlace place;
+};
+
+// What the inspector finds in `demo`, with the plug-ins as `modules` says they loaded and shaders
+// compiled through `shaders`. A source that does not build, or any other failure, is its one
+// problem: on a thread of its own, nothing else may catch it.
+DemoReport inspectDemo(InspectedDemo demo, const ModuleProbes& modules, ShaderCompileQueue& shaders) {
+    const std::string& file = demo.file;
     InspectOptions options;
     options.lineChecks = {ShaderLineCheck([&shaders](const std::string& shader, const std::string& text) {
         return shaders.Compile(shader, text);
@@ -56,6 +67,10 @@ DemoReport inspectDemo(const std::string& file, const ModuleProbes& modules, Sha
     };
     DemoReport failed;
     try {
+        if (demo.model) {
+            options.place = std::move(demo.place);
+            return InspectCompiledDemo(demo.path, std::move(*demo.model), std::move(demo.lines), options);
+        }
         const DemoInput input = OpenDemoInput(file);
         options.place = input.places();
         return InspectDemo(input.path(), options);
@@ -90,7 +105,7 @@ PreviewSession::PreviewSession(TDemo& demo, PreviewClock& clock, PrivateModules&
 PreviewSession::~PreviewSession() {
     // An inspection still running may wait for a compile that no frame will serve now.
     shaderCompiles_->Close();
-    if (input_ && pluginCallInProgress().placeData == &*input_) nameCrashLinesBy(nullptr);
+    if (read_ && pluginCallInProgress().placeData == &read_->input) nameCrashLinesBy(nullptr);
 }
 
 int32_t PreviewSession::TimeNow() const { return clock_.TimeNow(demo_); }
@@ -205,9 +220,12 @@ std::vector<int32_t> PreviewSession::blockStarts() const {
 void PreviewSession::ReloadDemo() {
     try {
         std::optional<DemoInput> input;
-        DemoModel old = demo_.ReplaceModel(ReadDemo(demoFile_, input));
-        input_ = std::move(input);  // the lines of the plans made from now on are its lines
-        nameCrashLinesBy(&*input_);
+        DemoSourceLines lines;
+        DemoModel old = demo_.ReplaceModel(ReadDemo(demoFile_, input, &lines));
+        // The lines of the plans made from now on are its lines. Assigned in place, so that the
+        // crash report's pointer to the input stays good throughout.
+        read_ = Reading{std::move(*input), std::move(lines)};
+        nameCrashLinesBy(&read_->input);
         // New music is opened as the player opens it; the music player starts it with the next
         // frame, from its beginning, and the frame after puts it at the demo's time.
         if (demo_.model().MusicFile != old.MusicFile && !demo_.model().MusicFile.empty()) {
@@ -224,7 +242,7 @@ void PreviewSession::ReloadDemo() {
     }
     // A source's tracks go to data/controllers.txt, and from there to the plug-ins at once.
     std::string problem;
-    if (!input_->tracks().empty() && ControllerSync::WriteTracks(input_->tracks(), problem) && controllers_->Refresh())
+    if (!read_->input.tracks().empty() && ControllerSync::WriteTracks(read_->input.tracks(), problem) && controllers_->Refresh())
         ControllerSync::Reassign(demo_.editPlugins());
     if (!problem.empty() && say_) say_(problem);
     updateWatch();
@@ -329,11 +347,20 @@ void PreviewSession::startInspecting() {
             if (module.Entry(e)) probe.exports.push_back(PluginExportName(e));
         modules.emplace(std::string(registry.Names.Items()[i]), std::move(probe));
     }
+    InspectedDemo demo;
+    demo.file = demoFile_;
+    if (read_) {
+        // The demo plays on meanwhile, so the thread gets a copy of what the reload read.
+        demo.model = demo_.model().Copy();
+        demo.path = read_->input.path();
+        demo.lines = read_->lines;
+        demo.place = read_->input.places();
+    }
     inspecting_ = std::make_shared<Inspection>();
     // Detached: the inspection decodes whole music files, which a loaded machine may take
     // seconds over; neither a frame nor the end of the session waits for it.
-    std::thread([job = inspecting_, file = demoFile_, modules = std::move(modules), queue = shaderCompiles_] {
-        DemoReport report = inspectDemo(file, modules, *queue);
+    std::thread([job = inspecting_, demo = std::move(demo), modules = std::move(modules), queue = shaderCompiles_]() mutable {
+        DemoReport report = inspectDemo(std::move(demo), modules, *queue);
         job->problems = std::move(report.problems);
         job->length = report.length;
         for (const std::string& shader : report.checkedFiles) job->shaderFiles.push_back(normalPath(shader));

@@ -32,6 +32,7 @@
 
 #include "demo_source/demo_input.h"
 #include "diagnostics/demo_report.h"
+#include "model/demo_reader.h"
 #include "programs/preview/preview_clock.h"
 #include "programs/preview/shader_compile_queue.h"
 
@@ -103,7 +104,9 @@ public:
     std::vector<std::string> PluginErrors() const;               // one per plug-in that does not load
     // What the inspector finds in the demo that plays. Asked for, it is found again on a thread
     // of its own when the demo, a plug-in, or a shader or image that a shader line reads changed
-    // since; until it is ready the last findings stand (none at first). Nothing is inspected
+    // since; until it is ready the last findings stand (none at first). Once a reload has read
+    // the demo, its checks run on a copy of what that reload read and compiled, never on a
+    // second reading; before, on the demo file as the inspector reads it. Nothing is inspected
     // while nobody asks, and nothing waits for the thread: a session that ends leaves it to the
     // process's end. Shaders are compiled on this thread's context, in BeforeFrame.
     const std::vector<Problem>& Problems();
@@ -127,7 +130,13 @@ private:
     PreviewClock& clock_;
     PrivateModules& modules_;
     std::string demoFile_;
-    std::optional<DemoInput> input_;  // what the last good reload read; its lines name crash reports
+    // What the last good reload read, which the demo plays: the input, whose lines name crash
+    // reports, and where the reader found each part, for the inspection of that same reading.
+    struct Reading {
+        DemoInput input;
+        DemoSourceLines lines;
+    };
+    std::optional<Reading> read_;
     std::function<void(const std::string&)> say_;
     Loop loop_;
     int32_t chosenScene_ = -1;

@@ -3,14 +3,14 @@
 #include "model/demo_reader.h"
 #include "platform/signals/fatal_signal.h"
 
-DemoModel ReadDemo(const std::string& path, std::optional<DemoInput>& input) {
+DemoModel ReadDemo(const std::string& path, std::optional<DemoInput>& input, DemoSourceLines* lines) {
     input.reset();
     input.emplace(OpenDemoInput(path));  // a source that does not build throws here
     DemoModel model;
     // The built file lives in memory only: errors name the lines the author knows.
     DemoReadHooks hooks;
     hooks.place = input->places();
-    ReadDemoAsPlayer(input->path(), model, hooks);
+    ReadDemoAsPlayer(input->path(), model, hooks, lines);
     CompileDemo(model, input->where(0));
     return model;
 }

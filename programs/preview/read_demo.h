@@ -3,10 +3,12 @@
 // ".toml", demo_source/demo_input.h) is built in memory first.
 //
 //     std::optional<DemoInput> input;
-//     DemoModel model = ReadDemo("demo.toml", input);  // throws DemoFileError or DemoSourceError,
-//     demo.ReplaceModel(std::move(model));             // whose places name the author's file
-//     desc.report.crashLine = writeCrashLine;          // a crash report names the source's lines
-//     desc.report.crashLineData = &*input;             // (playback/window/play_demo.h)
+//     DemoSourceLines lines;                             // optional: where each part stands
+//     DemoModel model = ReadDemo("demo.toml", input, &lines);
+//     // (throws DemoFileError or DemoSourceError, whose places name the author's file)
+//     demo.ReplaceModel(std::move(model));
+//     desc.report.crashLine = writeCrashLine;            // a crash report names the source's lines
+//     desc.report.crashLineData = &*input;               // (playback/window/play_demo.h)
 #pragma once
 
 #include <cstdint>
@@ -16,9 +18,11 @@
 
 #include "demo_source/demo_input.h"
 #include "model/demo_model.h"
+#include "model/demo_reader.h"
 
-// `input` is left holding what was read, which knows the places of its lines.
-DemoModel ReadDemo(const std::string& path, std::optional<DemoInput>& input);
+// `input` is left holding what was read, which knows the places of its lines; `lines`, when
+// given, gets the reader's record of them (model/demo_reader.h), for the inspector's checks.
+DemoModel ReadDemo(const std::string& path, std::optional<DemoInput>& input, DemoSourceLines* lines = nullptr);
 
 class SignalText;
 

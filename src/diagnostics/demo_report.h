@@ -163,6 +163,12 @@ struct InspectOptions {
 
 // Throws std::invalid_argument when a probe is missing.
 DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& options);
+// The checks alone, for a program that has read the demo at `demoFile` already, to play it: the
+// model as InspectDemo reads it (ReadDemoAsPlayer, without an input error) and compiled
+// (CompileDemo), with the reader's record of where its parts stand (its `lines`). The report is
+// the one InspectDemo gives for that file.
+DemoReport InspectCompiledDemo(const std::string& demoFile, DemoModel model, DemoSourceLines lines,
+                               const InspectOptions& options);
 
 // Music that runs out this long before the demo ends gets a warning.
 constexpr int32_t kSilentEndWarningMs = 60000;

@@ -2,8 +2,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "common/demo_file_error.h"
 #include "diagnostics/checks.h"
@@ -39,6 +42,54 @@ void compile(DemoReport& report, LineCheck& lines, SceneCheck& scenes, std::vect
     }
     report.compiled = true;
 }
+
+// The plug-ins as the reader's hook offers them: each name the first time an effect lists it,
+// with the line that effect lists it on.
+void listPlugins(DemoReport& report) {
+    std::unordered_set<std::string_view> named;  // views of the model's names
+    const DemoModel& model = report.model;
+    for (int32_t i = 0; i < model.SceneCount(); ++i)
+        for (int32_t k = 0; k < model.Scenes[i]->LayerCount(); ++k) {
+            const TStringCollection& plugins = model.Scenes[i]->Layers[k]->Effect.Plugins;
+            const std::span<const int32_t> written = report.lines.plugins(i, k);
+            for (int32_t n = 0; n < plugins.Count(); ++n) {
+                const std::string_view name = plugins.Items()[n];
+                if (!named.insert(name).second) continue;
+                const int32_t line = static_cast<size_t>(n) < written.size() ? written[static_cast<size_t>(n)] : 0;
+                report.plugins.push_back({std::string(name), line, {}});
+            }
+        }
+}
+
+// Every check, on a report whose model opened (and was read, and compiled, as far as it went).
+void check(DemoReport& report, const InspectOptions& options) {
+    std::vector<TrackMention> trackMentions;
+    LineCheck lines(report, trackMentions);
+    std::vector<bool> sceneEnds;
+    SceneCheck scenes(report);
+    if (report.read) compile(report, lines, scenes, sceneEnds);
+
+    CheckEnd(report, sceneEnds);  // before the music, whose length is held against the end
+    CheckMusic(report, options);
+    CheckPlugins(report, options);  // the player loads the names read before an error too
+    // A demo cut short by an input error holds half-read scenes: what they lack says nothing.
+    lines.finish();
+    CheckPluginLines(report, options);
+    if (report.read) scenes.finish();
+    CheckTracks(report, options.controllers ? *options.controllers : ReadControllerText(), trackMentions);
+
+    // Errors first, then in the order of the file; problems of the whole file last.
+    auto line = [](const Problem& p) { return p.line > 0 ? int64_t{p.line} : INT64_MAX; };
+    std::stable_sort(report.problems.begin(), report.problems.end(), [&](const Problem& a, const Problem& b) {
+        if (a.severity != b.severity) return a.severity == Problem::Severity::Error;
+        return line(a) < line(b);
+    });
+}
+
+void needProbes(const InspectOptions& options) {
+    if (!options.probeMusic || !options.probeModule)
+        throw std::invalid_argument("InspectDemo: InspectOptions needs both probeMusic and probeModule");
+}
 }  // namespace
 
 bool PluginReport::hasExport(std::string_view exportName) const {
@@ -73,8 +124,7 @@ void DemoReport::addAll(std::vector<Problem>&& held) {
 }
 
 DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& options) {
-    if (!options.probeMusic || !options.probeModule)
-        throw std::invalid_argument("InspectDemo: InspectOptions needs both probeMusic and probeModule");
+    needProbes(options);
     DemoReport report;
     report.demoFile = demoFile;
     report.place = options.place;
@@ -105,26 +155,20 @@ DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& option
         report.model.Scenes.clear();  // nothing was read
         return report;
     }
-    std::vector<TrackMention> trackMentions;
-    LineCheck lines(report, trackMentions);
-    std::vector<bool> sceneEnds;
-    SceneCheck scenes(report);
-    if (report.read) compile(report, lines, scenes, sceneEnds);
+    check(report, options);
+    return report;
+}
 
-    CheckEnd(report, sceneEnds);  // before the music, whose length is held against the end
-    CheckMusic(report, options);
-    CheckPlugins(report, options);  // the player loads the names read before an error too
-    // A demo cut short by an input error holds half-read scenes: what they lack says nothing.
-    lines.finish();
-    CheckPluginLines(report, options);
-    if (report.read) scenes.finish();
-    CheckTracks(report, options.controllers ? *options.controllers : ReadControllerText(), trackMentions);
-
-    // Errors first, then in the order of the file; problems of the whole file last.
-    auto line = [](const Problem& p) { return p.line > 0 ? int64_t{p.line} : INT64_MAX; };
-    std::stable_sort(report.problems.begin(), report.problems.end(), [&](const Problem& a, const Problem& b) {
-        if (a.severity != b.severity) return a.severity == Problem::Severity::Error;
-        return line(a) < line(b);
-    });
+DemoReport InspectCompiledDemo(const std::string& demoFile, DemoModel model, DemoSourceLines lines,
+                               const InspectOptions& options) {
+    needProbes(options);
+    DemoReport report;
+    report.demoFile = demoFile;
+    report.place = options.place;
+    report.model = std::move(model);
+    report.lines = std::move(lines);
+    report.opened = report.read = true;
+    listPlugins(report);
+    check(report, options);  // compiling finds every layer compiled already
     return report;
 }

@@ -11,6 +11,25 @@ void DemoModel::AddScene(std::string_view name) {
     Scenes.push_back(std::move(scene));
 }
 
+DemoModel DemoModel::Copy() const {
+    DemoModel copy;
+    copy.HeaderText1 = HeaderText1;
+    copy.MusicFile = MusicFile;
+    copy.LoadingMusicFile = LoadingMusicFile;
+    copy.LoadingText = LoadingText;
+    copy.HeaderText5 = HeaderText5;
+    copy.FileSceneCount = FileSceneCount;
+    copy.Scenes.reserve(Scenes.size());
+    for (const auto& scene : Scenes) {
+        auto& to = *copy.Scenes.emplace_back(std::make_unique<TDemoScene>());
+        to.Name = scene->Name;
+        to.Blocks = scene->Blocks;
+        to.Layers.reserve(scene->Layers.size());
+        for (const auto& layer : scene->Layers) to.Layers.push_back(std::make_unique<TDemoLayer>(*layer));
+    }
+    return copy;
+}
+
 void CompileLayer(DemoModel& model, int32_t scene, int32_t layer, CompileBudget& budget, const std::string& fileName) {
     TFX& effect = model.Scenes[scene]->Layers[layer]->Effect;
     try {

@@ -37,6 +37,10 @@ struct DemoModel {
 
     int32_t SceneCount() const { return static_cast<int32_t>(Scenes.size()); }
     void AddScene(std::string_view name);  // the new scene comes with one layer "New Layer"
+    // Every scene, layer and effect copied as it stands, compiled or not: for a thread that
+    // reads the demo while another plays it. (The scenes are owned, so the model itself does
+    // not copy.)
+    DemoModel Copy() const;
 };
 
 // Compiles the effect of one layer against the demo's budget and marks it compiled. An effect

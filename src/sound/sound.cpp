@@ -106,6 +106,10 @@ void TSound::SetPaused(bool paused) {
     if (channel >= 0) library_.setPaused(channel, paused);
 }
 
+double TSound::StreamLength() const {
+    return kind_ == kStream && streamOpen_ && libraryOpen_ ? library_.streamLength(stream_) : 0;
+}
+
 void TSound::Seek(int32_t milliseconds, bool paused) {
     const uint32_t handle = playingHandle(kind_, streamOpen_, stream_, songOpen_, song_);
     if (handle == 0 || !libraryOpen_ || !playing_) return;

@@ -47,6 +47,10 @@ public:
     // its end plays again from there. With `paused` it is paused there, also when it had just
     // been started.
     void Seek(int32_t milliseconds, bool paused);
+    // For a program that ends the demo with its music (the capture): how long the open stream
+    // plays, one pass, in seconds, as the library that opened it knows; 0 for a module, for
+    // music that did not open, and when the library does not know.
+    double StreamLength() const;
 
     Kind MusicKind() const { return kind_; }
     SoundStream StreamHandle() const { return stream_; }

@@ -7,6 +7,7 @@
 
 #include "tests/support/fixtures/demo_text.h"
 #include "diagnostics/demo_report.h"
+#include "model/demo_reader.h"
 #include "lib/module_writer/module_writer.h"
 #include "lib/shader_compile/shader_compile.h"
 #include "tests/support/fixtures/shader_mistakes.h"
@@ -255,6 +256,117 @@ INSTANTIATE_TEST_SUITE_P(Demos, InspectBroken, testing::ValuesIn(kBroken), [](co
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;
 });
+
+// The demo read and compiled as the player does, for InspectCompiledDemo.
+struct ReadDemo {
+    DemoModel model;
+    DemoSourceLines lines;
+};
+ReadDemo readAndCompile(const std::string& path) {
+    ReadDemo read;
+    ReadDemoAsPlayer(path, read.model, {}, &read.lines);
+    CompileDemo(read.model, path);
+    return read;
+}
+
+// Everything a report holds that the preview or the inspector shows, or the checks worked from.
+void expectSameReport(const DemoReport& a, const DemoReport& b) {
+    EXPECT_EQ(a.opened, b.opened);
+    EXPECT_EQ(a.read, b.read);
+    EXPECT_EQ(a.compiled, b.compiled);
+    ASSERT_EQ(a.problems.size(), b.problems.size());
+    for (size_t i = 0; i < a.problems.size(); ++i) {
+        EXPECT_EQ(a.problems[i].severity, b.problems[i].severity) << i;
+        EXPECT_EQ(a.problems[i].where, b.problems[i].where) << i;
+        EXPECT_EQ(a.problems[i].message, b.problems[i].message) << i;
+        EXPECT_EQ(a.problems[i].line, b.problems[i].line) << i;
+    }
+    ASSERT_EQ(a.plugins.size(), b.plugins.size());
+    for (size_t i = 0; i < a.plugins.size(); ++i) {
+        EXPECT_EQ(a.plugins[i].name, b.plugins[i].name) << i;
+        EXPECT_EQ(a.plugins[i].line, b.plugins[i].line) << a.plugins[i].name;
+        EXPECT_EQ(a.plugins[i].probe.outcome, b.plugins[i].probe.outcome) << a.plugins[i].name;
+        EXPECT_EQ(a.plugins[i].probe.exports, b.plugins[i].probe.exports) << a.plugins[i].name;
+    }
+    EXPECT_EQ(a.targets, b.targets);
+    EXPECT_EQ(a.layerFirstTarget, b.layerFirstTarget);
+    EXPECT_EQ(a.sceneFirstLayer, b.sceneFirstLayer);
+    ASSERT_EQ(a.pluginLines.size(), b.pluginLines.size());
+    for (size_t i = 0; i < a.pluginLines.size(); ++i) {
+        EXPECT_EQ(a.pluginLines[i].plugin, b.pluginLines[i].plugin) << i;
+        EXPECT_EQ(a.pluginLines[i].line, b.pluginLines[i].line) << i;
+    }
+    EXPECT_EQ(a.checkedFiles, b.checkedFiles);
+    EXPECT_EQ(a.endMs, b.endMs);
+    ASSERT_EQ(a.length.has_value(), b.length.has_value());
+    if (a.length) {
+        EXPECT_EQ(a.length->milliseconds, b.length->milliseconds);
+        EXPECT_EQ(a.length->musicEnds, b.length->musicEnds);
+    }
+    EXPECT_EQ(a.music.probe.kind, b.music.probe.kind);
+    EXPECT_EQ(a.notes, b.notes);
+    EXPECT_EQ(a.exitStatus(), b.exitStatus());
+}
+
+// A program that has read and compiled the demo to play it (the preview) has it checked without
+// a second read, and sees what the inspector reports for the file: every demo of the table that
+// the player reads, which is every one without an error.
+class InspectCompiled : public testing::TestWithParam<BrokenDemo> {};
+
+std::vector<BrokenDemo> demosThePlayerReads() {
+    std::vector<BrokenDemo> read;
+    for (const BrokenDemo& demo : kBroken)
+        if (demo.status < 2) read.push_back(demo);
+    return read;
+}
+
+TEST_P(InspectCompiled, ADemoReadAndCompiledAlreadyGivesTheSameReport) {
+    TempWorkDir dir;
+    installTestPlugin("recorder.so", "cube.so");
+    DemoText demo = cleanDemo();
+    GetParam().make(demo);
+    const std::optional<std::string> text = GetParam().file(demo.text());
+    if (text) writeFile("data/demo.file", *text);
+    const DemoReport inspected = InspectDemo("data/demo.file", realProbes());
+    ASSERT_TRUE(inspected.compiled);
+
+    ReadDemo read = readAndCompile("data/demo.file");
+    const DemoReport checked = InspectCompiledDemo("data/demo.file", std::move(read.model), std::move(read.lines), realProbes());
+    expectSameReport(checked, inspected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demos, InspectCompiled, testing::ValuesIn(demosThePlayerReads()),
+                         [](const testing::TestParamInfo<BrokenDemo>& param) {
+                             std::string name = param.param.name;
+                             for (char& c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+// The plug-ins of a compiled demo are listed as the reader names them: each the first time an
+// effect lists it, at the line of that list, wherever the effect stands; a source names the
+// places of its own lines.
+TEST(Inspect, ACompiledDemosPlugInsAreListedInTheReadersOrderAtTheirFirstLines) {
+    TempWorkDir dir;
+    for (const char* name : {"cube.so", "stars.so", "text.so"}) installTestPlugin("recorder.so", name);
+    DemoText demo;
+    demo.scenes = {
+        {.name = "One", .blocks = {{0, 500}},
+         .layers = {{.script = {"stars.so 1", "cube.so 2"}, .plugins = {"stars.so", "cube.so"}},
+                    {.script = {"cube.so 3"}, .plugins = {"cube.so"}}}},
+        {.name = "Two", .blocks = {{500, 900}},
+         .layers = {{.script = {"text.so hello", "missing.so 4"}, .plugins = {"missing.so", "text.so", "stars.so"}}}},
+        {.name = "End", .blocks = {{900, 1000}}, .layers = {{.script = {"exit "}}}},
+    };
+    demo.write();
+    const DemoReport inspected = InspectDemo("data/demo.file", realProbes());
+    ReadDemo read = readAndCompile("data/demo.file");
+    const DemoReport checked = InspectCompiledDemo("data/demo.file", std::move(read.model), std::move(read.lines), realProbes());
+    std::vector<std::string> names;
+    for (const PluginReport& plugin : checked.plugins) names.push_back(plugin.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"stars.so", "cube.so", "missing.so", "text.so"}));
+    expectSameReport(checked, inspected);
+}
 
 TEST(Inspect, TheCleanDemoReachesItsPlugInAndEndsAtTenSeconds) {
     TempWorkDir dir;

@@ -58,6 +58,43 @@ TEST(DemoModel, AppendedVariablesKeepTheSpareRecordLast) {
     EXPECT_EQ(vars.Variables[2].Name, "");
 }
 
+// A copy holds every part of the model, compiled as it was, and owns it: the original may change
+// or go while the copy is read.
+TEST(DemoModel, ACopyHoldsEveryPartCompiledAsItWasAndOwnsItAll) {
+    auto model = std::make_unique<DemoModel>();
+    model->HeaderText1 = "title";
+    model->MusicFile = "music.ogg";
+    model->LoadingMusicFile = "tune.xm";
+    model->LoadingText = "Loading";
+    model->HeaderText5 = "five";
+    model->FileSceneCount = 2;
+    model->AddScene("One");
+    model->AddScene("Two");
+    model->Scenes[0]->AddBlock(0, 500);
+    model->Scenes[1]->AddBlock(500, 900);
+    model->Scenes[1]->AddLayer("Extra");
+    TFX& effect = model->Scenes[1]->Layers[1]->Effect;
+    effect.Variables.Append({.Name = "speed", .Values = {"2.5"}});
+    effect.MainStack.Add("cube speed[0]");
+    effect.Plugins.Add("cube");
+    CompileDemo(*model, "demo.file");
+
+    const std::string written = WriteDemoFile(*model);
+    const DemoModel copy = model->Copy();
+    model->Scenes[1]->Layers[1]->Effect.MainStack.Add("cube 3");
+    model.reset();
+
+    EXPECT_EQ(WriteDemoFile(copy), written);
+    EXPECT_EQ(copy.FileSceneCount, 2);
+    ASSERT_EQ(copy.SceneCount(), 2);
+    const TFX& copied = copy.Scenes[1]->Layers[1]->Effect;
+    EXPECT_TRUE(copied.Compiled());
+    ASSERT_EQ(copied.CompiledStack.Count(), 1);
+    EXPECT_EQ(copied.CompiledStack.Items()[0], "cube 2.5");
+    EXPECT_EQ(copied.Plugins.IndexOf("cube"), 0);
+    EXPECT_TRUE(copy.Scenes[0]->Layers[0]->Effect.Compiled());
+}
+
 // The compile walk tells of each layer as it compiles and of each scene after its last layer, a
 // scene without layers too; an error stops it at its layer, of which no hook hears.
 TEST(CompileDemo, TellsOfEachLayerAndSceneInOrderAndStopsAtAnError) {

@@ -35,4 +35,35 @@ TEST(CommandLine, OnlyTheFirstTwoWholeArgumentsCount) {
     }
 }
 
+// The file a program such as the preview takes: the last argument that is not spelled as a
+// switch, wherever it stands, without changing what the switches say.
+TEST(CommandLine, TheFileIsTheLastArgumentThatIsNoSwitch) {
+    struct Case { std::vector<const char*> args; const char* file; bool fullscreen, showFps; };
+    const Case cases[] = {
+        {{}, nullptr, true, false},
+        {{"-w", "-fps"}, nullptr, false, true},
+        {{"demo.toml"}, "demo.toml", true, false},
+        {{"-fps", "demo.toml"}, "demo.toml", true, true},
+        {{"demo.toml", "-w"}, "demo.toml", false, false},
+        {{"-w", "-fps", "data/other.file"}, "data/other.file", false, true},
+        {{"a.toml", "b.toml"}, "b.toml", true, false},
+        {{"x", "y", "-fps"}, "y", true, false},  // a switch past the first two is no file either
+        {{"-W"}, "-W", true, false},
+        {{""}, "", true, false},
+    };
+    for (const Case& c : cases) {
+        const CommandLine options = ParseCommandLine(static_cast<int>(c.args.size()), c.args.data());
+        std::string shown;
+        for (const char* a : c.args) shown += std::string("'") + a + "' ";
+        if (c.file) {
+            ASSERT_NE(options.file, nullptr) << shown;
+            EXPECT_STREQ(options.file, c.file) << shown;
+        } else {
+            EXPECT_EQ(options.file, nullptr) << shown;
+        }
+        EXPECT_EQ(options.fullscreen, c.fullscreen) << shown;
+        EXPECT_EQ(options.showFps, c.showFps) << shown;
+    }
+}
+
 }  // namespace

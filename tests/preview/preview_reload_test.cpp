@@ -349,6 +349,40 @@ TEST(PreviewReload, TheLengthIsTheInspectorsOnceItsFindingsAreIn) {
     EXPECT_FALSE(f.session->Length()->musicEnds);
 }
 
+// After a reload the problems are found in what that reload built and read, at the source's
+// places, and are not read again: a source broken on disk since, which no reload has read, changes
+// nothing in them when something else has them found again.
+TEST(PreviewReload, TheProblemsAfterAReloadAreFoundInWhatItRead) {
+    PreviewFixture f;
+    f.sessionFile = "demo.toml";
+    f.start(withLayer({.script = {"rec.so one"}, .plugins = {"rec.so"}}));
+    writeFile("demo.toml", "# a comment, so the places are not the built file's lines\n"
+                           "[[scenes]]\n"
+                           "blocks = [{from = \"0s\", to = \"10s\"}]\n"
+                           "[[scenes.layers]]\n"
+                           "lines = [\"rec.so two\", \"nobody.so three\"]\n");
+    f.session->ReloadDemo();
+    ASSERT_EQ(f.session->DemoError(), "");
+    auto findings = [&](int32_t inspection) {
+        EXPECT_TRUE(waitFor([&] {
+            f.play(1);
+            f.session->Problems();
+            return f.session->InspectionsStarted() == inspection && !f.session->Inspecting();
+        }));
+        std::vector<std::string> seen;
+        for (const Problem& p : f.session->Problems()) seen.push_back(p.where + ": " + p.message);
+        return seen;
+    };
+    const std::vector<std::string> read = findings(1);
+    int nobody = 0;
+    for (const std::string& problem : read) nobody += problem.rfind("demo.toml:5:", 0) == 0 && problem.find("'nobody.so'") != std::string::npos;
+    EXPECT_EQ(nobody, 1) << testing::PrintToString(read);
+
+    writeFile("demo.toml", "speed = 3\n");
+    ASSERT_TRUE(f.session->ReloadPlugin(0, "rec.so"));  // has the problems found again
+    EXPECT_EQ(findings(2), read);
+}
+
 TEST(PreviewReload, TheWatchReloadsTheDemoFileReplacedOnDisk) {
     PreviewFixture f;
     f.start(withLayer({.script = {"rec.so one"}, .plugins = {"rec.so"}}));

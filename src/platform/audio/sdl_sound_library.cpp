@@ -148,6 +148,12 @@ bool SdlSoundLibrary::streamSetTime(SoundStream stream, int milliseconds) {
     return entry && entry->source->seekMs(milliseconds);
 }
 
+double SdlSoundLibrary::streamLength(SoundStream stream) {
+    std::lock_guard lock(state_->mutex);
+    State::Stream* entry = state_->stream(stream);
+    return entry ? entry->source->lengthSeconds() : 0;
+}
+
 bool SdlSoundLibrary::setPaused(int channel, bool paused) {
     std::lock_guard lock(state_->mutex);
     if (!state_->initialised) return false;

@@ -36,6 +36,9 @@
 //   copy starts. A stream that has played to its end starts again from its beginning.
 // - streamSetTime: milliseconds clamped to [0, length], on a playing stream or not; a stream
 //   not playing starts from there.
+// - streamLength: the decoder's own count of the stream's frames over its rate, as
+//   ProbeMusicFile gives it for the file, found without decoding; where playing or seeking has
+//   got to changes nothing.
 // - The sync callback runs once each time the stream plays to its end, with data null and
 //   length 0, on the thread that renders (SDL's audio thread, or the caller of render) while
 //   the library is locked: it must not call the library. Its result is ignored.
@@ -75,6 +78,7 @@ public:
     bool streamSetSyncCallback(SoundStream stream, SoundSyncCallback callback, void* user) override;
     int streamPlay(int channel, SoundStream stream) override;
     bool streamSetTime(SoundStream stream, int milliseconds) override;
+    double streamLength(SoundStream stream) override;  // the decoder's length at its own rate
     bool setPaused(int channel, bool paused) override;
 
     SoundSong songLoad(const char* path) override;

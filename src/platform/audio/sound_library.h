@@ -12,7 +12,8 @@
 //   again. Nothing is reported beyond the results below: no exceptions, no messages.
 // - Paths are relative to the working directory; a backslash is read as a separator.
 // - songSetPosition and channelOf serve a program that moves the demo's time (the music player's
-//   SetPaused and Seek); the player itself never calls them.
+//   SetPaused and Seek), and streamLength one that bounds the demo by its music (the music
+//   player's StreamLength); the player itself never calls them.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +51,8 @@ public:
     // Starts the stream from its current position on a channel; returns the channel or -1.
     virtual int streamPlay(int channel, SoundStream stream) = 0;
     virtual bool streamSetTime(SoundStream stream, int milliseconds) = 0;
+    // How long the stream plays, one pass, in seconds; 0 when unknown or the handle is invalid.
+    virtual double streamLength(SoundStream stream) = 0;
     virtual bool setPaused(int channel, bool paused) = 0;
 
     virtual SoundSong songLoad(const char* path) = 0;

@@ -80,6 +80,11 @@ bool StreamSource::convert(float* stereo, int frames, int& done) {
                               decoded * decoder_->channels() * static_cast<int>(sizeof(float))) == 0;
 }
 
+double StreamSource::lengthSeconds() const {
+    const int64_t frames = decoder_->length();
+    return frames > 0 ? static_cast<double>(frames) / decoder_->rate() : 0;
+}
+
 bool StreamSource::seekMs(int64_t milliseconds) {
     milliseconds = std::max<int64_t>(milliseconds, 0);
     if (!decoder_->seek(milliseconds * decoder_->rate() / 1000)) return false;

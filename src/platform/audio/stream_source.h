@@ -28,6 +28,8 @@ public:
     // The position of the next frame to be rendered: where the decoder stood after the last
     // seek, plus what has been rendered since.
     int64_t positionMs();
+    // One pass, by the decoder's count of frames at its rate; 0 when the decoder does not know.
+    double lengthSeconds() const;
     bool ended() const { return ended_; }
 
 private:

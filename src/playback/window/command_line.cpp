@@ -4,9 +4,13 @@
 
 CommandLine ParseCommandLine(int count, const char* const* arguments) {
     CommandLine options;
-    for (int i = 0; i < count && i < 2; ++i) {
-        if (std::strcmp(arguments[i], "-w") == 0) options.fullscreen = false;
-        else if (std::strcmp(arguments[i], "-fps") == 0) options.showFps = true;
+    for (int i = 0; i < count; ++i) {
+        const bool windowed = std::strcmp(arguments[i], "-w") == 0;
+        const bool fps = std::strcmp(arguments[i], "-fps") == 0;
+        if (!windowed && !fps) options.file = arguments[i];
+        else if (i >= 2) continue;  // a switch only among the first two
+        else if (windowed) options.fullscreen = false;
+        else options.showFps = true;
     }
     return options;
 }

@@ -4,13 +4,17 @@
 //     if (!options.fullscreen) ...                                // "-w"
 //     if (options.showFps) ...                                    // "-fps"
 //
-// Only the first two arguments are read, each compared whole and case-sensitively; anything else
-// is ignored without a message, and there is no usage text.
+// Only the first two arguments are read as switches, each compared whole and case-sensitively;
+// anything else is ignored without a message, and there is no usage text. A program that also
+// takes a file (the preview) finds it in `file`; the player takes none.
 #pragma once
 
 struct CommandLine {
     bool fullscreen = true;
     bool showFps = false;
+    // The last argument that is not spelled as one of the switches, wherever it stands; null
+    // when there is none. It points into the arguments parsed.
+    const char* file = nullptr;
 };
 
 CommandLine ParseCommandLine(int count, const char* const* arguments);
