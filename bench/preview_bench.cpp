@@ -1,6 +1,6 @@
 // The preview: what the author's actions cost beside the frames they come between, each a ratio
 // in the same run.
-// - Seek: PreviewSession::SeekTo (the demo's tick, and the music's position in the real sound
+// - seek: PreviewSession::seekTo (the demo's tick, and the music's position in the real sound
 //   library, pulled without a device) against one frame of the example demo in the preview's
 //   window (a pass of the main loop: the demo's frame and the swap), in wall time, at five places
 //   of the demo. Needs an X display, like the frame-rate benchmark.
@@ -138,13 +138,13 @@ void BM_PreviewSeek(benchmark::State& state) {
         for (auto _ : state) {
             for (int32_t place : kPlacesMs) {
                 const auto start = Clock::now();
-                session.SeekTo(place);
+                session.seekTo(place);
                 seeks += nanosecondsSince(start);
                 ++seekCount;
                 for (int i = 0; i < kFramesPerPlace; ++i, ++frameCount) frames += timedFrame(example.window);
 
                 const auto reloadStart = Clock::now();
-                session.ReloadPlugin(noopSlot, noop);
+                session.reloadPlugin(noopSlot, noop);
                 reloads += nanosecondsSince(reloadStart);
                 reloadFrames += timedFrame(example.window);
                 ++reloadCount;
@@ -179,23 +179,23 @@ void BM_PreviewOverlay(benchmark::State& state) {
         PreviewSession session(example.demo(), clock, modules, kDemoFile);
         // What the preview's window hooks do around the demo's frame: before it, the session's
         // work (the watch, the loop, the shaders its inspection wants compiled); after it, drawing.
-        example.window.state().Hooks.beforeFrame = [&session](TDemo&) { session.BeforeFrame(); };
+        example.window.state().Hooks.beforeFrame = [&session](TDemo&) { session.beforeFrame(); };
         example.window.state().Hooks.afterFrame = [&session](TDemo& demo, int32_t framesPerSecond) {
             DrawReloadErrors(*demo.renderer(), session);
-            if (session.OverlayVisible()) DrawOverlay(*demo.renderer(), session, framesPerSecond);
+            if (session.overlayVisible()) DrawOverlay(*demo.renderer(), session, framesPerSecond);
         };
-        session.Key(preview_keys::kTab, false);
+        session.key(preview_keys::kTab, false);
         // The music starts, the plans are made, and the inspection's findings are in.
-        for (int i = 0; i < 30 || session.Inspecting(); ++i) timedFrame(example.window);
-        session.Key(preview_keys::kTab, false);
-        session.SetPaused(true);
+        for (int i = 0; i < 30 || session.inspecting(); ++i) timedFrame(example.window);
+        session.key(preview_keys::kTab, false);
+        session.setPaused(true);
 
         for (auto _ : state) {
             for (int32_t place : kPlacesMs) {
-                session.SeekTo(place);
+                session.seekTo(place);
                 timedFrame(example.window);  // the plans of the blocks there
                 for (bool overlay : {false, true}) {
-                    if (session.OverlayVisible() != overlay) session.Key(preview_keys::kTab, false);
+                    if (session.overlayVisible() != overlay) session.key(preview_keys::kTab, false);
                     for (int i = 0; i < kFramesPerPlace; ++i) (overlay ? shown : hidden) += timedFrame(example.window);
                     (overlay ? shownCount : hiddenCount) += kFramesPerPlace;
                 }
@@ -231,7 +231,7 @@ void BM_PreviewDemoReload(benchmark::State& state) {
     playing->Start();
     PreviewClock clock;
     PreviewSession session(*playing, clock, modules, file.path);
-    session.Watch(150);
+    session.watch(150);
 
     double engine = 0, reload = 0;
     bool engineFirst = true;
@@ -244,7 +244,7 @@ void BM_PreviewDemoReload(benchmark::State& state) {
         };
         if (engineFirst) timeEngine();
         const double t0 = threadNanoseconds();
-        session.ReloadDemo();
+        session.reloadDemo();
         const double once = threadNanoseconds() - t0;
         reload += once;
         if (!engineFirst) timeEngine();
@@ -255,7 +255,7 @@ void BM_PreviewDemoReload(benchmark::State& state) {
     // The frame loop's look at the watch, nothing having changed.
     constexpr int kChecks = 1000000;
     const auto start = Clock::now();
-    for (int i = 0; i < kChecks; ++i) session.BeforeFrame();
+    for (int i = 0; i < kChecks; ++i) session.beforeFrame();
     const double check = nanosecondsSince(start) / kChecks;
 
     const double n = static_cast<double>(state.iterations());
@@ -307,19 +307,19 @@ void BM_PreviewSourceChange(benchmark::State& state) {
     playing->Prepare();
     playing->Start();
     PreviewSession session(*playing, clock, modules, sourcePath);
-    session.Watch(kSettleMs);
+    session.watch(kSettleMs);
 
     auto frame = [&] {
         const auto start = Clock::now();
-        session.BeforeFrame();
+        session.beforeFrame();
         playing->PlayFrame();
         return nanosecondsSince(start);
     };
     // Frames until the findings are the current version's; the overlay asks for them every frame.
     int version = 0;
     auto findingsAreCurrent = [&] {
-        const std::vector<Problem>& problems = session.Problems();
-        return !session.Inspecting() && session.InspectionsStarted() > 0 && session.DemoError().empty() &&
+        const std::vector<Problem>& problems = session.problems();
+        return !session.inspecting() && session.inspectionsStarted() > 0 && session.demoError().empty() &&
                namesNobody(problems) == (version == 1);
     };
 
@@ -341,7 +341,7 @@ void BM_PreviewSourceChange(benchmark::State& state) {
         FolderWatch watch({"watched"}, kSettleMs);
         const auto saved = Clock::now();
         WriteWholeFile("watched/demo.toml", versions[1 - version]);
-        while (watch.TakeChanges().empty()) {
+        while (watch.takeChanges().empty()) {
         }
         watchTime += nanosecondsSince(saved);
 

@@ -11,6 +11,6 @@ ShaderCompile HeadlessShaderCompiler::operator()(const std::string& file, const 
         error_ = gl_->open(16, 16);
         if (!error_.empty()) error_ = "no OpenGL context (" + error_ + ")";
     }
-    if (!error_.empty()) return ShaderCompile::Unavailable(error_);
+    if (!error_.empty()) return ShaderCompile::notAvailable(error_);
     return CompileShaderOnCurrentContext(file, text);
 }

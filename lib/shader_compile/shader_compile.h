@@ -29,7 +29,7 @@ struct ShaderCompile {
     // the compiler's complaints at the author's own lines ("data/sky.frag:12:5: error: ...").
     std::vector<std::string> messages;
 
-    static ShaderCompile Unavailable(std::string why) {
+    static ShaderCompile notAvailable(std::string why) {
         ShaderCompile result;
         result.unavailable = std::move(why);
         return result;

@@ -54,7 +54,7 @@ private:
 
     void compile(const std::string& path, const std::string& text, int32_t line) {
         if (!unavailable_.empty()) return;
-        const ShaderCompile result = compiler_ ? compiler_(path, text) : ShaderCompile::Unavailable("no shader compiler at hand");
+        const ShaderCompile result = compiler_ ? compiler_(path, text) : ShaderCompile::notAvailable("no shader compiler at hand");
         if (!result.unavailable.empty()) {
             unavailable_ = result.unavailable;
             found_.notes.push_back("shaders are not compiled: " + unavailable_ + "; their files and images are checked");

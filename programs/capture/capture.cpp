@@ -41,7 +41,7 @@ std::optional<int64_t> frameLimit(const CaptureOptions& options, TDemo& demo) {
     // capture; its length is the open stream's.
     auto music = [&](const std::string&) {
         if (limit || demo.music().MusicKind() != TSound::kStream || demo.music().StreamHandle() == 0) return MusicLength{};
-        return MusicLength{MusicLength::Kind::Stream, demo.music().StreamLength()};
+        return MusicLength{MusicLength::Kind::Stream, demo.music().streamLength()};
     };
     const std::optional<DemoPlayLength> length = DemoLength(demo.model(), music);
     if (length && !length->musicEnds) {

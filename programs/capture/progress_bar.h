@@ -16,7 +16,7 @@ public:
     void finish();
 
     // The line for `done` of `total` frames after `seconds`: "[####......]  120/2760 frames  58.1 fps  0:45 left".
-    static std::string Line(int64_t done, int64_t total, double seconds);
+    static std::string line(int64_t done, int64_t total, double seconds);
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -18,12 +18,12 @@ bool readText(const char* path, std::string& text) {
 
 ControllerSync::ControllerSync() : set_(vantor2_controllers_create()) {
     vantor2_controllers_set_report(set_, [](void*, int, const char*) {}, nullptr);  // the plug-ins say it
-    Refresh();
+    refresh();
 }
 
 ControllerSync::~ControllerSync() { vantor2_controllers_destroy(set_); }
 
-bool ControllerSync::Refresh() {
+bool ControllerSync::refresh() {
     std::string text;
     const bool exists = readText(kPath, text);
     if (exists == exists_ && text == text_) return false;
@@ -33,7 +33,7 @@ bool ControllerSync::Refresh() {
     return true;
 }
 
-bool ControllerSync::WriteTracks(const std::vector<ControllerTrack>& tracks, std::string& problem) {
+bool ControllerSync::writeTracks(const std::vector<ControllerTrack>& tracks, std::string& problem) {
     const std::string text = WriteControllersText(tracks);
     std::string now;
     if (readText(kPath, now) && now == text) return false;
@@ -55,7 +55,7 @@ bool ControllerSync::WriteTracks(const std::vector<ControllerTrack>& tracks, std
     return true;
 }
 
-void ControllerSync::Reassign(TPlugins& registry) {
+void ControllerSync::reassign(TPlugins& registry) {
     for (int32_t i = 0; i < registry.ModuleCount(); ++i)
-        if (!registry.Retired(i)) registry.Modules()[static_cast<size_t>(i)]->SendController(kPath);
+        if (!registry.retired(i)) registry.Modules()[static_cast<size_t>(i)]->SendController(kPath);
 }

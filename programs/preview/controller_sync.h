@@ -5,9 +5,9 @@
 // file first, as `vantor2-demo build` would.
 //
 //     ControllerSync tracks;                            // reads data/controllers.txt
-//     if (tracks.Refresh()) tracks.Reassign(registry);  // on a change the watch reports
-//     ControllerSync::WriteTracks(sourceTracks, problem);  // a source's tracks, to the file
-//     vantor2_track* glow = tracks.Track("glow");       // for the overlay's curves
+//     if (tracks.refresh()) tracks.reassign(registry);  // on a change the watch reports
+//     ControllerSync::writeTracks(sourceTracks, problem);  // a source's tracks, to the file
+//     vantor2_track* glow = tracks.track("glow");       // for the overlay's curves
 #pragma once
 
 #include <string>
@@ -28,16 +28,16 @@ public:
     ControllerSync& operator=(const ControllerSync&) = delete;
 
     // Reads the file again; true when its text differs from the last reading.
-    bool Refresh();
+    bool refresh();
     // Writes the tracks to the file when the text differs from what it holds; true when it
-    // wrote (Refresh then reads it). False with `problem` set when it cannot.
-    static bool WriteTracks(const std::vector<ControllerTrack>& tracks, std::string& problem);
+    // wrote (refresh then reads it). False with `problem` set when it cannot.
+    static bool writeTracks(const std::vector<ControllerTrack>& tracks, std::string& problem);
     // AssignController with the file's path to every loaded plug-in that is not retired.
-    static void Reassign(TPlugins& registry);
+    static void reassign(TPlugins& registry);
 
     // The tracks as last read, for drawing them (the set says nothing on standard error).
-    const vantor2_controllers* Tracks() const { return set_; }
-    vantor2_track* Track(const char* name) { return vantor2_controllers_track(set_, name); }
+    const vantor2_controllers* tracks() const { return set_; }
+    vantor2_track* track(const char* name) { return vantor2_controllers_track(set_, name); }
 
 private:
     vantor2_controllers* set_;

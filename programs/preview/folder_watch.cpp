@@ -36,7 +36,7 @@ FolderWatch::~FolderWatch() {
         if (fd >= 0) close(fd);
 }
 
-std::vector<std::string> FolderWatch::TakeChanges() {
+std::vector<std::string> FolderWatch::takeChanges() {
     if (!anyReady_.load(std::memory_order_acquire)) return {};
     std::lock_guard lock(mutex_);
     anyReady_.store(false, std::memory_order_relaxed);

@@ -2,13 +2,13 @@
 //
 //     FolderWatch watch({"data", "plugins"}, 150);   // a change counts once quiet for 150 ms
 //     ... every frame:
-//     for (const std::string& path : watch.TakeChanges()) reload(path);  // "data/demo.file"
+//     for (const std::string& path : watch.takeChanges()) reload(path);  // "data/demo.file"
 //
 // Folders are watched, not files: editors and linkers replace a file rather than write into it,
 // so a write that closes (IN_CLOSE_WRITE) and a file moved in (IN_MOVED_TO) both count. A file
 // is reported once no change to it has come for the settle time, however many came before; each
 // file settles on its own. While
-// nothing changes TakeChanges reads one atomic flag, so the frame loop makes no system call.
+// nothing changes takeChanges reads one atomic flag, so the frame loop makes no system call.
 #pragma once
 
 #include <atomic>
@@ -27,8 +27,8 @@ public:
     FolderWatch& operator=(const FolderWatch&) = delete;
 
     // The files changed since the last call, each once, as "<folder>/<name>" ("name" in "").
-    std::vector<std::string> TakeChanges();
-    const std::string& Error() const { return error_; }
+    std::vector<std::string> takeChanges();
+    const std::string& error() const { return error_; }
 
 private:
     void run();

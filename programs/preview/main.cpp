@@ -66,17 +66,17 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
     desc.prepare = [&](PlayDesc& desc) {
         g_input.emplace(OpenDemoInput(demoFile));  // a source that does not build throws here
         // A source's tracks go where the plug-ins read them, as `vantor2-demo build` writes them.
-        if (std::string problem; !g_input->tracks().empty() && !ControllerSync::WriteTracks(g_input->tracks(), problem) &&
+        if (std::string problem; !g_input->tracks().empty() && !ControllerSync::writeTracks(g_input->tracks(), problem) &&
                                  !problem.empty())
             say(problem);
         desc.report.crashLine = writeCrashLine;
         desc.report.crashLineData = &*g_input;
 
         modules.emplace();  // before the first plug-in loads
-        if (modules->Folder().size() < sizeof kept.copies)
-            std::snprintf(kept.copies, sizeof kept.copies, "%s", modules->Folder().c_str());
-        leftOut = kept.LeftOut();
-        for (const std::string& name : leftOut) modules->LeaveOut(name, "left out since it crashed; it loads again when its file changes");
+        if (modules->folder().size() < sizeof kept.copies)
+            std::snprintf(kept.copies, sizeof kept.copies, "%s", modules->folder().c_str());
+        leftOut = kept.leftOutNames();
+        for (const std::string& name : leftOut) modules->leaveOut(name, "left out since it crashed; it loads again when its file changes");
         if (kept.restarts > 0) {
             std::string names;
             for (const std::string& name : leftOut) names += (names.empty() ? "'" : ", '") + name + "'";
@@ -89,13 +89,13 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
     };
     desc.hooks.started = [&](TDemo& demo) {
         session = std::make_unique<PreviewSession>(demo, clock, *modules, demoFile, say);
-        session->Watch(kSettleMs);
+        session->watch(kSettleMs);
         if (kept.restarts == 0) return true;
-        std::vector<std::string> report = kept.ReportLines();
+        std::vector<std::string> report = kept.reportLines();
         report.push_back(leftOut.size() > 1 ? "the plug-ins that crashed are left out until their files change"
                                             : "its lines are left out until its file changes");
-        session->Restore(kept.crashTime, std::move(report), [&kept](const std::string& name) { kept.TakeBack(name); });
-        if (kept.overlay) session->Key(preview_keys::kTab, false);
+        session->restore(kept.crashTime, std::move(report), [&kept](const std::string& name) { kept.takeBack(name); });
+        if (kept.overlay) session->key(preview_keys::kTab, false);
         return true;
     };
     desc.hooks.keyDown = [&](uint32_t key, bool shift) {
@@ -103,22 +103,22 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
         // ends: a frame that takes longer than a tap of the key would miss it.
         if (key == VK_ESCAPE) PostQuitMessage(0);
         if (!session) return;
-        session->Key(key, shift);
-        kept.overlay = session->OverlayVisible();
+        session->key(key, shift);
+        kept.overlay = session->overlayVisible();
     };
     desc.hooks.ended = [&](TDemo&) {
-        session->DemoEnded();
+        session->demoEnded();
         return true;
     };
     desc.hooks.title = [&](std::string title) {
-        if (!session || !session->Paused()) return title;
-        return title + (session->AtExitLine() ? " paused at the exit line" : " paused");
+        if (!session || !session->paused()) return title;
+        return title + (session->atExitLine() ? " paused at the exit line" : " paused");
     };
-    desc.hooks.beforeFrame = [&](TDemo&) { session->BeforeFrame(); };
+    desc.hooks.beforeFrame = [&](TDemo&) { session->beforeFrame(); };
     desc.hooks.afterFrame = [&](TDemo& demo, int32_t framesPerSecond) {
         if (!demo.renderer()) return;
         DrawReloadErrors(*demo.renderer(), *session);
-        if (session->OverlayVisible()) DrawOverlay(*demo.renderer(), *session, framesPerSecond);
+        if (session->overlayVisible()) DrawOverlay(*demo.renderer(), *session, framesPerSecond);
     };
     desc.hooks.closing = [&] { session.reset(); };
     const int exitCode = playDemo(desc);

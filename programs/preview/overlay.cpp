@@ -73,9 +73,9 @@ void text(TRendererGL& renderer, int x, int y, const std::string& line) {
 }  // namespace
 
 void DrawReloadErrors(TRendererGL& renderer, const PreviewSession& session) {
-    std::vector<std::string> lines = session.CrashReport();
-    if (!session.DemoError().empty()) lines.push_back(session.DemoError() + " (the last good demo plays on)");
-    for (const std::string& error : session.PluginErrors()) lines.push_back(error);
+    std::vector<std::string> lines = session.crashReport();
+    if (!session.demoError().empty()) lines.push_back(session.demoError() + " (the last good demo plays on)");
+    for (const std::string& error : session.pluginErrors()) lines.push_back(error);
     if (lines.empty()) return;
     OverlayState state(renderer);
     fill(0, 0, 800, 8 + kLine * static_cast<float>(lines.size()), {0.5f, 0, 0, 0.85f});
@@ -84,13 +84,13 @@ void DrawReloadErrors(TRendererGL& renderer, const PreviewSession& session) {
 
 void DrawOverlay(TRendererGL& renderer, PreviewSession& session, int32_t framesPerSecond) {
     const TDemo& demo = session.Demo();
-    const int32_t now = session.TimeNow();
-    const std::vector<Problem>& problems = session.Problems();
+    const int32_t now = session.timeNow();
+    const std::vector<Problem>& problems = session.problems();
     const int32_t scenes = demo.SceneCount();
 
     // The timeline runs from 0 to the last block's end, or on to the demo's length or the time
     // when those are later.
-    const std::optional<DemoPlayLength>& length = session.Length();
+    const std::optional<DemoPlayLength>& length = session.length();
     const int32_t lengthMs = length ? static_cast<int32_t>(std::min<int64_t>(length->milliseconds, INT32_MAX)) : 0;
     int32_t endMs = std::max({now, 1000, lengthMs});
     for (const auto& scene : demo.model().Scenes)
@@ -106,17 +106,17 @@ void DrawOverlay(TRendererGL& renderer, PreviewSession& session, int32_t framesP
 
     OverlayState state(renderer);
     fill(0, top, 800, 600, {0, 0, 0, 0.85f});
-    DrawTrackCurves(renderer, session.Controllers(), now, endMs, {left, right, top});
+    DrawTrackCurves(renderer, session.controllers(), now, endMs, {left, right, top});
 
-    const PreviewSession::Loop& loop = session.LoopRange();
+    const PreviewSession::Loop& loop = session.loopRange();
     std::string status = seconds(now) + (length ? " / " + seconds(lengthMs) : "") +
-                         (session.AtExitLine() ? "   paused at the exit line (Space goes on)"
-                          : session.Paused()   ? "   paused"
+                         (session.atExitLine() ? "   paused at the exit line (Space goes on)"
+                          : session.paused()   ? "   paused"
                                                : "   playing");
     if (loop.on)
         status += "   loop " + seconds(BlockBoundToMilliseconds(loop.start)) + " - " +
                   seconds(BlockBoundToMilliseconds(loop.end)) + " (scene " + std::to_string(loop.scene + 1) + ")";
-    if (session.ChosenScene() >= 0) status += "   L loops scene " + std::to_string(session.ChosenScene() + 1);
+    if (session.chosenScene() >= 0) status += "   L loops scene " + std::to_string(session.chosenScene() + 1);
     status += "   " + std::to_string(framesPerSecond) + " FPS";
     text(renderer, 6, static_cast<int>(top) + 6 + 11, status);
 

@@ -1,7 +1,7 @@
 // overlay.h: what the preview draws over the demo's frame, in 800 x 600 overlay coordinates.
 //
 //     DrawReloadErrors(renderer, session);          // always: a crash, a bad demo file, plug-ins that do not load
-//     if (session.OverlayVisible()) DrawOverlay(renderer, session, framesPerSecond);
+//     if (session.overlayVisible()) DrawOverlay(renderer, session, framesPerSecond);
 //
 // The overlay is a panel at the bottom: the time, paused state, loop and frame rate on one line,
 // a timeline with one row per scene and its blocks, the current time and the loop's range, then

@@ -3,9 +3,9 @@
 //
 //     PreviewClock clock;            // on the wall tick (a test hands it a tick of its own)
 //     desc.tick = clock.tick();      // the demo reads it (playback/demo_tick.h)
-//     clock.SetPaused(true);         // the demo's time stands still
-//     clock.SeekTo(demo, 12000);     // the demo reads 12000 ms now, and goes on from there
-//     int32_t t = clock.TimeNow(demo);
+//     clock.setPaused(true);         // the demo's time stands still
+//     clock.seekTo(demo, 12000);     // the demo reads 12000 ms now, and goes on from there
+//     int32_t t = clock.timeNow(demo);
 //
 // The window's timer keeps the wall tick, so the title goes on while the demo stands still.
 #pragma once
@@ -22,15 +22,15 @@ public:
 
     // For as long as this clock lives.
     DemoTick tick() const {
-        return {[](const void* clock) { return static_cast<const PreviewClock*>(clock)->Tick(); }, this};
+        return {[](const void* clock) { return static_cast<const PreviewClock*>(clock)->currentTick(); }, this};
     }
-    uint32_t Tick() const;
-    bool Paused() const { return paused_; }
-    void SetPaused(bool paused);
+    uint32_t currentTick() const;
+    bool paused() const { return paused_; }
+    void setPaused(bool paused);
     // Shifts the tick so that the demo's next UpdateTime, at this wall tick, reads `ms`.
-    void SeekTo(const TDemo& demo, int32_t ms);
+    void seekTo(const TDemo& demo, int32_t ms);
     // What the demo's UpdateTime would read at this moment.
-    int32_t TimeNow(const TDemo& demo) const;
+    int32_t timeNow(const TDemo& demo) const;
 
 private:
     MillisecondTick wall_;

@@ -104,35 +104,35 @@ PreviewSession::PreviewSession(TDemo& demo, PreviewClock& clock, PrivateModules&
 
 PreviewSession::~PreviewSession() {
     // An inspection still running may wait for a compile that no frame will serve now.
-    shaderCompiles_->Close();
+    shaderCompiles_->close();
     if (read_ && pluginCallInProgress().placeData == &read_->input) nameCrashLinesBy(nullptr);
 }
 
-int32_t PreviewSession::TimeNow() const { return clock_.TimeNow(demo_); }
+int32_t PreviewSession::timeNow() const { return clock_.timeNow(demo_); }
 
-bool PreviewSession::Key(uint32_t key, bool shift) {
+bool PreviewSession::key(uint32_t key, bool shift) {
     using namespace preview_keys;
-    const int32_t now = TimeNow();
+    const int32_t now = timeNow();
     const int32_t step = shift ? kLongSeekMs : kSeekMs;
     switch (key) {
-    case kSpace: SetPaused(!Paused()); return true;
-    case kLeft: SeekTo(std::max(now - step, 0)); return true;
-    case kRight: SeekTo(now + step); return true;
-    case kHome: SeekTo(0); return true;
+    case kSpace: setPaused(!paused()); return true;
+    case kLeft: seekTo(std::max(now - step, 0)); return true;
+    case kRight: seekTo(now + step); return true;
+    case kHome: seekTo(0); return true;
     case kPageUp: {
         const std::vector<int32_t> starts = blockStarts();
         auto before = std::lower_bound(starts.begin(), starts.end(), now - kPreviousStartGraceMs);
-        SeekTo(before == starts.begin() ? 0 : *std::prev(before));
+        seekTo(before == starts.begin() ? 0 : *std::prev(before));
         return true;
     }
     case kPageDown: {
         const std::vector<int32_t> starts = blockStarts();
         auto after = std::upper_bound(starts.begin(), starts.end(), now);
-        if (after != starts.end()) SeekTo(*after);
+        if (after != starts.end()) seekTo(*after);
         return true;
     }
     case kLoop: toggleLoop(); return true;
-    case kReload: ReloadDemo(); return true;
+    case kReload: reloadDemo(); return true;
     case kTab: overlay_ = !overlay_; return true;
     default:
         if (key >= '1' && key <= '9') {
@@ -143,48 +143,48 @@ bool PreviewSession::Key(uint32_t key, bool shift) {
     }
 }
 
-void PreviewSession::SeekTo(int32_t ms) {
-    clock_.SeekTo(demo_, ms);
-    demo_.controlMusic().Seek(ms, Paused());
+void PreviewSession::seekTo(int32_t ms) {
+    clock_.seekTo(demo_, ms);
+    demo_.controlMusic().Seek(ms, paused());
     atExitLine_ = false;
     if (ms < exitPausedAt_) exitPausedAt_ = -1;  // the exit line pauses there again
 }
 
-void PreviewSession::SetPaused(bool paused) {
-    clock_.SetPaused(paused);
+void PreviewSession::setPaused(bool paused) {
+    clock_.setPaused(paused);
     demo_.controlMusic().SetPaused(paused);
     if (!paused) atExitLine_ = false;
 }
 
-void PreviewSession::DemoEnded() {
+void PreviewSession::demoEnded() {
     // The frame just drawn ran the exit line at the demo's time; once gone on past it (Space),
     // the exit line is passed by until the time goes back before it.
-    const int32_t frameTime = demo_.Time();
+    const int32_t frameTime = demo_.time();
     if (exitPausedAt_ >= 0 && frameTime >= exitPausedAt_) return;
-    SetPaused(true);
-    SeekTo(frameTime);  // the frames to come show the moment the exit line ran
+    setPaused(true);
+    seekTo(frameTime);  // the frames to come show the moment the exit line ran
     exitPausedAt_ = frameTime;
     atExitLine_ = true;
 }
 
-void PreviewSession::Restore(int32_t ms, std::vector<std::string> crashReport,
+void PreviewSession::restore(int32_t ms, std::vector<std::string> crashReport,
                              std::function<void(const std::string&)> back) {
-    SetPaused(true);
-    SeekTo(ms);
+    setPaused(true);
+    seekTo(ms);
     musicToPlace_ = true;  // the first frame starts the music from its beginning
     crashReport_ = std::move(crashReport);
     pluginBack_ = std::move(back);
 }
 
-void PreviewSession::BeforeFrame() {
-    shaderCompiles_->Serve();
+void PreviewSession::beforeFrame() {
+    shaderCompiles_->serve();
     if (watch_)
-        for (const std::string& path : watch_->TakeChanges()) Changed(path);
+        for (const std::string& path : watch_->takeChanges()) changed(path);
     if (musicToPlace_ && demo_.music().Playing()) {
-        demo_.controlMusic().Seek(TimeNow(), Paused());
+        demo_.controlMusic().Seek(timeNow(), paused());
         musicToPlace_ = false;
     }
-    if (loop_.on && HundredthsFromMilliseconds(TimeNow()) > loop_.end) SeekTo(BlockBoundToMilliseconds(loop_.start));
+    if (loop_.on && HundredthsFromMilliseconds(timeNow()) > loop_.end) seekTo(BlockBoundToMilliseconds(loop_.start));
 }
 
 int32_t PreviewSession::lastActiveScene(int32_t time) const {
@@ -198,7 +198,7 @@ void PreviewSession::toggleLoop() {
         loop_ = {};
         return;
     }
-    const int32_t now = TimeNow();
+    const int32_t now = timeNow();
     const int32_t scene = chosenScene_ >= 0 ? chosenScene_ : lastActiveScene(now);
     if (scene < 0 || scene >= demo_.SceneCount()) return;  // no scene there, no loop
     const TDemoScene& chosen = *demo_.model().Scenes[scene];
@@ -217,11 +217,11 @@ std::vector<int32_t> PreviewSession::blockStarts() const {
     return starts;
 }
 
-void PreviewSession::ReloadDemo() {
+void PreviewSession::reloadDemo() {
     try {
         std::optional<DemoInput> input;
         DemoSourceLines lines;
-        DemoModel old = demo_.ReplaceModel(ReadDemo(demoFile_, input, &lines));
+        DemoModel old = demo_.replaceModel(ReadDemo(demoFile_, input, &lines));
         // The lines of the plans made from now on are its lines. Assigned in place, so that the
         // crash report's pointer to the input stays good throughout.
         read_ = Reading{std::move(*input), std::move(lines)};
@@ -242,43 +242,43 @@ void PreviewSession::ReloadDemo() {
     }
     // A source's tracks go to data/controllers.txt, and from there to the plug-ins at once.
     std::string problem;
-    if (!read_->input.tracks().empty() && ControllerSync::WriteTracks(read_->input.tracks(), problem) && controllers_->Refresh())
-        ControllerSync::Reassign(demo_.editPlugins());
+    if (!read_->input.tracks().empty() && ControllerSync::writeTracks(read_->input.tracks(), problem) && controllers_->refresh())
+        ControllerSync::reassign(demo_.editPlugins());
     if (!problem.empty() && say_) say_(problem);
     updateWatch();
     inspect();
 }
 
-void PreviewSession::Changed(const std::string& path) {
+void PreviewSession::changed(const std::string& path) {
     const std::string changed = normalPath(path);
     if (changed == ControllerSync::kPath) {
-        if (controllers_->Refresh()) {
-            ControllerSync::Reassign(demo_.editPlugins());
+        if (controllers_->refresh()) {
+            ControllerSync::reassign(demo_.editPlugins());
             inspect();
         }
         return;
     }
     if (changed == normalPath(demoFile_)) {
-        ReloadDemo();
+        reloadDemo();
         return;
     }
     const TPlugins& registry = demo_.plugins();
     for (int32_t i = 0; i < registry.ModuleCount(); ++i) {
         const std::vector<std::string> paths = modulePaths(registry.Names.Items()[i]);
-        if (std::find(paths.begin(), paths.end(), changed) != paths.end()) ReloadPlugin(i, path);
+        if (std::find(paths.begin(), paths.end(), changed) != paths.end()) reloadPlugin(i, path);
     }
     // The shader plug-in builds a changed shader again by itself; its problems are found again.
     if (std::find(shaderFiles_.begin(), shaderFiles_.end(), changed) != shaderFiles_.end()) inspect();
 }
 
-bool PreviewSession::ReloadPlugin(int32_t slot, const std::string& path) {
+bool PreviewSession::reloadPlugin(int32_t slot, const std::string& path) {
     const std::string name(demo_.plugins().Names.Items()[slot]);
     // A plug-in left out after a crash is taken back once its file changes.
-    const bool wasLeftOut = modules_.LeftOut(name);
-    modules_.TakeBack(name);
+    const bool wasLeftOut = modules_.isLeftOut(name);
+    modules_.takeBack(name);
     // Loaded from a private copy (private_modules.h): the system loader hands back a library it
     // already holds, so the new file must come under a path it has never seen.
-    const bool loaded = demo_.editPlugins().Replace(slot, path);
+    const bool loaded = demo_.editPlugins().replace(slot, path);
     inspect();
     if (loaded) {
         pluginErrors_.erase(slot);
@@ -288,12 +288,12 @@ bool PreviewSession::ReloadPlugin(int32_t slot, const std::string& path) {
         }
         return true;
     }
-    pluginErrors_[slot] = "plug-in '" + name + "' does not load after its rebuild: " + demo_.plugins().Modules()[slot]->LoadError();
+    pluginErrors_[slot] = "plug-in '" + name + "' does not load after its rebuild: " + demo_.plugins().Modules()[slot]->loadError();
     if (say_) say_(pluginErrors_[slot]);
     return false;
 }
 
-void PreviewSession::Watch(int settleMs) {
+void PreviewSession::watch(int settleMs) {
     settleMs_ = settleMs;
     updateWatch();
 }
@@ -311,10 +311,10 @@ void PreviewSession::updateWatch() {
     if (watch_ && wanted == watchedFolders_) return;
     watch_ = std::make_unique<FolderWatch>(wanted, settleMs_);
     watchedFolders_ = wanted;
-    if (!watch_->Error().empty() && say_) say_("cannot watch " + watch_->Error());
+    if (!watch_->error().empty() && say_) say_("cannot watch " + watch_->error());
 }
 
-std::vector<std::string> PreviewSession::PluginErrors() const {
+std::vector<std::string> PreviewSession::pluginErrors() const {
     std::vector<std::string> errors;
     for (const auto& [slot, error] : pluginErrors_) errors.push_back(error);
     return errors;
@@ -342,16 +342,16 @@ void PreviewSession::startInspecting() {
         probe.path = normalPath(ModuleLoadPath(registry.Names.Items()[i]));
         probe.found = module.isloaded();
         probe.outcome = module.isloaded() ? ModuleProbe::Outcome::Loaded : ModuleProbe::Outcome::NotLoaded;
-        probe.error = module.LoadError();
+        probe.error = module.loadError();
         for (PluginExport e : kPluginExports)
-            if (module.Entry(e)) probe.exports.push_back(PluginExportName(e));
+            if (module.entry(e)) probe.exports.push_back(PluginExportName(e));
         modules.emplace(std::string(registry.Names.Items()[i]), std::move(probe));
     }
     InspectedDemo demo;
     demo.file = demoFile_;
     if (read_) {
         // The demo plays on meanwhile, so the thread gets a copy of what the reload read.
-        demo.model = demo_.model().Copy();
+        demo.model = demo_.model().copy();
         demo.path = read_->input.path();
         demo.lines = read_->lines;
         demo.place = read_->input.places();
@@ -368,7 +368,7 @@ void PreviewSession::startInspecting() {
     }).detach();
 }
 
-const std::vector<Problem>& PreviewSession::Problems() {
+const std::vector<Problem>& PreviewSession::problems() {
     if (inspecting_) {
         if (!inspecting_->done.load(std::memory_order_acquire)) return problems_;
         problems_ = std::move(inspecting_->problems);

@@ -5,9 +5,9 @@
 //     PreviewClock clock;
 //     ... the demo made on clock.tick(), loaded and started ...
 //     PreviewSession session(demo, clock, modules, "data/demo.file");
-//     session.Watch(150);                               // the demo's and the plug-ins' folders
-//     ... on a key:       session.Key(virtualKey, shiftHeld);
-//     ... every frame:    session.BeforeFrame(); (the demo's frame) session.AfterFrame();
+//     session.watch(150);                               // the demo's and the plug-ins' folders
+//     ... on a key:       session.key(virtualKey, shiftHeld);
+//     ... every frame:    session.beforeFrame(); (the demo's frame) session.AfterFrame();
 //
 // Everything happens between frames, on the thread that draws them: the demo's time moves only
 // through the clock's tick, and the music is paused and positioned by the music player's own
@@ -18,7 +18,7 @@
 // choose the scene whose block L loops (by default the last scene active at the time); L starts
 // and ends the loop; R reads the demo file again; Tab shows and hides the overlay.
 //
-// The demo's exit line does not end the preview: DemoEnded pauses it on the last frame, and
+// The demo's exit line does not end the preview: demoEnded pauses it on the last frame, and
 // Space or a seek goes on past it.
 #pragma once
 
@@ -57,37 +57,37 @@ public:
     PreviewSession& operator=(const PreviewSession&) = delete;
 
     // True when the key is one of the preview's.
-    bool Key(uint32_t virtualKey, bool shift);
+    bool key(uint32_t virtualKey, bool shift);
     // Before a frame: the changes the watch found, then the loop's return to its start.
-    void BeforeFrame();
+    void beforeFrame();
 
     // Watches the folders of the demo file and of every plug-in file for changes, each
     // reported once quiet for `settleMs` (folder_watch.h).
-    void Watch(int settleMs);
+    void watch(int settleMs);
     // A file that changed on disk: the demo file is read again, a plug-in's file reloaded, and
     // data/controllers.txt handed to every plug-in again (AssignController) when its text changed.
-    void Changed(const std::string& path);
+    void changed(const std::string& path);
     // Reads the demo file again and swaps it in at the current time; on an error keeps the
-    // demo that plays and notes the error (DemoError) until a good file arrives. Music the
+    // demo that plays and notes the error (demoError) until a good file arrives. Music the
     // header names anew is opened, and put at the demo's time once the next frame starts it.
-    void ReloadDemo();
+    void reloadDemo();
     // Reloads the plug-in of registry slot `slot` from a private copy of the file at `path`; one
     // left out after a crash is taken back.
-    bool ReloadPlugin(int32_t slot, const std::string& path);
+    bool reloadPlugin(int32_t slot, const std::string& path);
 
     // The demo's exit line ran in the frame just drawn: the preview pauses there, once each time
     // the time reaches it (a seek back before it lets it pause there again).
-    void DemoEnded();
-    bool AtExitLine() const { return atExitLine_; }  // paused there, and not gone on since
+    void demoEnded();
+    bool atExitLine() const { return atExitLine_; }  // paused there, and not gone on since
 
     // After a crash: the preview comes back paused at `ms`, the report in the red band until the
     // plug-ins left out load again; `back` hears of each that does, by its name.
-    void Restore(int32_t ms, std::vector<std::string> crashReport, std::function<void(const std::string&)> back);
-    const std::vector<std::string>& CrashReport() const { return crashReport_; }
+    void restore(int32_t ms, std::vector<std::string> crashReport, std::function<void(const std::string&)> back);
+    const std::vector<std::string>& crashReport() const { return crashReport_; }
 
     // Seeks the demo and its music (what the seek keys do).
-    void SeekTo(int32_t ms);
-    void SetPaused(bool paused);
+    void seekTo(int32_t ms);
+    void setPaused(bool paused);
 
     struct Loop {
         bool on = false;
@@ -95,28 +95,28 @@ public:
         int32_t start = 0, end = 0;  // the block's bounds, hundredths of a second
     };
     const TDemo& Demo() const { return demo_; }
-    bool Paused() const { return clock_.Paused(); }
-    int32_t TimeNow() const;
-    const Loop& LoopRange() const { return loop_; }
-    int32_t ChosenScene() const { return chosenScene_; }  // -1: the last active one
-    bool OverlayVisible() const { return overlay_; }
-    const std::string& DemoError() const { return demoError_; }  // "" when the last read was good
-    std::vector<std::string> PluginErrors() const;               // one per plug-in that does not load
+    bool paused() const { return clock_.paused(); }
+    int32_t timeNow() const;
+    const Loop& loopRange() const { return loop_; }
+    int32_t chosenScene() const { return chosenScene_; }  // -1: the last active one
+    bool overlayVisible() const { return overlay_; }
+    const std::string& demoError() const { return demoError_; }  // "" when the last read was good
+    std::vector<std::string> pluginErrors() const;               // one per plug-in that does not load
     // What the inspector finds in the demo that plays. Asked for, it is found again on a thread
     // of its own when the demo, a plug-in, or a shader or image that a shader line reads changed
     // since; until it is ready the last findings stand (none at first). Once a reload has read
     // the demo, its checks run on a copy of what that reload read and compiled, never on a
     // second reading; before, on the demo file as the inspector reads it. Nothing is inspected
     // while nobody asks, and nothing waits for the thread: a session that ends leaves it to the
-    // process's end. Shaders are compiled on this thread's context, in BeforeFrame.
-    const std::vector<Problem>& Problems();
+    // process's end. Shaders are compiled on this thread's context, in beforeFrame.
+    const std::vector<Problem>& problems();
     // How long the demo plays, as the inspector and the capture say (model/demo_length.h), from
     // the last findings; nullopt until they are in, or when nothing bounds the demo.
-    const std::optional<DemoPlayLength>& Length() const { return length_; }
-    int32_t InspectionsStarted() const { return inspections_; }
-    bool Inspecting() const { return inspecting_ != nullptr; }  // started, and its findings not yet taken
+    const std::optional<DemoPlayLength>& length() const { return length_; }
+    int32_t inspectionsStarted() const { return inspections_; }
+    bool inspecting() const { return inspecting_ != nullptr; }  // started, and its findings not yet taken
     // The controller tracks the plug-ins read (controller_sync.h).
-    ControllerSync& Controllers() { return *controllers_; }
+    ControllerSync& controllers() { return *controllers_; }
 
 private:
     int32_t lastActiveScene(int32_t time) const;

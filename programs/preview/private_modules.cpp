@@ -33,7 +33,7 @@ PrivateModules::~PrivateModules() {
     if (!folder_.empty()) fs::remove_all(folder_, ignored);
 }
 
-std::string PrivateModules::Copy(const std::string& path, std::string* whyNot) {
+std::string PrivateModules::copy(const std::string& path, std::string* whyNot) {
     const auto left = leftOut_.find(normalPath(path));
     if (left != leftOut_.end()) {
         *whyNot = left->second;
@@ -55,12 +55,12 @@ std::string PrivateModules::Copy(const std::string& path, std::string* whyNot) {
     return copy.string();
 }
 
-void PrivateModules::LeaveOut(const std::string& name, const std::string& reason) {
+void PrivateModules::leaveOut(const std::string& name, const std::string& reason) {
     for (const std::string& path : pathsOf(name)) leftOut_[path] = reason;
 }
 
-void PrivateModules::TakeBack(const std::string& name) {
+void PrivateModules::takeBack(const std::string& name) {
     for (const std::string& path : pathsOf(name)) leftOut_.erase(path);
 }
 
-bool PrivateModules::LeftOut(const std::string& name) const { return leftOut_.count(pathsOf(name).front()) > 0; }
+bool PrivateModules::isLeftOut(const std::string& name) const { return leftOut_.count(pathsOf(name).front()) > 0; }

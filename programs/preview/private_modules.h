@@ -6,8 +6,8 @@
 //     PrivateModules modules;
 //     demo.editPlugins().setModuleCopier(modules.copier());  // from now on its plug-ins load from copies
 //     ... load the demo ...
-//     modules.LeaveOut("plugins/fx.so", "it crashed");   // refused until taken back
-//     modules.TakeBack("plugins/fx.so");
+//     modules.leaveOut("plugins/fx.so", "it crashed");   // refused until taken back
+//     modules.takeBack("plugins/fx.so");
 //
 // Copies go to a folder of their own under the system's temporary folder, one sub-folder per
 // copy, so each keeps its file name; the folder is removed when this goes (the copies stay
@@ -28,19 +28,19 @@ public:
 
     // The copy's path, or empty with the reason in `whyNot`. The loader hands it only paths of
     // files that may be libraries (platform/modules/module_loader.h).
-    std::string Copy(const std::string& path, std::string* whyNot);
-    // A plug-in written as `name` is refused, with `reason`, until TakeBack.
-    void LeaveOut(const std::string& name, const std::string& reason);
-    void TakeBack(const std::string& name);
-    bool LeftOut(const std::string& name) const;
-    const std::string& Folder() const { return folder_; }
+    std::string copy(const std::string& path, std::string* whyNot);
+    // A plug-in written as `name` is refused, with `reason`, until takeBack.
+    void leaveOut(const std::string& name, const std::string& reason);
+    void takeBack(const std::string& name);
+    bool isLeftOut(const std::string& name) const;
+    const std::string& folder() const { return folder_; }
     // What a plug-in registry loads through to load from copies (plugins/plugins.h); for as long
     // as this lives.
     ModuleCopier copier() { return {copyOf, this}; }
 
 private:
     static std::string copyOf(const std::string& path, std::string* whyNot, void* modules) {
-        return static_cast<PrivateModules*>(modules)->Copy(path, whyNot);
+        return static_cast<PrivateModules*>(modules)->copy(path, whyNot);
     }
 
     std::string folder_;  // empty when it could not be made: every copy then fails

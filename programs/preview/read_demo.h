@@ -6,7 +6,7 @@
 //     DemoSourceLines lines;                             // optional: where each part stands
 //     DemoModel model = ReadDemo("demo.toml", input, &lines);
 //     // (throws DemoFileError or DemoSourceError, whose places name the author's file)
-//     demo.ReplaceModel(std::move(model));
+//     demo.replaceModel(std::move(model));
 //     desc.report.crashLine = writeCrashLine;            // a crash report names the source's lines
 //     desc.report.crashLineData = &*input;               // (playback/window/play_demo.h)
 #pragma once

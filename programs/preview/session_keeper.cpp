@@ -46,13 +46,13 @@ void setForwarded(void (*handler)(int)) {
 }
 }  // namespace
 
-std::vector<std::string> KeptSession::LeftOut() const {
+std::vector<std::string> KeptSession::leftOutNames() const {
     std::vector<std::string> names;
     for (int32_t i = 0; i < leftOutCount; ++i) names.emplace_back(leftOut[i]);
     return names;
 }
 
-void KeptSession::TakeBack(const std::string& name) {
+void KeptSession::takeBack(const std::string& name) {
     for (int32_t i = 0; i < leftOutCount; ++i) {
         if (name != leftOut[i]) continue;
         std::memmove(leftOut[i], leftOut[i + 1], static_cast<size_t>(leftOutCount - i - 1) * kNameSize);
@@ -61,7 +61,7 @@ void KeptSession::TakeBack(const std::string& name) {
     }
 }
 
-std::vector<std::string> KeptSession::ReportLines() const {
+std::vector<std::string> KeptSession::reportLines() const {
     std::vector<std::string> lines;
     const std::string text(report, static_cast<size_t>(reportSize));
     for (size_t at = 0; at < text.size();) {

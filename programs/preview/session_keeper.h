@@ -35,10 +35,10 @@ struct KeptSession {
     char leftOut[kMaxLeftOut][kNameSize] = {};  // plug-ins that crashed, by the demo's names
     char copies[kNameSize] = {};  // the run's folder of private copies, removed when it crashed
 
-    std::vector<std::string> LeftOut() const;
-    void TakeBack(const std::string& name);  // its file changed and it loads again
+    std::vector<std::string> leftOutNames() const;
+    void takeBack(const std::string& name);  // its file changed and it loads again
     // The report's lines without the program's name in front.
-    std::vector<std::string> ReportLines() const;
+    std::vector<std::string> reportLines() const;
 };
 
 // In the parent: runs the preview in a child, again after each plug-in crash, and never returns

@@ -9,14 +9,14 @@ constexpr const char* kClosed = "the preview is ending";
 ShaderCompile ShaderCompileQueue::Compile(const std::string& file, const std::string& text) {
     Request request{&file, &text, {}};
     std::unique_lock lock(mutex_);
-    if (closed_) return ShaderCompile::Unavailable(kClosed);
+    if (closed_) return ShaderCompile::notAvailable(kClosed);
     waiting_.push_back(&request);
     anyWaiting_ = true;
     served_.wait(lock, [&] { return request.done; });
     return std::move(request.result);
 }
 
-void ShaderCompileQueue::Serve() {
+void ShaderCompileQueue::serve() {
     if (!anyWaiting_) return;
     std::unique_lock lock(mutex_);
     while (!waiting_.empty()) {
@@ -33,11 +33,11 @@ void ShaderCompileQueue::Serve() {
     anyWaiting_ = false;
 }
 
-void ShaderCompileQueue::Close() {
+void ShaderCompileQueue::close() {
     std::lock_guard lock(mutex_);
     closed_ = true;
     for (Request* request : waiting_) {
-        request->result = ShaderCompile::Unavailable(kClosed);
+        request->result = ShaderCompile::notAvailable(kClosed);
         request->done = true;
     }
     waiting_.clear();

@@ -3,8 +3,8 @@
 //
 //     ShaderCompileQueue queue;
 //     options.lineChecks = {ShaderLineCheck([&queue](auto& file, auto& text) { return queue.Compile(file, text); })};
-//     ... the drawing thread, every frame:  queue.Serve();
-//     ... before waiting for the inspection thread:  queue.Close();
+//     ... the drawing thread, every frame:  queue.serve();
+//     ... before waiting for the inspection thread:  queue.close();
 //
 // Compile waits until the drawing thread has served it; once the queue is closed it answers at
 // once that nothing compiles there, so no thread waits for a loop that has ended.
@@ -24,9 +24,9 @@ public:
     ShaderCompile Compile(const std::string& file, const std::string& text);
     // The drawing thread, its context current: compiles what waits. Reads one atomic flag when
     // nothing does.
-    void Serve();
-    void Close();
-    bool AnyWaiting() const { return anyWaiting_; }
+    void serve();
+    void close();
+    bool anyWaiting() const { return anyWaiting_; }
 
 private:
     struct Request {

@@ -22,7 +22,7 @@ std::string valueText(double v) {
 }  // namespace
 
 void DrawTrackCurves(TRendererGL& renderer, ControllerSync& tracks, int32_t nowMs, int32_t endMs, TimelineAxis axis) {
-    const vantor2_controllers* set = tracks.Tracks();
+    const vantor2_controllers* set = tracks.tracks();
     const int count = vantor2_controllers_count(set);
     if (count == 0 || endMs <= 0) return;
     const int rows = std::min(count, kMaxTrackRows) + (count > kMaxTrackRows ? 1 : 0);
@@ -34,7 +34,7 @@ void DrawTrackCurves(TRendererGL& renderer, ControllerSync& tracks, int32_t nowM
     };
     for (int t = 0; t < std::min(count, kMaxTrackRows); ++t) {
         const char* name = vantor2_controllers_name(set, t);
-        vantor2_track* track = tracks.Track(name);
+        vantor2_track* track = tracks.track(name);
         double low = vantor2_controllers_key(set, t, 0).value, high = low;
         for (int k = 1; k < vantor2_controllers_key_count(set, t); ++k) {
             low = std::min(low, vantor2_controllers_key(set, t, k).value);

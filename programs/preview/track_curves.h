@@ -2,7 +2,7 @@
 // above the panel, its curve over the same seconds axis (scaled to the track's own range), a dot
 // at the current time, and its name and current value at the left.
 //
-//     DrawTrackCurves(renderer, session.Controllers(), now, endMs, {130, 790, panelTop});
+//     DrawTrackCurves(renderer, session.controllers(), now, endMs, {130, 790, panelTop});
 //
 // Called inside the overlay's drawing, with its 2D state in force (overlay.cpp).
 #pragma once

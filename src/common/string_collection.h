@@ -12,7 +12,7 @@
 // It is a view of the collection (TStringItems): the strings it shows are valid until the
 // collection next changes.
 //
-// Version() changes whenever the stored strings do, and two collections (or one at two
+// version() changes whenever the stored strings do, and two collections (or one at two
 // moments) with the same version hold the same strings: keep the version beside whatever you
 // derive from the strings to tell when it has gone stale. A collection that has never stored
 // anything has version 0.
@@ -117,7 +117,7 @@ public:
 
     int32_t Count() const { return count_; }
     TStringItems Items() const;
-    uint64_t Version() const { return version_; }
+    uint64_t version() const { return version_; }
 
 private:
     static uint64_t nextVersion();

@@ -220,7 +220,7 @@ private:
         if (const toml::node* variables = table.get("variables")) {
             at.variableCount = placeOf(*variables);
             for (const toml::table* variable : tables(*variables, "a list of variables ({name = \"v\", values = [\"1\"]})")) {
-                fx.Variables.Append(readVariable(*variable));
+                fx.Variables.append(readVariable(*variable));
                 at.variables.push_back(placeOf(*variable));
             }
         }
@@ -232,7 +232,7 @@ private:
             if (fx.Variables.Count() > 0)
                 fail(*count, "expected no variables beside a variable_count of -1, found " +
                                  std::to_string(fx.Variables.Count()));
-            fx.Variables.ClearToMinusOne();
+            fx.Variables.clearToMinusOne();
             at.variableCount = placeOf(*count);
         }
         if (const toml::node* script = table.get("lines")) {
@@ -288,7 +288,7 @@ private:
         std::vector<int32_t> sources;
         try {
             filled.Compile();
-            sources = filled.CompiledSources();
+            sources = filled.compiledSources();
         } catch (const std::length_error& e) {
             fail(at.table, std::string("expected lines whose plug-ins can be found, found lines whose variables, "
                                        "filled in, make too much text (") + e.what() +

@@ -107,7 +107,7 @@ void LineCheck::walk(int32_t i, int32_t k) {
     std::vector<int32_t> from;
     if (effect.CompiledStack.Count() != effect.MainStack.Count()) {
         try {
-            from = effect.CompiledSources();
+            from = effect.compiledSources();
         } catch (const std::length_error&) {
         }
     }

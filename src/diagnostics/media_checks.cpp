@@ -16,7 +16,7 @@ std::string secondsText(double s) {
 
 void checkOne(DemoReport& report, MusicReport& music, int32_t line, const char* role, const InspectOptions& options) {
     if (music.file.empty()) return;  // no music of this kind
-    music.kindByName = TSound::KindOf(music.file);
+    music.kindByName = TSound::kindOf(music.file);
     music.probe = options.probeMusic(music.file);
     const MusicFileProbe& probe = music.probe;
     auto warn = [&](std::string message) {

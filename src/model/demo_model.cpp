@@ -11,7 +11,7 @@ void DemoModel::AddScene(std::string_view name) {
     Scenes.push_back(std::move(scene));
 }
 
-DemoModel DemoModel::Copy() const {
+DemoModel DemoModel::copy() const {
     DemoModel copy;
     copy.HeaderText1 = HeaderText1;
     copy.MusicFile = MusicFile;

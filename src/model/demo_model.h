@@ -40,7 +40,7 @@ struct DemoModel {
     // Every scene, layer and effect copied as it stands, compiled or not: for a thread that
     // reads the demo while another plays it. (The scenes are owned, so the model itself does
     // not copy.)
-    DemoModel Copy() const;
+    DemoModel copy() const;
 };
 
 // Compiles the effect of one layer against the demo's budget and marks it compiled. An effect

@@ -82,7 +82,7 @@ public:
     // For each line of CompiledStack, the index of the authored line it comes from (they differ
     // after a line that substitution empties). For messages, not for playing: it may compile
     // again, and throw std::length_error as Compile does.
-    std::vector<int32_t> CompiledSources() const;
+    std::vector<int32_t> compiledSources() const;
 
     // The effect record at the file's position, in the file's order of sections.
     // `lines`, when given, gets where the effect's parts stand.

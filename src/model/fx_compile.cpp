@@ -142,7 +142,7 @@ void TFX::Compile(CompileBudget& budget) {
     std::swap(CompiledStack, compiled);
 }
 
-std::vector<int32_t> TFX::CompiledSources() const {
+std::vector<int32_t> TFX::compiledSources() const {
     std::vector<int32_t> sources;
     if (CompiledStack.Count() == MainStack.Count()) {
         for (int32_t line = 0; line < MainStack.Count(); ++line) sources.push_back(line);

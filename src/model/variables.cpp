@@ -49,7 +49,7 @@ void TVariables::LoadFromText(TextFile& file, PaddingLimit* limit) {
     }
 }
 
-void TVariables::Append(RVariable variable) {
+void TVariables::append(RVariable variable) {
     if (count_ < 0) {
         Variables.assign(1, RVariable{});
         count_ = 0;
@@ -59,7 +59,7 @@ void TVariables::Append(RVariable variable) {
     ++count_;
 }
 
-void TVariables::ClearToMinusOne() {
+void TVariables::clearToMinusOne() {
     Variables.clear();
     count_ = -1;
 }

@@ -2,8 +2,8 @@
 //
 //     TVariables vars;                    // Count() 0, Variables holds the spare record alone
 //     vars.LoadFromText(file);            // a count V, then V records of twelve lines
-//     vars.Append({.LastIndex = 1, .Name = "speed", .Values = {"2.5", "4"}});  // or built in memory
-//     vars.ClearToMinusOne();             // as a count of -1 in the file leaves it
+//     vars.append({.LastIndex = 1, .Name = "speed", .Values = {"2.5", "4"}});  // or built in memory
+//     vars.clearToMinusOne();             // as a count of -1 in the file leaves it
 //     for (int32_t i = 0; i < vars.Count(); ++i) use(vars.Variables[i].Name, vars.Variables[i].Values[0]);
 //
 // Variables holds Count() records followed by one spare, empty record. A count of -1 in the file
@@ -38,9 +38,9 @@ public:
 
     // Appends a variable before the spare record, for demos built in memory. A list left with
     // Count() -1 by the file counts from 0 again.
-    void Append(RVariable variable);
+    void append(RVariable variable);
     // Empties the list as a file's count of -1 does: no record, not even the spare, and Count() -1.
-    void ClearToMinusOne();
+    void clearToMinusOne();
 
     // Replaces the list with the variables section at the file's position. `limit`, when given,
     // guards the records against a count the file does not hold.

@@ -13,14 +13,14 @@ void TDemo::UpdateTime() {
     LastTick = tick_();
     // Unsigned arithmetic wraps like the 32-bit tick, so the difference stays right across the
     // tick's wrap; the sum is read back as a signed 32-bit time.
-    CurrentTime = TimeAtTick(LastTick);
+    CurrentTime = timeAtTick(LastTick);
 }
 
-int32_t TDemo::TimeAtTick(uint32_t tick) const {
+int32_t TDemo::timeAtTick(uint32_t tick) const {
     return static_cast<int32_t>(tick - StartTick + static_cast<uint32_t>(TimeOffset));
 }
 
-uint32_t TDemo::TickAtTime(int32_t milliseconds) const {
+uint32_t TDemo::tickAtTime(int32_t milliseconds) const {
     return StartTick + static_cast<uint32_t>(milliseconds) - static_cast<uint32_t>(TimeOffset);
 }
 

@@ -67,7 +67,7 @@ public:
     // (they stay loaded and receive nothing), every plan is dropped, and every scene's lines run
     // once, as Prepare runs them, without loading frames. The clock and the music go on. The
     // old model is handed back, for the caller to free where it costs no frame.
-    DemoModel ReplaceModel(DemoModel&& model);
+    DemoModel replaceModel(DemoModel&& model);
 
     // Loading screen: one frame, one step; nothing without a renderer or before the header.
     void DrawLoadingProgress(std::string_view sceneName);
@@ -83,19 +83,19 @@ public:
     int32_t ExecuteCommand(std::string_view line);
 
     // The demo time as of the last UpdateTime (0 until the clock runs), as the title shows it.
-    int32_t Time() const { return CurrentTime; }
-    bool ClockRunning() const { return Running; }
+    int32_t time() const { return CurrentTime; }
+    bool clockRunning() const { return Running; }
     // For a program that moves its own tick (playback/demo_tick.h): the time UpdateTime would
     // read at `tick`, and the tick at which it would read `milliseconds`, both wrapping at 2^32.
-    int32_t TimeAtTick(uint32_t tick) const;
-    uint32_t TickAtTime(int32_t milliseconds) const;
+    int32_t timeAtTick(uint32_t tick) const;
+    uint32_t tickAtTime(int32_t milliseconds) const;
 
     // What the demo holds and owns.
     const DemoModel& model() const { return Model; }  // the scenes and the header's texts
     int32_t SceneCount() const { return Model.SceneCount(); }
     const TSound& music() const { return Sound; }
     const TPlugins& plugins() const { return PluginRegistry; }
-    // The renderer frames are drawn through (BeginFrame, EndFrame, text); null until SetRenderer.
+    // The renderer frames are drawn through (beginFrame, endFrame, text); null until SetRenderer.
     TRendererGL* renderer() { return Renderer.get(); }
     const TRendererGL* renderer() const { return Renderer.get(); }
     bool prepared() const { return Prepared; }    // Prepare has run

@@ -7,9 +7,9 @@
 //     LoadDemo(demo, dc, "data/demo.file"); // throws DemoFileError
 //     demo.Start();                         // the clock starts here, after loading
 //     for (;;) {
-//         demo.renderer()->BeginFrame();    // clear, model-view reset
+//         demo.renderer()->beginFrame();    // clear, model-view reset
 //         const bool goesOn = demo.PlayFrame();
-//         demo.renderer()->EndFrame();      // swap, flush
+//         demo.renderer()->endFrame();      // swap, flush
 //         if (!goesOn) break;
 //     }
 //

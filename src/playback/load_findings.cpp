@@ -52,7 +52,7 @@ std::string LoadFindings::place(int32_t line) const {
 void LoadFindings::music(const std::string& file, int32_t line, const char* which) {
     if (!report_.say || !musicReported_.insert(std::to_string(line) + ":" + file).second) return;
     std::string why;
-    switch (TSound::KindOf(file)) {
+    switch (TSound::kindOf(file)) {
     case TSound::kNone:
         why = unknownFormat(file);
         break;
@@ -75,7 +75,7 @@ void LoadFindings::plugins(int32_t firstModule) {
         if (modules[i]->isloaded()) continue;
         // A module that did not load keeps no name; the registry's names stand beside its modules.
         const std::string_view name = registry_.Names.Items()[i];
-        report_.say(place(pluginLine(name)) + ": plug-in " + quotedText(name) + " does not load: " + modules[i]->LoadError());
+        report_.say(place(pluginLine(name)) + ": plug-in " + quotedText(name) + " does not load: " + modules[i]->loadError());
     }
 }
 
@@ -132,7 +132,7 @@ LineFinder LoadFindings::scriptLines(int32_t scene, int32_t layer, const TFX& ef
     const DemoSourceLines* lines = sourceLines_.get();
     if (!lines || !lines->layer(scene, layer)) return finder;
     try {
-        finder.sources = effect.CompiledSources();
+        finder.sources = effect.compiledSources();
     } catch (const std::length_error&) {
         return finder;
     }

@@ -95,7 +95,7 @@ void TDemo::LoadPlugins() {
         }
 }
 
-DemoModel TDemo::ReplaceModel(DemoModel&& model) {
+DemoModel TDemo::replaceModel(DemoModel&& model) {
     DemoModel old = std::exchange(Model, std::move(model));
     plans_.clear();
     findings_->forgetLines();  // the lines of the old file
@@ -109,7 +109,7 @@ DemoModel TDemo::ReplaceModel(DemoModel&& model) {
             for (int32_t i = 0; i < layer->Effect.Plugins.Count(); ++i)
                 if (named.insert(layer->Effect.Plugins.Items()[i]).second) PluginRegistry.Add(layer->Effect.Plugins.Items()[i]);
     for (int32_t i = 0; i < PluginRegistry.ModuleCount(); ++i)
-        PluginRegistry.SetRetired(i, !named.contains(PluginRegistry.Names.Items()[i]));
+        PluginRegistry.setRetired(i, !named.contains(PluginRegistry.Names.Items()[i]));
     findings_->plugins(firstModule);
 
     findings_->beginMissedWords();

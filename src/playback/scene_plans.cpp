@@ -47,8 +47,8 @@ const LayerPlan& ScenePlans::make(int32_t scene, int32_t layer, const TFX& effec
         plan.texts += '\0';
         if (callText_.size() < size) callText_.resize(size);
     }
-    plan.linesVersion = effect.CompiledStack.Version();
-    plan.registryVersion = registry.Version();
+    plan.linesVersion = effect.CompiledStack.version();
+    plan.registryVersion = registry.version();
     return plan;
 }
 

@@ -51,7 +51,7 @@ public:
                            LoadFindings& findings) {
         if (static_cast<size_t>(scene) < layers_.size() && static_cast<size_t>(layer) < layers_[scene].size()) {
             const LayerPlan& plan = layers_[scene][layer];
-            if (plan.linesVersion == effect.CompiledStack.Version() && plan.registryVersion == registry.Version())
+            if (plan.linesVersion == effect.CompiledStack.version() && plan.registryVersion == registry.version())
                 return plan;
         }
         return make(scene, layer, effect, registry, findings);

@@ -20,10 +20,10 @@ Vantor2Entry lookUp(void* module, PluginExport which) {
 }  // namespace
 
 bool TPlugin::LoadModule(std::string_view fileName, const ModuleCopier& copier) {
-    return LoadModuleFrom(fileName, fileName, copier);
+    return loadModuleFrom(fileName, fileName, copier);
 }
 
-bool TPlugin::LoadModuleFrom(std::string_view path, std::string_view name, const ModuleCopier& copier) {
+bool TPlugin::loadModuleFrom(std::string_view path, std::string_view name, const ModuleCopier& copier) {
     Handle = OpenModule(path, &loadError_, copier);
     if (!Handle) {
         isloaded_ = false;
@@ -47,7 +47,7 @@ void TPlugin::Free() {
     isloaded_ = false;
 }
 
-Vantor2Entry TPlugin::Entry(PluginExport which) const {
+Vantor2Entry TPlugin::entry(PluginExport which) const {
     switch (which) {
         case PluginExport::Init: return InitEntry;
         case PluginExport::AssignController: return ControllerEntry;

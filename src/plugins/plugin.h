@@ -25,7 +25,7 @@ public:
     bool LoadModule(std::string_view fileName, const ModuleCopier& copier = {});
     // The same, from a library at `path` that stands in for the module named `name` (a private
     // copy of a rebuilt plug-in): the module is known by `name`, as if loaded from it.
-    bool LoadModuleFrom(std::string_view path, std::string_view name, const ModuleCopier& copier = {});
+    bool loadModuleFrom(std::string_view path, std::string_view name, const ModuleCopier& copier = {});
     // FreeDLL with "", when the module is loaded and has it; afterwards it is unloaded in all but
     // fact (receives nothing more). Only a module about to be replaced is freed; the player never
     // frees one.
@@ -51,10 +51,10 @@ public:
     bool isloaded() const { return isloaded_; }
     // Why the module did not load, in the loader's words ("./cube.so: undefined symbol: glBegin");
     // empty once it has loaded.
-    const std::string& LoadError() const { return loadError_; }
+    const std::string& loadError() const { return loadError_; }
     const std::string& Name() const { return name_; }
     // The entry bound for one of the six exports; null when the module lacks it.
-    Vantor2Entry Entry(PluginExport which) const;
+    Vantor2Entry entry(PluginExport which) const;
 
     void* Handle = nullptr;
     Vantor2Entry ExecuteEntry = nullptr;

@@ -23,17 +23,17 @@ void TPlugins::Add(std::string_view fileName) {
     firstByName_.emplace(module.Name(), ModuleCount() - 1);  // keeps the first
 }
 
-bool TPlugins::Replace(int32_t index, std::string_view path) {
+bool TPlugins::replace(int32_t index, std::string_view path) {
     auto fresh = std::make_unique<TPlugin>();
     modules_[static_cast<size_t>(index)]->Free();
     // The old module object stays alive until the new one is in place: a crash report may name it.
-    const bool loaded = fresh->LoadModuleFrom(path, Names.Items()[static_cast<size_t>(index)], copier_);
+    const bool loaded = fresh->loadModuleFrom(path, Names.Items()[static_cast<size_t>(index)], copier_);
     modules_[static_cast<size_t>(index)].swap(fresh);
     rebuildLookups();
     return loaded;
 }
 
-void TPlugins::SetRetired(int32_t index, bool retired) {
+void TPlugins::setRetired(int32_t index, bool retired) {
     if (retired_[static_cast<size_t>(index)] == retired) return;
     retired_[static_cast<size_t>(index)] = retired;
     rebuildLookups();

@@ -12,9 +12,9 @@
 // module of a slot, or retire a slot whose name the demo no longer holds:
 //
 //     registry.setModuleCopier(copier);            // every module from now on loads from a copy
-//     registry.Replace(i, "/tmp/copy/cube.2.so");  // FreeDLL to the old one, InitDLL to the new
-//     registry.SetRetired(j, true);                // no broadcast reaches it, IndexOf skips it
-//     if (plan.registryVersion != registry.Version()) ...  // entries found before are stale
+//     registry.replace(i, "/tmp/copy/cube.2.so");  // FreeDLL to the old one, InitDLL to the new
+//     registry.setRetired(j, true);                // no broadcast reaches it, IndexOf skips it
+//     if (plan.registryVersion != registry.version()) ...  // entries found before are stale
 #pragma once
 
 #include <cstdint>
@@ -41,19 +41,19 @@ public:
 
     // Replaces the module of slot `index` by the library at `path`, under the slot's name and in
     // its place: the old module is freed (TPlugin::Free), then the new one loads as at the start.
-    // False when it does not load: the slot then reaches nothing (its LoadError says why) until
-    // a later Replace loads. The old library stays mapped, as every module does.
-    bool Replace(int32_t index, std::string_view path);
-    // Every module loaded from now on, by Add or Replace, comes from a copy that `copier` makes
+    // False when it does not load: the slot then reaches nothing (its loadError says why) until
+    // a later replace loads. The old library stays mapped, as every module does.
+    bool replace(int32_t index, std::string_view path);
+    // Every module loaded from now on, by Add or replace, comes from a copy that `copier` makes
     // (platform/module_loader.h); an empty copier loads the files themselves.
     void setModuleCopier(const ModuleCopier& copier) { copier_ = copier; }
 
     // A retired slot stays loaded but receives no broadcast, and IndexOf does not find it.
-    void SetRetired(int32_t index, bool retired);
-    bool Retired(int32_t index) const { return retired_[static_cast<size_t>(index)]; }
-    // Changes with every Add, Replace and SetRetired that changes something: entries found
+    void setRetired(int32_t index, bool retired);
+    bool retired(int32_t index) const { return retired_[static_cast<size_t>(index)]; }
+    // Changes with every Add, replace and setRetired that changes something: entries found
     // through the registry under an older version may be gone.
-    uint64_t Version() const { return version_; }
+    uint64_t version() const { return version_; }
 
     const std::vector<std::unique_ptr<TPlugin>>& Modules() const { return modules_; }
     int32_t ModuleCount() const { return static_cast<int32_t>(modules_.size()); }

@@ -81,7 +81,7 @@ void TRendererGL::Translate(float x, float y, float z) { glTranslatef(x, y, z); 
 void TRendererGL::PushMatrix() { glPushMatrix(); }
 void TRendererGL::PopMatrix() { glPopMatrix(); }
 
-void TRendererGL::EndFrame() {
+void TRendererGL::endFrame() {
     if (DC.swapBuffers) DC.swapBuffers(DC.window);
     glFlush();
 }

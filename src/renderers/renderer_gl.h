@@ -8,8 +8,8 @@
 //     renderer.DrawText(10, 50, "FPS: 60");   // white, in 800 x 600 overlay coordinates
 //     renderer.Present();                     // glFlush, then show the frame
 //
-// A frame of the demo is bracketed by BeginFrame and EndFrame, as the player's main loop
-// brackets it; programs that draw over the demo do so between PlayFrame and EndFrame.
+// A frame of the demo is bracketed by beginFrame and endFrame, as the player's main loop
+// brackets it; programs that draw over the demo do so between PlayFrame and endFrame.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +44,8 @@ public:
     void Present();
     // The frame bracket: every buffer cleared and the model-view matrix reset before the demo's
     // frame; after it the buffers swapped, then glFlush (the main loop's order, unlike Present).
-    void BeginFrame() { ClearScreen(); }
-    void EndFrame();
+    void beginFrame() { ClearScreen(); }
+    void endFrame();
 
     DeviceContext DC;
     uint32_t FontBase = 0;  // first of the font's display lists, one per character code; 0: none

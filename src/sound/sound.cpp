@@ -23,7 +23,7 @@ void TSound::closeMusic() {
     libraryOpen_ = streamOpen_ = songOpen_ = false;
 }
 
-TSound::Kind TSound::KindOf(std::string_view fileName) {
+TSound::Kind TSound::kindOf(std::string_view fileName) {
     const std::string ext = UpcaseAscii(ExtractExt(fileName));
     if (ext == ".OGG" || ext == ".MP3") return kStream;
     if (ext == ".IT" || ext == ".XMZ" || ext == ".MOD" || ext == ".XM" || ext == ".S3M") return kModule;
@@ -34,7 +34,7 @@ void TSound::Load(std::string_view fileName) {
     if (playing_) Pause();
     if (loaded_) closeMusic();
 
-    const Kind kind = KindOf(fileName);
+    const Kind kind = kindOf(fileName);
     const std::string path(fileName);
     if (kind == kStream) {
         kind_ = kStream;
@@ -106,7 +106,7 @@ void TSound::SetPaused(bool paused) {
     if (channel >= 0) library_.setPaused(channel, paused);
 }
 
-double TSound::StreamLength() const {
+double TSound::streamLength() const {
     return kind_ == kStream && streamOpen_ && libraryOpen_ ? library_.streamLength(stream_) : 0;
 }
 

@@ -32,7 +32,7 @@ public:
     TSound& operator=(const TSound&) = delete;
 
     // What Load makes of a name: kStream, kModule, or kNone for a name it opens nothing for.
-    static Kind KindOf(std::string_view fileName);
+    static Kind kindOf(std::string_view fileName);
 
     void Load(std::string_view fileName);
     void Play();
@@ -50,7 +50,7 @@ public:
     // For a program that ends the demo with its music (the capture): how long the open stream
     // plays, one pass, in seconds, as the library that opened it knows; 0 for a module, for
     // music that did not open, and when the library does not know.
-    double StreamLength() const;
+    double streamLength() const;
 
     Kind MusicKind() const { return kind_; }
     SoundStream StreamHandle() const { return stream_; }

@@ -117,37 +117,37 @@ TEST(StringCollection, ClearKeepsTheFlagAndStartsOverAtSlotZero) {
 TEST(StringCollection, TheVersionChangesExactlyWhenTheStringsDo) {
     TStringCollection c;
     c.checkIfExsists = true;
-    const uint64_t fresh = c.Version();
+    const uint64_t fresh = c.version();
     TStringCollection other;
     other.Add("a");
-    EXPECT_NE(other.Version(), fresh);
+    EXPECT_NE(other.version(), fresh);
 
     ASSERT_TRUE(c.Add("a"));
-    const uint64_t withA = c.Version();
+    const uint64_t withA = c.version();
     EXPECT_NE(withA, fresh);
     EXPECT_FALSE(c.Add("a"));
     EXPECT_FALSE(c.Add(""));
-    EXPECT_EQ(c.Version(), withA);  // refused: nothing changed
+    EXPECT_EQ(c.version(), withA);  // refused: nothing changed
 
     TStringCollection copy = c;
-    EXPECT_EQ(copy.Version(), withA);  // the same strings
+    EXPECT_EQ(copy.version(), withA);  // the same strings
     copy.Add("b");
-    EXPECT_NE(copy.Version(), withA);
-    EXPECT_EQ(c.Version(), withA);
+    EXPECT_NE(copy.version(), withA);
+    EXPECT_EQ(c.version(), withA);
 
     TStringCollection moved = std::move(c);
-    EXPECT_EQ(moved.Version(), withA);
+    EXPECT_EQ(moved.version(), withA);
     EXPECT_EQ(stored(moved), std::vector<std::string>{"a"});
-    EXPECT_NE(c.Version(), withA);  // the source is emptied, and says so
+    EXPECT_NE(c.version(), withA);  // the source is emptied, and says so
     EXPECT_EQ(c.Count(), 0);
     EXPECT_EQ(c.Items().size(), 1u);
 
     moved.Clear();
-    EXPECT_NE(moved.Version(), withA);
-    const uint64_t cleared = moved.Version();
+    EXPECT_NE(moved.version(), withA);
+    const uint64_t cleared = moved.version();
     moved.Add("z");  // as many strings as before, other ones
-    EXPECT_NE(moved.Version(), withA);
-    EXPECT_NE(moved.Version(), cleared);
+    EXPECT_NE(moved.version(), withA);
+    EXPECT_NE(moved.version(), cleared);
 }
 
 // A section is a count N, then N + 1 lines; the line after them belongs to the next reader.

@@ -521,7 +521,7 @@ TEST(Inspect, WithoutAShaderCompilerItSaysSoOnceAndChecksTheRest) {
     int asked = 0;
     probes.lineChecks = {ShaderLineCheck([&asked](const std::string&, const std::string&) {
         ++asked;
-        return ShaderCompile::Unavailable("no OpenGL context (none here)");
+        return ShaderCompile::notAvailable("no OpenGL context (none here)");
     })};
     const DemoReport report = InspectDemo("data/demo.file", probes);
     EXPECT_EQ(asked, 1) << "asked again after it said it cannot";

@@ -45,7 +45,7 @@ TEST(ExampleDemoInTheEngine, OpensItsMusicBringsEveryLineAndEndsAt46Seconds) {
     int32_t endedAt = -1;
     for (uint32_t t = 0; t <= 50000 && endedAt < 0; t += 50) {
         now = t;
-        if (!demo.PlayFrame()) endedAt = demo.Time();
+        if (!demo.PlayFrame()) endedAt = demo.time();
     }
     EXPECT_EQ(endedAt, 46000);
 }

@@ -26,7 +26,7 @@ TEST(DemoModel, EveryLayerOwnsItsOwnEffect) {
     model.AddScene("Three");
     model.Scenes[2]->AddLayer("Extra");
     model.Scenes[1]->Layers[0]->Effect.MainStack.Add("cube 1");
-    model.Scenes[2]->Layers[1]->Effect.Variables.Append({.Name = "speed"});
+    model.Scenes[2]->Layers[1]->Effect.Variables.append({.Name = "speed"});
 
     const std::string written = WriteDemoFile(model);
     const std::string emptyLayer = "New Layer\n0\n0\n\n0\n\n0\n\n";
@@ -49,8 +49,8 @@ TEST(DemoModel, AnEffectsPluginListRefusesRepeatsItsScriptDoesNot) {
 
 TEST(DemoModel, AppendedVariablesKeepTheSpareRecordLast) {
     TVariables vars;
-    vars.Append({.LastIndex = 1, .Name = "speed", .Values = {"2.5", "4"}});
-    vars.Append({.Name = "col"});
+    vars.append({.LastIndex = 1, .Name = "speed", .Values = {"2.5", "4"}});
+    vars.append({.Name = "col"});
     ASSERT_EQ(vars.Count(), 2);
     ASSERT_EQ(vars.Variables.size(), 3u);
     EXPECT_EQ(vars.Variables[0].Values[1], "4");
@@ -74,13 +74,13 @@ TEST(DemoModel, ACopyHoldsEveryPartCompiledAsItWasAndOwnsItAll) {
     model->Scenes[1]->AddBlock(500, 900);
     model->Scenes[1]->AddLayer("Extra");
     TFX& effect = model->Scenes[1]->Layers[1]->Effect;
-    effect.Variables.Append({.Name = "speed", .Values = {"2.5"}});
+    effect.Variables.append({.Name = "speed", .Values = {"2.5"}});
     effect.MainStack.Add("cube speed[0]");
     effect.Plugins.Add("cube");
     CompileDemo(*model, "demo.file");
 
     const std::string written = WriteDemoFile(*model);
-    const DemoModel copy = model->Copy();
+    const DemoModel copy = model->copy();
     model->Scenes[1]->Layers[1]->Effect.MainStack.Add("cube 3");
     model.reset();
 
@@ -106,7 +106,7 @@ TEST(CompileDemo, TellsOfEachLayerAndSceneInOrderAndStopsAtAnError) {
     model.AddScene("One layer");
     for (const auto& scene : model.Scenes)
         for (const auto& layer : scene->Layers) layer->Effect.MainStack.Add("fx speed[0]");
-    model.Scenes[0]->Layers[1]->Effect.Variables.Append({.Name = "speed", .Values = {"2"}});
+    model.Scenes[0]->Layers[1]->Effect.Variables.append({.Name = "speed", .Values = {"2"}});
 
     std::vector<std::string> heard;
     CompileHooks hooks;
@@ -127,7 +127,7 @@ TEST(CompileDemo, TellsOfEachLayerAndSceneInOrderAndStopsAtAnError) {
     costly.Scenes[1]->AddLayer("Never reached");
     TFX& doubling = costly.Scenes[1]->Layers[0]->Effect;
     for (int i = 0; i < 40; ++i)
-        doubling.Variables.Append({.Name = "v" + std::to_string(i),
+        doubling.Variables.append({.Name = "v" + std::to_string(i),
                                    .Values = {"v" + std::to_string(i + 1) + "[0]v" + std::to_string(i + 1) + "[0]"}});
     doubling.MainStack.Add("draw v0[0]");
     heard.clear();

@@ -31,7 +31,7 @@ DemoModel introDemo() {
     scene.AddBlock(0, 1000);
     scene.AddLayer("Layer 1");
     TFX& fx = scene.Layers.back()->Effect;
-    fx.Variables.Append({.Name = "speed", .Values = {"2.5"}});
+    fx.Variables.append({.Name = "speed", .Values = {"2.5"}});
     fx.MainStack.Add("cube speed[0]");
     fx.Plugins.Add("cube");
     return model;
@@ -57,7 +57,7 @@ TEST(DemoWriter, WritesWhatTheReaderHoldsButNeverUses) {
     model.HeaderText5 = "note";
     RVariable v{.FlagA = true, .LastIndex = 200, .Name = "v", .Values = {"a", "", "c"}, .AuxTexts = {"", "x"}};
     TFX& fx = model.Scenes[0]->Layers[0]->Effect;
-    fx.Variables.Append(v);
+    fx.Variables.append(v);
     fx.LoadingStack.Add("loading 1");
     fx.LoadingStack.Add("loading 1");
     const std::string text = WriteDemoFile(model);
@@ -74,7 +74,7 @@ TEST(DemoWriter, WritesTheCountsTheReaderKeeps) {
     EXPECT_EQ(WriteDemoFile(none), "\n\n\n\n\n0\n");
 
     DemoModel model = introDemo();
-    model.Scenes[0]->Layers[0]->Effect.Variables.ClearToMinusOne();
+    model.Scenes[0]->Layers[0]->Effect.Variables.clearToMinusOne();
     model.Scenes.push_back(std::make_unique<TDemoScene>());  // no layer at all
     const std::string text = WriteDemoFile(model);
     EXPECT_NE(text.find("\n1\nLayer 1\n-1\n1\ncube speed[0]\n"), std::string::npos) << text;

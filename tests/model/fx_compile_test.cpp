@@ -80,7 +80,7 @@ TEST(EffectCompilation, ReplacesReferencesInListOrder) {
     };
     for (const Case& c : cases) {
         TFX fx;
-        for (const RVariable& v : c.variables) fx.Variables.Append(v);
+        for (const RVariable& v : c.variables) fx.Variables.append(v);
         for (const std::string& line : c.script) fx.MainStack.Add(line);
         fx.Compile();
         EXPECT_EQ(compiled(fx), c.expected) << c.what;
@@ -102,16 +102,16 @@ TEST(EffectCompilation, CompiledSourcesNameTheAuthoredLineOfEachCompiledLine) {
     };
     for (const auto& c : cases) {
         TFX fx;
-        fx.Variables.Append(variable("x", 0, {""}));
+        fx.Variables.append(variable("x", 0, {""}));
         for (const std::string& line : c.script) fx.MainStack.Add(line);
         if (c.compileFirst) fx.Compile();
-        EXPECT_EQ(fx.CompiledSources(), c.expected) << c.what;
+        EXPECT_EQ(fx.compiledSources(), c.expected) << c.what;
     }
 }
 
 TEST(EffectCompilation, RepeatsUntilMarkedThenFreezes) {
     TFX fx;
-    fx.Variables.Append(variable("speed", 0, {"1"}));
+    fx.Variables.append(variable("speed", 0, {"1"}));
     fx.MainStack.Add("cube speed[0]");
     fx.Compile();
     fx.Compile();
@@ -133,7 +133,7 @@ TEST(EffectCompilation, StopsWhenSubstitutionOutgrowsItsBudget) {
     // Each value names the next variable twice, so every variable doubles the line.
     TFX doubling;
     for (int i = 0; i < 40; ++i)
-        doubling.Variables.Append(variable("v" + std::to_string(i), 0, {"v" + std::to_string(i + 1) + "[0]v" + std::to_string(i + 1) + "[0]"}));
+        doubling.Variables.append(variable("v" + std::to_string(i), 0, {"v" + std::to_string(i + 1) + "[0]v" + std::to_string(i + 1) + "[0]"}));
     doubling.MainStack.Add("draw v0[0]");
     EXPECT_THROW(doubling.Compile(), std::length_error);
     EXPECT_EQ(doubling.CompiledStack.Count(), 0);
@@ -141,7 +141,7 @@ TEST(EffectCompilation, StopsWhenSubstitutionOutgrowsItsBudget) {
     // Effects compiled with one budget share it: "x[0]" -> "12345678" adds 4 bytes a line.
     TFX first, second;
     for (TFX* fx : {&first, &second}) {
-        fx->Variables.Append(variable("x", 0, {"12345678"}));
+        fx->Variables.append(variable("x", 0, {"12345678"}));
         fx->MainStack.Add("a x[0]");
         fx->MainStack.Add("b x[0]");
     }
@@ -178,7 +178,7 @@ TEST(EffectCompilation, LimitsEachLineToItsLineBytes) {
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.what);
         TFX fx;
-        fx.Variables.Append(variable("x", 0, {c.value}));
+        fx.Variables.append(variable("x", 0, {c.value}));
         fx.MainStack.Add(c.line);
         CompileBudget budget;
         budget.lineBytes = 10;
@@ -202,7 +202,7 @@ TEST(EffectCompilation, ALargeEffectThatFitsInMemoryCompiles) {
     // limit, each line far below the line limit.
     const std::string value(1000, 'v');
     TFX fx;
-    fx.Variables.Append(variable("text", 0, {value}));
+    fx.Variables.append(variable("text", 0, {value}));
     for (int n = 0; n < 70000; ++n) fx.MainStack.Add("line" + std::to_string(n) + " text[0]");
     CompileBudget budget;
     fx.Compile(budget);
@@ -231,7 +231,7 @@ TEST(EffectCompilation, StopsWhenSearchingOutrunsItsBudget) {
     // A thousand variables of four slots over a hundred lines: searched once per variable and
     // slot, that is 400,000 searches; a line that names no slot at all costs four.
     TFX fx;
-    for (int i = 0; i < 1000; ++i) fx.Variables.Append(variable("v" + std::to_string(i), 3, {"a", "b", "c", "d"}));
+    for (int i = 0; i < 1000; ++i) fx.Variables.append(variable("v" + std::to_string(i), 3, {"a", "b", "c", "d"}));
     for (int n = 0; n < 100; ++n) fx.MainStack.Add("plain line " + std::to_string(n));
     CompileBudget budget;
     budget.searchedBytes = 100 * 4 * (64 + 20);

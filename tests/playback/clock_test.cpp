@@ -90,19 +90,19 @@ TEST_F(DemoClock, ADemoGivenATickOfItsOwnReadsThatTickAloneAndAnswersForIt) {
     now = 9000;  // the wall tick moves: the other demo follows it, this one does not
     stepped.UpdateTime();
     demo.UpdateTime();
-    EXPECT_EQ(stepped.Time(), 0);
-    EXPECT_EQ(demo.Time(), 8000);
+    EXPECT_EQ(stepped.time(), 0);
+    EXPECT_EQ(demo.time(), 8000);
     ownTick = 40250;
     stepped.UpdateTime();
-    EXPECT_EQ(stepped.Time(), 250);
+    EXPECT_EQ(stepped.time(), 250);
 
     // What a program that moves its own tick asks: where a time lies, across the wrap too.
     stepped.SetTime(-100);
-    EXPECT_EQ(stepped.TimeAtTick(40600), 500);
-    EXPECT_EQ(stepped.TickAtTime(500), 40600u);
-    ownTick = stepped.TickAtTime(-50000);
+    EXPECT_EQ(stepped.timeAtTick(40600), 500);
+    EXPECT_EQ(stepped.tickAtTime(500), 40600u);
+    ownTick = stepped.tickAtTime(-50000);
     stepped.UpdateTime();
-    EXPECT_EQ(stepped.Time(), -50000);
+    EXPECT_EQ(stepped.time(), -50000);
 }
 
 TEST_F(DemoClock, SettingTheTimeSeeksTheMusicOnlyWhenMusicIsLoaded) {

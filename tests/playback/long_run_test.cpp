@@ -119,7 +119,7 @@ TEST(LongRun, AnHourOfDemoTimeWrapsTheTickWithoutAJumpOrAnyGrowth) {
         expected += kStep;
         wrapped = wrapped || g_tick < before;
         const bool goesOn = demo.PlayFrame();
-        if (demo.Time() != expected && firstJump < 0) firstJump = expected;
+        if (demo.time() != expected && firstJump < 0) firstJump = expected;
         if (expected == kMinute) {
             liveAtMinute1 = g_liveBytes;
             allocationsAtMinute1 = g_allocations;

@@ -34,7 +34,7 @@ protected:
         desc.tick = tickOf(now);
         desc.report.program = kProgram;
         desc.hooks.started = [this](TDemo& demo) {
-            seen.push_back("started at " + std::to_string(demo.Time()) + (demo.prepared() ? ", prepared" : ""));
+            seen.push_back("started at " + std::to_string(demo.time()) + (demo.prepared() ? ", prepared" : ""));
             return true;
         };
         desc.hooks.beforeFrame = [this](TDemo&) {
@@ -42,7 +42,7 @@ protected:
             seen.push_back("before " + std::to_string(now));
         };
         desc.hooks.frameDrawn = [this](TDemo& demo) {
-            seen.push_back("drawn " + std::to_string(demo.Time()));
+            seen.push_back("drawn " + std::to_string(demo.time()));
             return true;
         };
         desc.hooks.finished = [this] {

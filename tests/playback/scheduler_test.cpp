@@ -59,7 +59,7 @@ TEST_F(Scheduler, LoadsPreparesAndPlaysAFrameInTheFixedOrder) {
     demo.Start();
     now = 50000 + 1234;
     EXPECT_TRUE(demo.PlayFrame());
-    EXPECT_EQ(demo.Time(), 1234);
+    EXPECT_EQ(demo.time(), 1234);
     EXPECT_TRUE(demo.prepared());
     EXPECT_EQ(readPluginCalls(), (Calls{
                                      {"cube", "InitDLL", ""},
@@ -117,7 +117,7 @@ TEST_F(Scheduler, EveryScenesTurnReadsTheClockAgain) {
                               {"fx", "getBlockInfo", "0,10,10"},
                               {"fx", "ExecuteDLL", "b,1,0"},
                               {"fx", "setTimeDLL", "13"}}));
-    EXPECT_EQ(demo.Time(), 13);
+    EXPECT_EQ(demo.time(), 13);
 }
 
 TEST_F(Scheduler, CommandsReachTheModuleTheirFirstWordNames) {
@@ -250,7 +250,7 @@ TEST_F(Scheduler, WhatChangesAfterPreparationReachesThePlugInsFromTheNextFrameOn
     // A layer added after preparation is compiled whenever it runs, since nothing marks it.
     demo.editModel().Scenes[0]->AddLayer("Added");
     TFX& added = demo.editModel().Scenes[0]->Layers[1]->Effect;
-    added.Variables.Append({.Name = "v", .Values = {"4"}});
+    added.Variables.append({.Name = "v", .Values = {"4"}});
     added.MainStack.Add("fx v[0]");
     added.MainStack.Add("exit v[0]");
     // So is the layer of a scene added after preparation.
@@ -285,7 +285,7 @@ TEST_F(Scheduler, TheFirstFrameStartsTheDemoMusicOnce) {
     frame(20);
     // Started and set to 0; the seek is skipped because the stream already plays.
     EXPECT_EQ(library.calls, (std::vector<std::string>{"setPaused(-3,false)", "streamPlay(-1,2)"}));
-    EXPECT_EQ(demo.Time(), 20) << "the offset set to 0";
+    EXPECT_EQ(demo.time(), 20) << "the offset set to 0";
 }
 
 TEST_F(Scheduler, LoadingMusicWithoutDemoMusicPlaysOnUntouched) {
@@ -293,17 +293,17 @@ TEST_F(Scheduler, LoadingMusicWithoutDemoMusicPlaysOnUntouched) {
     demo.SetTime(300);
     frame(10);
     EXPECT_EQ(library.calls, std::vector<std::string>{});
-    EXPECT_EQ(demo.Time(), 310) << "the offset kept";
+    EXPECT_EQ(demo.time(), 310) << "the offset kept";
 }
 
 TEST_F(Scheduler, WithoutMusicEveryFrameResetsTheOffsetAndNothingElse) {
     start({});
     demo.SetTime(300);
     frame(10);
-    EXPECT_EQ(demo.Time(), 10) << "the offset back at 0";
+    EXPECT_EQ(demo.time(), 10) << "the offset back at 0";
     demo.SetTime(300);
     frame(20);
-    EXPECT_EQ(demo.Time(), 20) << "the offset back at 0";
+    EXPECT_EQ(demo.time(), 20) << "the offset back at 0";
     EXPECT_EQ(library.calls, std::vector<std::string>{});
 }
 

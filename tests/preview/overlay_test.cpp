@@ -23,8 +23,8 @@ TEST(PreviewOverlay, DrawsThePanelWithTheTimelineOverTheFrameAndLeavesTheStateAs
     demo.scenes = {{.blocks = {{0, 1000}}, .layers = {{.script = {"rec.so a"}, .plugins = {"rec.so"}}}},
                    {.blocks = {{750, 1000}}, .layers = {{.script = {"rec.so b"}}}}};
     f.start(demo);
-    f.session->SetPaused(true);
-    f.session->SeekTo(5000);
+    f.session->setPaused(true);
+    f.session->seekTo(5000);
 
     GLTestWindow gl;
     ASSERT_TRUE(gl.ok()) << gl.error();
@@ -63,15 +63,15 @@ TEST(PreviewOverlay, ListsTheShaderMistakesAndTheHiddenBlockAsTheInspectorDoes) 
     PreviewFixture f;
     const ShaderMistakes mistakes = WriteShaderMistakes();
     f.start(mistakes.demo, {"shader.so"});
-    f.session->Key(preview_keys::kTab, false);
+    f.session->key(preview_keys::kTab, false);
 
     // The inspection runs on a thread of its own; its shaders are compiled before each frame.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (f.session->Problems().size() < mistakes.expected.size() && std::chrono::steady_clock::now() < deadline) {
-        f.session->BeforeFrame();
+    while (f.session->problems().size() < mistakes.expected.size() && std::chrono::steady_clock::now() < deadline) {
+        f.session->beforeFrame();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    const std::vector<Problem>& problems = f.session->Problems();
+    const std::vector<Problem>& problems = f.session->problems();
     std::string seen;
     for (const Problem& p : problems) seen += "\n  " + p.where + ": " + p.message;
     ASSERT_EQ(problems.size(), mistakes.expected.size()) << seen;
@@ -103,7 +103,7 @@ TEST(PreviewOverlay, TheRedBandHoldsTheCrashReportLineByLine) {
     DemoText demo;
     demo.scenes = {{.blocks = {{0, 1000}}, .layers = {{.script = {"rec.so a"}, .plugins = {"rec.so"}}}}};
     f.start(demo);
-    f.session->Restore(1000, {"plug-in 'crasher' crashed in ExecuteDLL", "  scene 0, layer 0, demo time 1000 ms, script line at demo.toml:4:26",
+    f.session->restore(1000, {"plug-in 'crasher' crashed in ExecuteDLL", "  scene 0, layer 0, demo time 1000 ms, script line at demo.toml:4:26",
                               "its lines are left out until its file changes"}, {});
 
     GLTestWindow gl;

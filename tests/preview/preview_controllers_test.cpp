@@ -39,19 +39,19 @@ TEST(PreviewControllers, AChangedFileReachesEveryPluginBeforeTheNextFrame) {
     f.start(twoPlugins(), {"rec.so", "fx.so"});
     EXPECT_EQ(assigned(f.play(1)[0]), Calls{}) << "nothing changed yet";
 
-    // What the watch reports, handled as BeforeFrame handles it: the calls go out at once.
+    // What the watch reports, handled as beforeFrame handles it: the calls go out at once.
     replaceFile("data/controllers.txt", "track glow\n  0s 2\n");
     clearPluginCalls();
-    f.session->Changed("data/controllers.txt");
+    f.session->changed("data/controllers.txt");
     EXPECT_EQ(readPluginCalls(), kBothAgain);
     // The same text again (the file written anew, nothing in it changed) is not sent again.
     replaceFile("data/controllers.txt", "track glow\n  0s 2\n");
     clearPluginCalls();
-    f.session->Changed("data/controllers.txt");
+    f.session->changed("data/controllers.txt");
     EXPECT_EQ(readPluginCalls(), Calls{});
     // A file that went away is a change too: the plug-ins then read no tracks.
     std::remove("data/controllers.txt");
-    f.session->Changed("data/controllers.txt");
+    f.session->changed("data/controllers.txt");
     EXPECT_EQ(readPluginCalls(), kBothAgain);
 }
 
@@ -69,7 +69,7 @@ TEST(PreviewControllers, TheWatchNoticesTheFileAndAFrameBringsItToThePlugins) {
     PreviewFixture f;
     writeFile("data/controllers.txt", "track glow\n  0s 0\n");
     f.start(twoPlugins(), {"rec.so", "fx.so"});
-    f.session->Watch(20);
+    f.session->watch(20);
     replaceFile("data/controllers.txt", "track glow\n  0s 1\n");
     Calls seen;
     EXPECT_TRUE(framesUntil(f, [&](const FrameSeen& frame) {
@@ -93,7 +93,7 @@ lines = ["rec.so a", "fx.so b"]
     f.start(twoPlugins(), {"rec.so", "fx.so"});
     replaceFile("demo.toml", scenes + "[[track]]\nname = \"glow\"\nkeys = [[\"0s\", 0.5, \"step\"], [\"2s\", 1.0]]\n");
     clearPluginCalls();
-    f.session->ReloadDemo();
+    f.session->reloadDemo();
     EXPECT_EQ(readFile("data/controllers.txt"),
               "# Controller tracks: time, value, and how the value goes on to the next key.\n"
               "track glow\n"
@@ -105,7 +105,7 @@ lines = ["rec.so a", "fx.so b"]
     EXPECT_EQ(calls, kBothAgain);
     // The file the preview wrote, reported by the watch afterwards, holds nothing new.
     clearPluginCalls();
-    f.session->Changed("data/controllers.txt");
+    f.session->changed("data/controllers.txt");
     EXPECT_EQ(readPluginCalls(), Calls{});
 }
 

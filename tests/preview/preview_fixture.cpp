@@ -26,11 +26,11 @@ void PreviewFixture::start(const DemoText& text, const std::vector<std::string>&
 std::vector<FrameSeen> PreviewFixture::play(const std::vector<FrameStep>& script) {
     std::vector<FrameSeen> seen;
     for (const FrameStep& step : script) {
-        for (uint32_t key : step.keys) session->Key(key, step.shift);
+        for (uint32_t key : step.keys) session->key(key, step.shift);
         wall += step.afterMs;
         clearPluginCalls();
-        session->BeforeFrame();
-        if (!demo->PlayFrame()) session->DemoEnded();  // as the preview's window hook does
+        session->beforeFrame();
+        if (!demo->PlayFrame()) session->demoEnded();  // as the preview's window hook does
         FrameSeen frame;
         frame.calls = readPluginCalls();
         for (const PluginCall& call : frame.calls) {

@@ -31,7 +31,7 @@ TEST(PreviewKeys, PauseHoldsTheTimePlugInsReceiveWhileTheyKeepDrawing) {
         f.play({{}, {}, {.keys = {kSpace}}, {}, {}, {.keys = {kSpace}}, {}});
     EXPECT_EQ(times(seen), (std::vector<int32_t>{100, 200, 200, 200, 200, 300, 400}));
     for (const FrameSeen& frame : seen) EXPECT_EQ(frame.executed, std::vector<std::string>{"a,0,0"});
-    EXPECT_FALSE(f.session->Paused());
+    EXPECT_FALSE(f.session->paused());
 }
 
 // The exit line's scene starts at 0.3 s.
@@ -41,16 +41,16 @@ TEST(PreviewKeys, TheExitLinePausesOnItsFrameOnceEachTimeTheTimeReachesIt) {
                       {.blocks = {{30, 1000}}, .layers = {{.script = {"exit now"}}}}}));
     std::vector<FrameSeen> seen = f.play(5);
     EXPECT_EQ(times(seen), (std::vector<int32_t>{100, 200, 300, 300, 300})) << "paused on the exit line's frame";
-    EXPECT_TRUE(f.session->Paused());
-    EXPECT_TRUE(f.session->AtExitLine());
+    EXPECT_TRUE(f.session->paused());
+    EXPECT_TRUE(f.session->atExitLine());
 
     seen = f.play({{.keys = {kSpace}}, {}});
     EXPECT_EQ(times(seen), (std::vector<int32_t>{400, 500})) << "Space goes on past it";
-    EXPECT_FALSE(f.session->AtExitLine());
+    EXPECT_FALSE(f.session->atExitLine());
 
     seen = f.play({{.keys = {kHome}}, {}, {}, {}, {}});  // playing from 0: the first frame is 100 ms on
     EXPECT_EQ(times(seen), (std::vector<int32_t>{100, 200, 300, 300, 300})) << "back before it, it pauses there again";
-    EXPECT_TRUE(f.session->AtExitLine());
+    EXPECT_TRUE(f.session->atExitLine());
 }
 
 // Blocks start at 0 s, 12 s and 25 s (hundredths in the file).
@@ -83,8 +83,8 @@ TEST(PreviewKeys, SeeksReachTheirTimesInTheNextFrame) {
         SCOPED_TRACE(c.what);
         PreviewFixture f;
         f.start(kBlocks);
-        f.session->SetPaused(true);
-        f.session->SeekTo(c.from);
+        f.session->setPaused(true);
+        f.session->seekTo(c.from);
         EXPECT_EQ(f.play({{.keys = c.keys, .shift = c.shift}})[0].time, c.to);
     }
 }
@@ -100,12 +100,12 @@ TEST(PreviewKeys, TheLoopReturnsToTheStartOfTheBlockAfterItsLastMoment) {
     PreviewFixture f;
     // Scene 1 is active from 0 to 10 s, scene 2 from 2 to 3 s.
     f.start(oneLayer({{.blocks = {{0, 1000}}, .layers = {kRecorded}}, {.blocks = {{200, 300}}, .layers = {kRecorded}}}));
-    f.session->SeekTo(2400);
+    f.session->seekTo(2400);
     // By default L loops the last scene active at the time: the second.
     std::vector<FrameSeen> seen = f.play({{.keys = {kLoop}, .afterMs = 0}, {.afterMs = 250}, {.afterMs = 250},
                                           {.afterMs = 250}, {.afterMs = 250}, {.afterMs = 250}});
     EXPECT_EQ(times(seen), (std::vector<int32_t>{2400, 2650, 2900, 2000, 2250, 2500}));
-    EXPECT_EQ(f.session->LoopRange().scene, 1);
+    EXPECT_EQ(f.session->loopRange().scene, 1);
     // 3.00 s is still the block's (its end is included); 3.01 s is past it.
     seen = f.play({{.afterMs = 500}, {.afterMs = 10}, {.afterMs = 10}});
     EXPECT_EQ(times(seen), (std::vector<int32_t>{3000, 2000, 2010}));
@@ -113,19 +113,19 @@ TEST(PreviewKeys, TheLoopReturnsToTheStartOfTheBlockAfterItsLastMoment) {
     // L again ends the loop.
     seen = f.play({{.keys = {kLoop}, .afterMs = 1000}, {.afterMs = 1000}});
     EXPECT_EQ(times(seen), (std::vector<int32_t>{3010, 4010}));
-    EXPECT_FALSE(f.session->LoopRange().on);
+    EXPECT_FALSE(f.session->loopRange().on);
 
     // With scene 1 chosen, its block loops: back to 0 after 10 s.
     seen = f.play({{.keys = {'1', kLoop}, .afterMs = 0}, {.afterMs = 6000}, {.afterMs = 100}});
     EXPECT_EQ(times(seen), (std::vector<int32_t>{4010, 0, 100}));
-    EXPECT_EQ(f.session->LoopRange().scene, 0);
+    EXPECT_EQ(f.session->loopRange().scene, 0);
 }
 
 TEST(PreviewKeys, LoopingWhereTheChosenSceneHasNoBlockDoesNothing) {
     PreviewFixture f;
     f.start(oneLayer({{.blocks = {{0, 1000}}, .layers = {kRecorded}}, {.blocks = {{200, 300}}, .layers = {kRecorded}}}));
     const std::vector<FrameSeen> seen = f.play({{.keys = {'2', kLoop}, .afterMs = 500}, {.afterMs = 100}});
-    EXPECT_FALSE(f.session->LoopRange().on);
+    EXPECT_FALSE(f.session->loopRange().on);
     EXPECT_EQ(times(seen), (std::vector<int32_t>{500, 600}));
 }
 

@@ -21,12 +21,12 @@ TEST(PreviewMusicReload, MusicThatAReloadedDemoNamesStartsAtTheDemosTime) {
     demo.scenes = {{.blocks = {{0, 1000}}, .layers = {{.script = {"rec.so a"}, .plugins = {"rec.so"}}}}};
     f.start(demo);
     f.play(2);  // the first frame starts the music
-    f.session->SeekTo(1500);
+    f.session->seekTo(1500);
     EXPECT_NEAR(static_cast<double>(PullOutput(lib).streamTimeMs(f.demo->music().StreamHandle())), 1500, 5);
 
     demo.music = "second.ogg";
     writeFile("data/demo.file", demo.text());
-    f.session->ReloadDemo();
+    f.session->reloadDemo();
     f.play({{.afterMs = 0}, {.afterMs = 0}});  // the music player starts it, then the session places it
     EXPECT_EQ(f.demo->music().FileName(), "second.ogg");
     EXPECT_TRUE(f.demo->music().Playing());

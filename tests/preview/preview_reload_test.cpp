@@ -44,7 +44,7 @@ std::string loadedFrom(const PreviewFixture& f, int32_t slot) {
 }
 
 bool isPrivateCopy(const PreviewFixture& f, const std::string& path) {
-    return !f.modules.Folder().empty() && path.rfind(f.modules.Folder() + "/", 0) == 0;
+    return !f.modules.folder().empty() && path.rfind(f.modules.folder() + "/", 0) == 0;
 }
 
 std::vector<std::string> modulesCalled(const FrameSeen& frame) {
@@ -62,7 +62,7 @@ TEST(PreviewReload, AChangedDemoFileTakesEffectAtTheCurrentTimeWithoutARestart) 
 
     replaceFile("data/demo.file", withLayer({.script = {"rec.so two", "new.so y"}, .plugins = {"rec.so", "new.so"}}).text());
     clearPluginCalls();
-    f.session->ReloadDemo();
+    f.session->reloadDemo();
     // The new name loads as at the start, then every line runs once, as preparing does.
     EXPECT_EQ(readPluginCalls(), (Calls{{"new.so", "InitDLL", ""},
                                         {"new.so", "AssignController", "data/controllers.txt"},
@@ -76,11 +76,11 @@ TEST(PreviewReload, AChangedDemoFileTakesEffectAtTheCurrentTimeWithoutARestart) 
     EXPECT_EQ(f.demo->plugins().Names.Items(), (std::vector<std::string>{"rec.so", "old.so", "new.so", ""}))
         << "the new name appended (Items ends with an empty slot)";
     EXPECT_EQ(f.demo->plugins().Modules()[0].get(), kept) << "a name still named stays loaded in its place";
-    EXPECT_TRUE(f.session->DemoError().empty());
+    EXPECT_TRUE(f.session->demoError().empty());
 
     // A name named again receives again, from its old place.
     replaceFile("data/demo.file", withLayer({.script = {"old.so z"}, .plugins = {"new.so", "old.so"}}).text());
-    f.session->ReloadDemo();
+    f.session->reloadDemo();
     EXPECT_EQ(modulesCalled(f.play(1)[0]), (std::vector<std::string>{"old.so", "new.so"}));
 }
 
@@ -92,17 +92,17 @@ TEST(PreviewReload, ABrokenDemoFileKeepsTheLastGoodDemoAndShowsWhereItIsBroken) 
     std::string broken = withLayer({.script = {"rec.so two"}, .plugins = {"rec.so"}}).text();
     broken.replace(broken.find("\n1\n"), 3, "\nseveral\n");  // the scene count, on line 6
     replaceFile("data/demo.file", broken);
-    f.session->ReloadDemo();
-    EXPECT_EQ(f.session->DemoError().rfind("data/demo.file:6: ", 0), 0u) << f.session->DemoError();
+    f.session->reloadDemo();
+    EXPECT_EQ(f.session->demoError().rfind("data/demo.file:6: ", 0), 0u) << f.session->demoError();
     ASSERT_EQ(f.said.size(), 1u);
-    EXPECT_NE(f.said[0].find(f.session->DemoError()), std::string::npos);
+    EXPECT_NE(f.said[0].find(f.session->demoError()), std::string::npos);
     const FrameSeen still = f.play(1)[0];
     EXPECT_EQ(still.time, 300);
     EXPECT_EQ(still.executed, std::vector<std::string>{"one,0,0"});
 
     replaceFile("data/demo.file", withLayer({.script = {"rec.so two"}, .plugins = {"rec.so"}}).text());
-    f.session->ReloadDemo();
-    EXPECT_TRUE(f.session->DemoError().empty());
+    f.session->reloadDemo();
+    EXPECT_TRUE(f.session->demoError().empty());
     EXPECT_EQ(f.play(1)[0].executed, std::vector<std::string>{"two,0,0"});
 }
 
@@ -122,18 +122,18 @@ TEST(PreviewReload, ADemoSourceIsBuiltAgainOnEachReloadAndItsErrorsNameTheSource
                                "[[scenes.layers]]\n"
                                "lines = [\"rec.so two\"]\n";
     writeFile("demo.toml", source);
-    f.session->ReloadDemo();
-    EXPECT_EQ(f.session->DemoError(), "");
+    f.session->reloadDemo();
+    EXPECT_EQ(f.session->demoError(), "");
     EXPECT_EQ(f.play(1)[0].executed, (std::vector<std::string>{"two,0,0"}));
 
     // An error of the source, and one the reader finds in what it built: both at the source's place.
     writeFile("demo.toml", source + "speed = 3\n");
-    f.session->ReloadDemo();
-    EXPECT_EQ(f.session->DemoError().rfind("demo.toml:5:1: ", 0), 0u) << f.session->DemoError();
+    f.session->reloadDemo();
+    EXPECT_EQ(f.session->demoError().rfind("demo.toml:5:1: ", 0), 0u) << f.session->demoError();
     writeFile("demo.toml", "scene_count = 5\n");  // the reader finds no scene where five are counted
-    f.session->ReloadDemo();
-    EXPECT_EQ(f.session->DemoError().rfind("demo.toml", 0), 0u) << f.session->DemoError();
-    EXPECT_EQ(f.session->DemoError().find("/proc/"), std::string::npos) << f.session->DemoError();
+    f.session->reloadDemo();
+    EXPECT_EQ(f.session->demoError().rfind("demo.toml", 0), 0u) << f.session->demoError();
+    EXPECT_EQ(f.session->demoError().find("/proc/"), std::string::npos) << f.session->demoError();
     EXPECT_EQ(f.play(1)[0].executed, (std::vector<std::string>{"two,0,0"})) << "the last good demo plays on";
 }
 
@@ -148,8 +148,8 @@ TEST(PreviewReload, ACrashReportNamesTheLineOfTheSourceLastBuilt) {
                            "blocks = [{from = \"0s\", to = \"10s\"}]\n"
                            "[[scenes.layers]]\n"
                            "lines = [\"rec.so two\", \"rec.so three\"]\n");
-    f.session->ReloadDemo();
-    ASSERT_EQ(f.session->DemoError(), "");
+    f.session->reloadDemo();
+    ASSERT_EQ(f.session->demoError(), "");
     const DemoInput built = OpenDemoInput("demo.toml");
 
     const PluginCallState saved = pluginCallInProgress();
@@ -189,14 +189,14 @@ TEST(PreviewReload, ARebuiltPlugInIsFreedAndItsNewBuildLoadsInItsPlace) {
 
         replaceFile("plugins/fx.so", builtPlugin(c.rebuiltAs));
         clearPluginCalls();
-        f.session->Changed("./plugins/fx.so");
+        f.session->changed("./plugins/fx.so");
         EXPECT_EQ(readPluginCalls(), c.onReload);
         const FrameSeen next = f.play(1)[0];
         EXPECT_EQ(modulesCalled(next), c.timeReceivers);
         EXPECT_EQ(next.executed, (std::vector<std::string>{"a,0,0", "b,0,0"}));
         const std::string newBuild = loadedFrom(f, 0);
         EXPECT_TRUE(isPrivateCopy(f, newBuild) && newBuild != firstBuild) << newBuild << " after " << firstBuild;
-        EXPECT_TRUE(f.session->PluginErrors().empty());
+        EXPECT_TRUE(f.session->pluginErrors().empty());
     }
 }
 
@@ -207,18 +207,18 @@ TEST(PreviewReload, APlugInThatNoLongerLoadsIsReportedAndItsLinesDroppedUntilItL
     f.play(1);
 
     replaceFile("plugins/fx.so", builtPlugin("not_a_module.so"));
-    f.session->Changed("plugins/fx.so");
-    ASSERT_EQ(f.session->PluginErrors().size(), 1u);
-    EXPECT_NE(f.session->PluginErrors()[0].find("plug-in 'plugins/fx.so' does not load"), std::string::npos)
-        << f.session->PluginErrors()[0];
-    EXPECT_EQ(f.said, f.session->PluginErrors());
+    f.session->changed("plugins/fx.so");
+    ASSERT_EQ(f.session->pluginErrors().size(), 1u);
+    EXPECT_NE(f.session->pluginErrors()[0].find("plug-in 'plugins/fx.so' does not load"), std::string::npos)
+        << f.session->pluginErrors()[0];
+    EXPECT_EQ(f.said, f.session->pluginErrors());
     FrameSeen next = f.play(1)[0];
     EXPECT_EQ(modulesCalled(next), std::vector<std::string>{"rec.so"});
     EXPECT_EQ(next.executed, std::vector<std::string>{"b,0,0"});
 
     replaceFile("plugins/fx.so", builtPlugin("recorder.so"));
-    f.session->Changed("plugins/fx.so");
-    EXPECT_TRUE(f.session->PluginErrors().empty());
+    f.session->changed("plugins/fx.so");
+    EXPECT_TRUE(f.session->pluginErrors().empty());
     next = f.play(1)[0];
     EXPECT_EQ(modulesCalled(next), (std::vector<std::string>{"fx.so", "rec.so"}));
     EXPECT_EQ(next.executed, (std::vector<std::string>{"a,0,0", "b,0,0"}));
@@ -237,7 +237,7 @@ TEST(PreviewReload, APlugInRewrittenInPlaceWhileItRunsLeavesTheRunningCodeUntouc
         EXPECT_EQ(f.play(1)[0].executed, (std::vector<std::string>{"a,0,0", "b,0,0"}));
         writeFile("plugins/fx.so", builtPlugin(build));
         EXPECT_EQ(f.play(1)[0].executed, (std::vector<std::string>{"a,0,0", "b,0,0"}));
-        f.session->Changed("plugins/fx.so");
+        f.session->changed("plugins/fx.so");
         const FrameSeen next = f.play(1)[0];
         EXPECT_EQ(next.executed, (std::vector<std::string>{"a,0,0", "b,0,0"}));
         const bool hasSetTime = std::string(build) == "recorder.so";
@@ -251,26 +251,26 @@ TEST(PreviewReload, APlugInRewrittenInPlaceWhileItRunsLeavesTheRunningCodeUntouc
 // plug-in that crashed left out until its file changes.
 TEST(PreviewReload, AfterACrashThePlugInIsLeftOutUntilItsFileChanges) {
     PreviewFixture f;
-    f.modules.LeaveOut("plugins/fx.so", "left out since it crashed");
+    f.modules.leaveOut("plugins/fx.so", "left out since it crashed");
     f.start(withLayer({.script = {"plugins/fx.so a", "rec.so b"}, .plugins = {"plugins/fx.so", "rec.so"}}),
             {"plugins/fx.so", "rec.so"});
     std::vector<std::string> back;
-    f.session->Restore(2500, {"plug-in 'plugins/fx.so' crashed in ExecuteDLL"},
+    f.session->restore(2500, {"plug-in 'plugins/fx.so' crashed in ExecuteDLL"},
                        [&](const std::string& name) { back.push_back(name); });
-    EXPECT_NE(f.demo->plugins().Modules()[0]->LoadError().find("left out since it crashed"), std::string::npos)
-        << f.demo->plugins().Modules()[0]->LoadError();
+    EXPECT_NE(f.demo->plugins().Modules()[0]->loadError().find("left out since it crashed"), std::string::npos)
+        << f.demo->plugins().Modules()[0]->loadError();
     std::vector<FrameSeen> seen = f.play(2);
     for (const FrameSeen& frame : seen) {
         EXPECT_EQ(frame.time, 2500);
         EXPECT_EQ(frame.executed, std::vector<std::string>{"b,0,0"});
     }
-    EXPECT_EQ(f.session->CrashReport(), std::vector<std::string>{"plug-in 'plugins/fx.so' crashed in ExecuteDLL"});
+    EXPECT_EQ(f.session->crashReport(), std::vector<std::string>{"plug-in 'plugins/fx.so' crashed in ExecuteDLL"});
 
-    f.session->Changed("plugins/fx.so");
+    f.session->changed("plugins/fx.so");
     EXPECT_EQ(back, std::vector<std::string>{"plugins/fx.so"});
-    EXPECT_TRUE(f.session->CrashReport().empty());
+    EXPECT_TRUE(f.session->crashReport().empty());
     EXPECT_EQ(f.play(1)[0].executed, (std::vector<std::string>{"a,0,0", "b,0,0"}));
-    EXPECT_TRUE(f.session->Paused());
+    EXPECT_TRUE(f.session->paused());
 }
 
 // Waits for what a watch reports, for as long as a loaded machine may need.
@@ -290,7 +290,7 @@ TEST(FolderWatch, ReportsFilesWrittenOrMovedIntoItsFoldersOnly) {
     writeFile("plugins/keep", "");
     writeFile("elsewhere/keep", "");
     FolderWatch watch({"data", "plugins"}, 20);
-    ASSERT_EQ(watch.Error(), "");
+    ASSERT_EQ(watch.error(), "");
 
     writeFile("elsewhere/demo.file", "not watched");
     writeFile("data/demo.file", "written in place");
@@ -299,7 +299,7 @@ TEST(FolderWatch, ReportsFilesWrittenOrMovedIntoItsFoldersOnly) {
     ASSERT_EQ(std::rename("elsewhere/fx.so", "plugins/fx.so"), 0);
     std::vector<std::string> seen;
     ASSERT_TRUE(waitFor([&] {
-        for (std::string& path : watch.TakeChanges())
+        for (std::string& path : watch.takeChanges())
             if (std::find(seen.begin(), seen.end(), path) == seen.end()) seen.push_back(path);
         return seen.size() >= 2 && std::find(seen.begin(), seen.end(), "plugins/fx.so") != seen.end();
     }));
@@ -314,21 +314,21 @@ TEST(PreviewReload, TheInspectionRunsOnceUntilSomethingChanges) {
     auto framesUntilFound = [&] {
         return waitFor([&] {
             f.play(1);
-            return !f.session->Problems().empty();
+            return !f.session->problems().empty();
         });
     };
     ASSERT_TRUE(framesUntilFound());
     for (int i = 0; i < 20; ++i) {
         f.play(1);
-        f.session->Problems();
+        f.session->problems();
     }
-    EXPECT_EQ(f.session->InspectionsStarted(), 1);
+    EXPECT_EQ(f.session->inspectionsStarted(), 1);
 
-    f.session->ReloadDemo();
-    f.session->Problems();
-    EXPECT_EQ(f.session->InspectionsStarted(), 2);
+    f.session->reloadDemo();
+    f.session->problems();
+    EXPECT_EQ(f.session->inspectionsStarted(), 2);
     ASSERT_TRUE(framesUntilFound());
-    EXPECT_EQ(f.session->InspectionsStarted(), 2);
+    EXPECT_EQ(f.session->inspectionsStarted(), 2);
 }
 
 // The overlay's length is the one the inspector and the capture give: here the demo's own end.
@@ -338,15 +338,15 @@ TEST(PreviewReload, TheLengthIsTheInspectorsOnceItsFindingsAreIn) {
     demo.scenes = {{.blocks = {{0, 1000}}, .layers = {{.script = {"rec.so one"}, .plugins = {"rec.so"}}}},
                    {.blocks = {{1000, 1100}}, .layers = {{.script = {"exit "}}}}};
     f.start(demo);
-    EXPECT_FALSE(f.session->Length());  // nothing is found before anyone asks
+    EXPECT_FALSE(f.session->length());  // nothing is found before anyone asks
     ASSERT_TRUE(waitFor([&] {
         f.play(1);
-        f.session->Problems();
-        return f.session->InspectionsStarted() > 0 && !f.session->Inspecting();
+        f.session->problems();
+        return f.session->inspectionsStarted() > 0 && !f.session->inspecting();
     }));
-    ASSERT_TRUE(f.session->Length());
-    EXPECT_EQ(f.session->Length()->milliseconds, 9995);
-    EXPECT_FALSE(f.session->Length()->musicEnds);
+    ASSERT_TRUE(f.session->length());
+    EXPECT_EQ(f.session->length()->milliseconds, 9995);
+    EXPECT_FALSE(f.session->length()->musicEnds);
 }
 
 // After a reload the problems are found in what that reload built and read, at the source's
@@ -361,16 +361,16 @@ TEST(PreviewReload, TheProblemsAfterAReloadAreFoundInWhatItRead) {
                            "blocks = [{from = \"0s\", to = \"10s\"}]\n"
                            "[[scenes.layers]]\n"
                            "lines = [\"rec.so two\", \"nobody.so three\"]\n");
-    f.session->ReloadDemo();
-    ASSERT_EQ(f.session->DemoError(), "");
+    f.session->reloadDemo();
+    ASSERT_EQ(f.session->demoError(), "");
     auto findings = [&](int32_t inspection) {
         EXPECT_TRUE(waitFor([&] {
             f.play(1);
-            f.session->Problems();
-            return f.session->InspectionsStarted() == inspection && !f.session->Inspecting();
+            f.session->problems();
+            return f.session->inspectionsStarted() == inspection && !f.session->inspecting();
         }));
         std::vector<std::string> seen;
-        for (const Problem& p : f.session->Problems()) seen.push_back(p.where + ": " + p.message);
+        for (const Problem& p : f.session->problems()) seen.push_back(p.where + ": " + p.message);
         return seen;
     };
     const std::vector<std::string> read = findings(1);
@@ -379,14 +379,14 @@ TEST(PreviewReload, TheProblemsAfterAReloadAreFoundInWhatItRead) {
     EXPECT_EQ(nobody, 1) << testing::PrintToString(read);
 
     writeFile("demo.toml", "speed = 3\n");
-    ASSERT_TRUE(f.session->ReloadPlugin(0, "rec.so"));  // has the problems found again
+    ASSERT_TRUE(f.session->reloadPlugin(0, "rec.so"));  // has the problems found again
     EXPECT_EQ(findings(2), read);
 }
 
 TEST(PreviewReload, TheWatchReloadsTheDemoFileReplacedOnDisk) {
     PreviewFixture f;
     f.start(withLayer({.script = {"rec.so one"}, .plugins = {"rec.so"}}));
-    f.session->Watch(20);
+    f.session->watch(20);
     replaceFile("data/demo.file", withLayer({.script = {"rec.so two"}, .plugins = {"rec.so"}}).text());
     EXPECT_TRUE(waitFor([&] { return f.play(1)[0].executed == std::vector<std::string>{"two,0,0"}; }));
 }
@@ -395,11 +395,11 @@ TEST(PreviewReload, AShaderThatAppearsOnDiskIsCheckedAgainInItsOwnFolder) {
     PreviewFixture f;
     writeFile("shaders/keep", "");
     f.start(withLayer({.script = {"shader.so shaders/sky.frag"}, .plugins = {"shader.so"}}), {"shader.so"});
-    f.session->Watch(20);
+    f.session->watch(20);
     auto problemsNaming = [&](const std::string& file) {
         f.play(1);  // the changes the watch found, and the shaders compiled for the inspection
         int count = 0;
-        for (const Problem& p : f.session->Problems()) count += p.message.find(file) != std::string::npos;
+        for (const Problem& p : f.session->problems()) count += p.message.find(file) != std::string::npos;
         return count;
     };
     ASSERT_TRUE(waitFor([&] { return problemsNaming("shaders/sky.frag: cannot read it") == 1; }));
@@ -414,8 +414,8 @@ TEST(ShaderCompileQueue, ClosingAnswersACompileThatWaits) {
     std::future<ShaderCompile> waiting = std::async(std::launch::async, [&queue] {
         return queue.Compile("data/sky.frag", "void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }\n");
     });
-    ASSERT_TRUE(waitFor([&] { return queue.AnyWaiting(); }));
-    queue.Close();
+    ASSERT_TRUE(waitFor([&] { return queue.anyWaiting(); }));
+    queue.close();
     ASSERT_EQ(waiting.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_EQ(waiting.get().unavailable, "the preview is ending");
     EXPECT_EQ(queue.Compile("data/sky.frag", "").unavailable, "the preview is ending") << "and every later one at once";

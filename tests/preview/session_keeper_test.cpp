@@ -15,15 +15,15 @@ TEST(KeptSession, TheReportShowsWithoutTheProgramsNameAndTheLeftOutAreTakenBackB
                           "vantor2-preview:   SIGSEGV (invalid memory access) at address 0x0";
     std::memcpy(kept.report, report, sizeof report - 1);
     kept.reportSize = sizeof report - 1;
-    EXPECT_EQ(kept.ReportLines(), (std::vector<std::string>{"plug-in 'a b' crashed in ExecuteDLL", "  text 'x: y'",
+    EXPECT_EQ(kept.reportLines(), (std::vector<std::string>{"plug-in 'a b' crashed in ExecuteDLL", "  text 'x: y'",
                                                             "  SIGSEGV (invalid memory access) at address 0x0"}));
 
     for (const char* name : {"one", "two", "three"}) std::strcpy(kept.leftOut[kept.leftOutCount++], name);
-    kept.TakeBack("two");
-    EXPECT_EQ(kept.LeftOut(), (std::vector<std::string>{"one", "three"}));
-    kept.TakeBack("nobody");
-    kept.TakeBack("three");
-    EXPECT_EQ(kept.LeftOut(), std::vector<std::string>{"one"});
+    kept.takeBack("two");
+    EXPECT_EQ(kept.leftOutNames(), (std::vector<std::string>{"one", "three"}));
+    kept.takeBack("nobody");
+    kept.takeBack("three");
+    EXPECT_EQ(kept.leftOutNames(), std::vector<std::string>{"one"});
 }
 
 }  // namespace

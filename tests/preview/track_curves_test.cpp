@@ -20,8 +20,8 @@ TEST(PreviewTrackCurves, EachTrackIsACurveOverTheTimelineWithItsValueNow) {
     DemoText demo;
     demo.scenes = {{.blocks = {{0, 1000}}, .layers = {{.script = {"rec.so a"}, .plugins = {"rec.so"}}}}};
     f.start(demo);
-    f.session->SetPaused(true);
-    f.session->SeekTo(5000);
+    f.session->setPaused(true);
+    f.session->seekTo(5000);
 
     GLTestWindow gl;
     ASSERT_TRUE(gl.ok()) << gl.error();

@@ -13,6 +13,6 @@ TEST(MusicKind, TheExtensionAfterTheFirstPeriodDecides) {
         {"music.ogg ", TSound::kNone},       {"music.dat", TSound::kNone},   {"./data/music.ogg", TSound::kNone},
         {"my.song.ogg", TSound::kNone},      {"music", TSound::kNone},       {"", TSound::kNone},
     };
-    for (const auto& c : cases) EXPECT_EQ(TSound::KindOf(c.name), c.kind) << "'" << c.name << "'";
+    for (const auto& c : cases) EXPECT_EQ(TSound::kindOf(c.name), c.kind) << "'" << c.name << "'";
 }
 }  // namespace

@@ -1,4 +1,4 @@
-// The music player's StreamLength: the open stream's length as the library that opened it knows
+// The music player's streamLength: the open stream's length as the library that opened it knows
 // it, the same number ProbeMusicFile finds by decoding the file, wherever the stream has got to;
 // and no closed or empty handle reaches the library for it.
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ TEST(MusicLength, AnOpenStreamIsAsLongAsTheProbeOfItsFileSays) {
         c.move(sound, lib);
         const double probed = ProbeMusicFile(c.path).seconds;
         EXPECT_NEAR(probed, kClipEndMs / 1000, 0.06);
-        EXPECT_EQ(sound.StreamLength(), probed);  // the capture's end is worked out from it
+        EXPECT_EQ(sound.streamLength(), probed);  // the capture's end is worked out from it
     }
 }
 
@@ -44,14 +44,14 @@ TEST(MusicLength, WhatIsNoOpenStreamHasNoLength) {
     writeTune("tune.xm", ModuleFormat::Xm, 2.0);
     SdlSoundLibrary lib(SdlSoundLibrary::Output::Pull);
     TSound sound(lib);
-    EXPECT_EQ(sound.StreamLength(), 0) << "nothing loaded";
+    EXPECT_EQ(sound.streamLength(), 0) << "nothing loaded";
     sound.Load("missing.ogg");
-    EXPECT_EQ(sound.StreamLength(), 0) << "a stream that did not open";
+    EXPECT_EQ(sound.streamLength(), 0) << "a stream that did not open";
     sound.Load("clip.ogg");
     const SoundStream stream = sound.StreamHandle();
     EXPECT_GT(lib.streamLength(stream), 0);
     sound.Load("tune.xm");  // closes the library, and the stream with it
-    EXPECT_EQ(sound.StreamLength(), 0) << "a module";
+    EXPECT_EQ(sound.streamLength(), 0) << "a module";
     EXPECT_EQ(lib.streamLength(stream), 0) << "a closed stream";
     EXPECT_EQ(lib.streamLength(0), 0);
 }
@@ -75,7 +75,7 @@ TEST(MusicLengthCalls, OnlyAnOpenStreamIsAsked) {
         TSound sound(library);
         sound.Load(c.file);
         library.calls.clear();
-        EXPECT_EQ(sound.StreamLength(), c.seconds) << c.file;
+        EXPECT_EQ(sound.streamLength(), c.seconds) << c.file;
         EXPECT_EQ(library.calls, c.calls) << c.file;
         EXPECT_TRUE(library.misuse.empty()) << c.file;
     }

@@ -13,7 +13,7 @@
 // - Paths are relative to the working directory; a backslash is read as a separator.
 // - songSetPosition and channelOf serve a program that moves the demo's time (the music player's
 //   SetPaused and Seek), and streamLength one that bounds the demo by its music (the music
-//   player's StreamLength); the player itself never calls them.
+//   player's streamLength); the player itself never calls them.
 #pragma once
 
 #include <cstdint>

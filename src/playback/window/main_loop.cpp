@@ -7,7 +7,7 @@
 void PlayerWindow::RenderFrame() {
     ShellState& s = state_;
     TDemo& demo = *s.Demo;
-    demo.renderer()->BeginFrame();
+    demo.renderer()->beginFrame();
     if (!demo.PlayFrame() && !(s.Hooks.ended && s.Hooks.ended(demo))) PostQuitMessage(0);
     if (s.ShowFps) demo.renderer()->DrawText(10, 50, FrameRateLine(s.LastFps).c_str());
 }
@@ -24,6 +24,6 @@ LoopPass PlayerWindow::runLoopPass() {
     if (s.Hooks.beforeFrame) s.Hooks.beforeFrame(*s.Demo);
     RenderFrame();
     if (s.Hooks.afterFrame) s.Hooks.afterFrame(*s.Demo, s.LastFps);
-    s.Demo->renderer()->EndFrame();
+    s.Demo->renderer()->endFrame();
     return s.KeyDown[VK_ESCAPE] ? LoopPass::End : LoopPass::Frame;
 }

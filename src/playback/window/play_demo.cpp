@@ -93,10 +93,10 @@ int playHidden(const PlayDesc& desc, SdlSoundLibrary& sound) {
     }
     for (;;) {
         if (hooks.beforeFrame) hooks.beforeFrame(*demo);
-        demo->renderer()->BeginFrame();
+        demo->renderer()->beginFrame();
         const bool goesOn = demo->PlayFrame() || (hooks.ended && hooks.ended(*demo));
         const bool more = !hooks.frameDrawn || hooks.frameDrawn(*demo);
-        demo->renderer()->EndFrame();  // as the window ends its frames; a hidden surface's swap shows nothing
+        demo->renderer()->endFrame();  // as the window ends its frames; a hidden surface's swap shows nothing
         if (!goesOn || !more) break;
     }
     keepUntilExit(std::move(demo));

@@ -14,7 +14,7 @@ void PlayerWindow::frameRateTick(WindowHandle window) {
     ShellState& s = state_;
     const int32_t fps = FrameRate(s.FrameCounter);
     // The demo always exists while the timer runs; the close request stops both together.
-    const int32_t time = s.Demo ? s.Demo->Time() : 0;
+    const int32_t time = s.Demo ? s.Demo->time() : 0;
     std::string title = FrameRateTitle(fps, time);
     if (s.Hooks.title) title = s.Hooks.title(std::move(title));
     SetWindowTitle(window, title.c_str());
