@@ -1,5 +1,5 @@
 # Cross-build for Windows on x86_64 with Debian's MinGW-w64 (the posix thread model, which has
-# std::thread and std::mutex). VANTOR_WINDOWS_DEPS is the folder scripts/windows-deps.sh built
+# std::thread and std::mutex). VANTOR_WINDOWS_DEPS is the folder scripts/lib/windows-deps.sh built
 # the libraries into; the find modules look there and in MinGW's own folder only.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

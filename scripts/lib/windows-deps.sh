@@ -4,7 +4,7 @@
 # and prints the folder that holds them. All are static libraries but mpg123, whose licence (LGPL
 # 2.1) wants it replaceable: it is a DLL (bin/libmpg123.dll) that travels beside the player.
 #
-#   scripts/windows-deps.sh x86_64|i686
+#   scripts/lib/windows-deps.sh x86_64|i686
 #
 # The result is cached in ~/.cache/vantor2/windows-deps/<arch>/<hash> (VANTOR_DEPS_CACHE moves
 # the cache), keyed by this script, the toolchain files, the source packages' versions and the
@@ -14,7 +14,7 @@
 # each file against the signed archive index. JOBS sets the parallel compile jobs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
+root=$(cd "$here/../.." && pwd)
 arch=${1:?usage: windows-deps.sh x86_64|i686}
 case "$arch" in x86_64|i686) ;; *) echo "windows-deps: unknown architecture '$arch'" >&2; exit 2 ;; esac
 triple=$arch-w64-mingw32
