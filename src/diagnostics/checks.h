@@ -20,10 +20,8 @@ void FindTrackMentions(std::string_view line, int32_t fileLine, std::vector<Trac
 
 // Every compiled line's target, unknown command words, an "exit" that ends nothing, and
 // variable references that match no variable; every authored line is handed to
-// FindTrackMentions on the way. The lines are walked in demo order, each layer right after it
-// compiles (through()), while its lines are still in the cache: on a large demo a walk of them
-// all afterwards missed the cache at nearly every layer. What the plug-ins' probes say, and
-// the problems, come in finish(), after CheckPlugins.
+// FindTrackMentions on the way. Call through() as each layer compiles, in demo order, and
+// finish() after CheckPlugins: what the plug-ins' probes say, and the problems, come there.
 class LineCheck {
 public:
     LineCheck(DemoReport& report, std::vector<TrackMention>& trackMentions);
@@ -44,9 +42,9 @@ private:
     std::string joined_;
 };
 // Scenes without blocks, bounds that saturate, blocks never active (reversed, or inside earlier
-// blocks of their scene), padding at the file's end; for a demo read to its end. Each scene is
-// checked as compiling reaches it (through()), while it is still in the cache, the rest in
-// finish(), which adds the problems (after CheckPluginLines').
+// blocks of their scene), padding at the file's end; for a demo read to its end. Call through()
+// as compiling reaches each scene; finish() checks the rest and adds the problems (after
+// CheckPluginLines').
 class SceneCheck {
 public:
     explicit SceneCheck(DemoReport& report) : report_(report) {}

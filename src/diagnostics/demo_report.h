@@ -13,9 +13,9 @@
 // plug-in and music file it names holds is asked of the probes the caller hands in
 // (InspectOptions): a program hands in the real ones, which load a plug-in in a child process
 // (platform/modules/module_probe.h) and decode a music file whole (platform/audio/music_probe.h).
-// The lines of a plug-in that a check handed in knows (InspectOptions::lineChecks) are read as
-// that plug-in reads them, by the check: the shader plug-in's reads each line's shader file and
-// the images it names, and compiles the shader.
+// The lines of a plug-in that a check handed in knows (InspectOptions::lineChecks) are read by
+// that check, as the plug-in reads them.
+//
 // Problems name their place as "<demo file>:<line>" where the file has one, or as the place
 // function of InspectOptions names it (a demo built from a source: "demo.toml:14:3").
 #pragma once

@@ -65,6 +65,8 @@ bool looksLikeExit(std::string_view line) {
 LineCheck::LineCheck(DemoReport& report, std::vector<TrackMention>& trackMentions)
     : report_(report), trackMentions_(trackMentions) {}
 
+// Each layer is walked right after it compiles, while its lines are still in the cache: on a
+// large demo a walk of them all afterwards missed the cache at nearly every layer.
 void LineCheck::through(int32_t scene, int32_t layer) {
     const DemoModel& model = report_.model;
     if (!started_) {

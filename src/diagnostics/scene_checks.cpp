@@ -56,6 +56,7 @@ std::vector<size_t> blocksHiding(const TDemoScene& scene, size_t b) {
 }
 }  // namespace
 
+// Checked as compiling reaches each scene, while it is still in the cache.
 void SceneCheck::through(int32_t scene) {
     for (; next_ <= scene && next_ < report_.model.SceneCount(); ++next_) check(static_cast<size_t>(next_));
 }

@@ -39,6 +39,7 @@ std::string unknownFormat(const std::string& file) {
 
 // Up to this size a demo file has its lines noted while it is read, when there is a report to
 // make: it costs a few percent of the reading, which only files of tens of megabytes would feel.
+// A larger file is read again for its lines only when there is something to say.
 constexpr uintmax_t kNoteLinesUpTo = uintmax_t{4} << 20;
 }  // namespace
 

@@ -13,10 +13,8 @@
 //
 // A place is the demo file and the line the thing stands on; `place`, when set, names it instead
 // (a demo built from a source names the source's places, demo_source/demo_input.h), in these
-// findings and in the errors that reading and preparing the demo throw. Finding lines costs a reading of
-// the file: a demo file of a few megabytes at most has them noted while it is read; a larger one
-// is read again only when there is something to say. With `say` empty nothing is noted or said,
-// and the demo behaves exactly as without it.
+// findings and in the errors that reading and preparing the demo throw. With `say` empty nothing
+// is noted or said, and the demo behaves exactly as without it.
 #pragma once
 
 #include <cstdint>

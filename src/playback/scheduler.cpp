@@ -1,4 +1,7 @@
-// The scene scheduler: preparation, and every frame's broadcasts and commands.
+// The scene scheduler: preparation, and every frame's broadcasts and commands. Prepare compiles
+// every effect and runs every scene once; each PlayFrame reads the clock for every scene,
+// broadcasts the time, finds the scene's active block and, when there is one, broadcasts the
+// block and runs the scene's compiled lines.
 #include <algorithm>
 #include <charconv>
 #include <cstring>

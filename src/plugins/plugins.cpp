@@ -39,6 +39,8 @@ void TPlugins::setRetired(int32_t index, bool retired) {
     rebuildLookups();
 }
 
+// The broadcast lists and firstByName_, from the slots. Failed modules all have the empty name;
+// a demo may name many modules, and every script line is looked up by name.
 void TPlugins::rebuildLookups() {
     ++version_;
     timeEntries_.clear();
@@ -67,7 +69,10 @@ int32_t TPlugins::IndexOf(std::string_view name) const {
 }
 
 // The same as SendTime or SendBlockInfo on every module in turn: those call only modules that
-// have the entry, and every call gets a fresh copy of the text.
+// have the entry, and every call gets a fresh copy of the text (text_). A broadcast goes to every
+// scene's turn of every frame, so it walks the lists of the setTimeDLL and getBlockInfo entries,
+// in registry order, noted as each module loads (its entries never change afterwards), and the
+// names of their modules beside them for a crash report, instead of the modules.
 void TPlugins::broadcast(const std::vector<Vantor2Entry>& entries, const std::vector<const char*>& names,
                          const char* entryName, std::string_view text) {
     if (text_.size() <= text.size()) text_.resize(text.size() + 64);  // grows, then fits

@@ -39,10 +39,10 @@ public:
     void BroadcastTime(std::string_view text);
     void BroadcastBlockInfo(std::string_view text);
 
-    // Replaces the module of slot `index` by the library at `path`, under the slot's name and in
-    // its place: the old module is freed (TPlugin::Free), then the new one loads as at the start.
-    // False when it does not load: the slot then reaches nothing (its loadError says why) until
-    // a later replace loads. The old library stays mapped, as every module does.
+    // The library at `path` takes the place of slot `index`, under its name: FreeDLL to the old
+    // module, then the new one loads as at the start. False when it does not load: the
+    // slot then reaches nothing (its loadError says why) until a later replace loads. The old
+    // library stays mapped, as every module does.
     bool replace(int32_t index, std::string_view path);
     // Every module loaded from now on, by Add or replace, comes from a copy that `copier` makes
     // (platform/module_loader.h); an empty copier loads the files themselves.
@@ -64,21 +64,18 @@ private:
     void broadcast(const std::vector<Vantor2Entry>& entries, const std::vector<const char*>& names,
                    const char* entryName, std::string_view text);
 
-    void rebuildLookups();  // the broadcast lists and firstByName_, from the slots
+    void rebuildLookups();
 
     std::vector<std::unique_ptr<TPlugin>> modules_;
     std::vector<bool> retired_;  // beside modules_
     uint64_t version_ = 0;
     ModuleCopier copier_;
-    // The setTimeDLL and getBlockInfo entries of the modules that have them, in registry order,
-    // noted as each module loads (its entries never change afterwards): a broadcast goes to
-    // every scene's turn of every frame, so it walks these instead of the modules.
+    // The broadcast lists (see broadcast in plugins.cpp), names beside entries.
     std::vector<Vantor2Entry> timeEntries_;
     std::vector<Vantor2Entry> blockInfoEntries_;
-    // The names of their modules, beside them, for a crash report.
     std::vector<const char*> timeNames_;
     std::vector<const char*> blockInfoNames_;
-    std::vector<char> text_;  // each call's fresh, writable copy of the broadcast text
+    std::vector<char> text_;
     PluginCallState* callInProgress_ = &pluginCallInProgress();  // kept: a call of its own to reach
 
     struct Hash {
@@ -86,7 +83,6 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
 
-    // The first module of each Name (failed modules all have the empty one): a demo may name
-    // many modules, and every script line is looked up.
+    // The first module of each Name; every script line is looked up.
     std::unordered_map<std::string, int32_t, Hash, std::equal_to<>> firstByName_;
 };

@@ -45,6 +45,7 @@ bool AudioDevice::open(int rate, RenderFunction render, void* user) {
     want.callback = callback;
     want.userdata = this;
     SDL_AudioSpec have{};
+    // No change allowed: SDL converts to whatever the hardware takes.
     id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id_ == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

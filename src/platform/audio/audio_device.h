@@ -5,9 +5,8 @@
 //     device.open(44100, [](void* user, float* out, int frames) { ... }, user);  // false: no device
 //     device.close();   // waits for the audio thread; the render function is not called after it
 //
-// Opening asks SDL for float stereo at the given rate and lets SDL convert to whatever the
-// hardware takes, so the render function always sees that format. The device plays as soon as
-// it opens.
+// The render function always sees float stereo at the rate asked for, whatever the hardware
+// takes. The device plays as soon as it opens.
 #pragma once
 
 #include <cstdint>

@@ -19,9 +19,8 @@
 // default action, so that the process ends by the same signal (exit status 139 for SIGSEGV).
 //
 // The handler runs on an alternate stack (a stack overflow is a SIGSEGV too) and does only what
-// is safe in a signal handler: no allocation, no stdio, no dladdr. So objects are found in a
-// table of address ranges made beforehand by NoteLoadedObjects, outside the handler; a library
-// loaded since the last note is reported as unknown.
+// is safe in a signal handler, so it names objects from the address ranges NoteLoadedObjects
+// noted beforehand: a library loaded since the last note is reported as unknown.
 #pragma once
 
 #include <cstddef>

@@ -14,7 +14,8 @@
 #include <vector>
 
 // ---------------------------------------------------------------------------------------------
-// The objects loaded, by address range.
+// The objects loaded, by address range: made outside the handler, which may not allocate, use
+// stdio or call dladdr.
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
+// On X11 the size is asked of the X server; elsewhere SDL's drawable size is taken.
 void GetRealDrawableSize(SDL_Window* window, int& width, int& height) {
     SDL_GL_GetDrawableSize(window, &width, &height);
 #if defined(SDL_VIDEO_DRIVER_X11)

@@ -5,8 +5,8 @@
 //
 // SDL keeps its own idea of a window's size, and after a full-screen request it takes the window
 // to be the display mode's size whether or not anything made it so: without a window manager
-// nobody honours the request, and the window keeps the size it was made with. On X11 the size is
-// asked of the X server; elsewhere SDL's drawable size is taken.
+// nobody honours the request, and the window keeps the size it was made with. Off X11 this is
+// SDL's drawable size.
 #pragma once
 
 struct SDL_Window;

@@ -133,6 +133,7 @@ DeviceContext GetDeviceContext(WindowHandle window) {
     return {window, swapWindowBuffers};
 }
 
+// SDL fixes the visual when it creates the window, so the choice was made in CreateGLWindow.
 bool SetPixelFormat(WindowHandle window) { return window && window->depthBits != 0; }
 
 int PixelFormatDepthBits(WindowHandle window) { return window ? window->depthBits : 0; }

@@ -17,8 +17,7 @@
 // a step given a null handle does nothing. There is one window per process.
 //
 // Messages (window_messages.h) come from SDL's events. What is in SDL's queue comes at once; the
-// system is asked for new events at most every 8 ms, since under Wine each ask is a round trip
-// to the Wine server:
+// system is asked for new events at most every 8 ms (window_layer.h says why):
 // - The close button, SDL_QUIT and SIGINT/SIGTERM (which SDL turns into SDL_QUIT) make one
 //   WM_CLOSE per run, however many of them arrive. Its default processing hides the window,
 //   stops the timer and drops every later message for the window; the window itself and its
@@ -57,8 +56,8 @@ void SetCursorVisible(bool visible);
 // floating-point environment is saved before and restored after.
 WindowHandle CreateGLWindow(const char* title, int width, int height, bool fullscreen);
 DeviceContext GetDeviceContext(WindowHandle window);  // its swap shows the back buffer
-// RGBA 8/8/8/8, double buffered, depth 32 and no stencil, else depth 24, else 16. SDL fixes the
-// visual when it creates the window, so the choice is made there; false when no depth worked.
+// RGBA 8/8/8/8, double buffered, depth 32 and no stencil, else depth 24, else 16; false when no
+// depth worked.
 bool SetPixelFormat(WindowHandle window);
 int PixelFormatDepthBits(WindowHandle window);
 GLContextHandle CreateGLContext(WindowHandle window);

@@ -29,6 +29,9 @@ bool PlayerWindow::fail(const char* message) {
     return false;
 }
 
+// Registers the window procedure, switches to full screen when asked, creates the window, its
+// pixel format and context, starts timer 1 and shows the window; a failing step shows its
+// message after CloseGLWindow has released what was made.
 bool PlayerWindow::OpenGLWindow(int32_t width, int32_t height, bool fullscreen, int32_t bitsPerPixel) {
     g_open = this;
     fullscreen_ = fullscreen;

@@ -6,12 +6,10 @@
 //     while (window.runLoopPass() != LoopPass::End) {}
 //     window.CloseGLWindow();
 //
-// OpenGLWindow registers the window procedure, switches to full screen when asked (falling back
-// to a window, with a message, when no mode fits), creates the window, its pixel format and
-// context, starts timer 1 and shows the window; a failing step shows its message in the "Error"
-// box after CloseGLWindow has released what was made. It opens only the window: the demo's steps
-// that the player has always run right after it (make, load, start, vertical sync) are
-// startDemoInWindow's. Only one window is open at a time: the window procedure goes to it.
+// Opening the window does not touch the demo: making, loading and starting it and vertical sync
+// are startDemoInWindow's. Every failure is shown in an "Error" box, and full screen falls back
+// to a window, with a message, when no mode fits. Only one window is open at a time: the window
+// procedure goes to it.
 //
 // One thread uses the window's state, so nothing is locked. The window holds the only pointer to
 // the demo: programs get the demo through their hooks and keep no pointer of their own.
@@ -54,7 +52,7 @@ public:
     PlayerWindow(const PlayerWindow&) = delete;
     PlayerWindow& operator=(const PlayerWindow&) = delete;
 
-    // False when a step failed (the user was told why, and what was made is released).
+    // False when a step failed: the user was told why, and what was made is released.
     bool OpenGLWindow(int32_t width, int32_t height, bool fullscreen, int32_t bitsPerPixel);
     // Restores the display mode and cursor when full screen, then releases the context, the
     // window and the video subsystem. Safe on what was never made or is already gone.
@@ -62,9 +60,9 @@ public:
     // Vertical sync on, when the driver lets us; set only when the interval is not 1 already.
     void syncToDisplay();
 
-    // One frame: clear, identity, the demo's frame (posting the quit request when the demo has
-    // ended, unless the `ended` hook keeps it going; the frame is still finished), then the
-    // "FPS: " line when asked for.
+    // The demo's frame and the "FPS: " line when asked for; not shown yet (runLoopPass does).
+    // When the demo has ended it posts the quit request, unless the `ended` hook keeps it going;
+    // the frame is still finished.
     void RenderFrame();
     // One pass of the main loop: handles one waiting message, or, when none waits, counts,
     // draws and shows a frame and looks at Escape. The loop runs passes until one ends it (the
@@ -77,12 +75,9 @@ public:
     void showDemoError(const char* message);
 
     // The window procedure. Every message first gets the window layer's default processing.
-    // Then: a size message sets the viewport; the close request tells the program (its
-    // `closing` hook), deletes the demo and posts the quit request; key down and key up set and
-    // clear KeyDown for codes below 256 (system keys are not recorded), a key down going to the
-    // `keyDown` hook first; timer 1 is the frame-rate tick, which writes the title (through the
-    // `title` hook, when set), sets LastFps and resets FrameCounter. Handled messages return 0,
-    // all others the default result.
+    // The close request calls the `closing` hook, deletes the demo and ends the loop; a key down
+    // reaches the `keyDown` hook before KeyDown records it (system keys are not recorded); the
+    // frame-rate tick sets the title through the `title` hook, when set.
     intptr_t MainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
     ShellState& state() { return state_; }
@@ -95,9 +90,9 @@ private:
     bool fullscreen_ = false;
 };
 
-// Opens the window, sets the viewport and OpenGL state, makes the demo on the description's
-// tick and `sound`, loads it, starts it, hands it to the `started` hook and turns vertical sync
-// on. False when the window did not open or `started` said no. Errors in the demo file leave it
-// as exceptions. `whyMusicDidNotOpen` is what the load report asks the library (load_report.h).
+// Opens the window and makes, loads and starts the demo in it on the description's tick and
+// `sound`, hands it to the `started` hook and turns vertical sync on. False when the window did
+// not open or `started` said no. Errors in the demo file leave it as exceptions.
+// `whyMusicDidNotOpen` is what the load report asks the library (load_report.h).
 bool startDemoInWindow(PlayerWindow& window, const PlayDesc& desc, SoundLibrary& sound,
                        std::function<std::string()> whyMusicDidNotOpen = {});

@@ -22,6 +22,9 @@ void PlayerWindow::frameRateTick(WindowHandle window) {
     s.FrameCounter = 0;
 }
 
+// A size message sets the viewport; key down and key up set and clear KeyDown for codes below
+// 256; timer 1 is the frame-rate tick, which also sets LastFps and resets FrameCounter. Handled
+// messages return 0, all others the default result.
 intptr_t PlayerWindow::MainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     ShellState& s = state_;
     const intptr_t byDefault = DefaultWindowProc(window, message, wParam, lParam);
