@@ -63,14 +63,14 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
     desc.report.program = kPreviewName;
     desc.report.staleNote = false;
     desc.report.keepCrash = KeepCrash;
-    desc.prepare = [&](PlayDesc& desc) {
+    desc.prepare = [&](PlayDesc& playing) {
         g_input.emplace(OpenDemoInput(demoFile));  // a source that does not build throws here
         // A source's tracks go where the plug-ins read them, as `vantor2-demo build` writes them.
         if (std::string problem; !g_input->tracks().empty() && !ControllerSync::writeTracks(g_input->tracks(), problem) &&
                                  !problem.empty())
             say(problem);
-        desc.report.crashLine = writeCrashLine;
-        desc.report.crashLineData = &*g_input;
+        playing.report.crashLine = writeCrashLine;
+        playing.report.crashLineData = &*g_input;
 
         modules.emplace();  // before the first plug-in loads
         if (modules->folder().size() < sizeof kept.copies)
@@ -83,9 +83,9 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
             say("started again after a crash, paused at " + seconds(kept.crashTime) + "; " + names + " left out until " +
                 (leftOut.size() > 1 ? "their files change" : "its file changes"));
         }
-        desc.moduleCopier = modules->copier();
-        desc.demoFile = g_input->path().c_str();
-        desc.report.places = g_input->places();
+        playing.moduleCopier = modules->copier();
+        playing.demoFile = g_input->path().c_str();
+        playing.report.places = g_input->places();
     };
     desc.hooks.started = [&](TDemo& demo) {
         session = std::make_unique<PreviewSession>(demo, clock, *modules, demoFile, say);

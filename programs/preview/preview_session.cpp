@@ -344,7 +344,7 @@ void PreviewSession::startInspecting() {
         probe.outcome = module.isloaded() ? ModuleProbe::Outcome::Loaded : ModuleProbe::Outcome::NotLoaded;
         probe.error = module.loadError();
         for (PluginExport e : kPluginExports)
-            if (module.entry(e)) probe.exports.push_back(PluginExportName(e));
+            if (module.entryOf(e)) probe.exports.push_back(PluginExportName(e));
         modules.emplace(std::string(registry.Names.Items()[i]), std::move(probe));
     }
     InspectedDemo demo;

@@ -47,7 +47,7 @@ void TPlugin::Free() {
     isloaded_ = false;
 }
 
-Vantor2Entry TPlugin::entry(PluginExport which) const {
+Vantor2Entry TPlugin::entryOf(PluginExport which) const {
     switch (which) {
         case PluginExport::Init: return InitEntry;
         case PluginExport::AssignController: return ControllerEntry;

@@ -54,7 +54,7 @@ public:
     const std::string& loadError() const { return loadError_; }
     const std::string& Name() const { return name_; }
     // The entry bound for one of the six exports; null when the module lacks it.
-    Vantor2Entry entry(PluginExport which) const;
+    Vantor2Entry entryOf(PluginExport which) const;
 
     void* Handle = nullptr;
     Vantor2Entry ExecuteEntry = nullptr;

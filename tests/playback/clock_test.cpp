@@ -5,7 +5,7 @@
 #include "playback/load_demo.h"
 #include "tests/support/fixtures/plugin_calls.h"
 #include "platform/time/tick.h"
-#include "playback/playback.h"
+#include "model/demo_time.h"
 #include "tests/support/fixtures/recording_sound_library.h"
 #include "tests/support/fixtures/temp_dir.h"
 

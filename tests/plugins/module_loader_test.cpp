@@ -144,8 +144,9 @@ TEST(ModuleLoader, SaysWhyAModuleDoesNotLoad) {
         EXPECT_EQ(module != nullptr, *c.why == '\0') << c.name << ", copied";
         EXPECT_EQ(why, c.why) << c.name << ", copied";
         link_map* map = nullptr;
-        if (module && dlinfo(module, RTLD_DI_LINKMAP, &map) == 0)
+        if (module && dlinfo(module, RTLD_DI_LINKMAP, &map) == 0) {
             EXPECT_NE(std::string(map->l_name).find("copies/"), std::string::npos) << map->l_name;
+        }
     }
     EXPECT_EQ(copies.made, 2) << "only files that pass the check are copied: needs.so and loads.so";
 }

@@ -5,8 +5,9 @@
 //
 // Names are paths relative to the working directory; the system's library search path is never
 // used. A backslash is a separator (demo files are also written on Windows). When the written
-// path does not load, one retry uses the platform's suffix: a trailing ".dll" (any case) becomes
-// ".so", and a file name without an extension gets ".so" appended. Modules are never unloaded.
+// path does not load, one retry uses this system's suffix: the other system's trailing suffix (any
+// case) is replaced by it (".dll" by ".so" on Linux, ".so" by ".dll" on Windows), and a file name
+// without an extension gets it appended. Modules are never unloaded.
 // A library cut short, whose program headers describe more than its file holds, is not loaded:
 // dlopen would map the missing part and the process would die of SIGBUS on touching it.
 #pragma once
@@ -16,7 +17,7 @@
 
 // The path that is handed to the loader for a written name ("cube" -> "./cube").
 std::string ModuleLoadPath(std::string_view writtenName);
-// The one retry path, or empty when the name gets none ("a.dll" -> "./a.so", "a" -> "./a.so").
+// The one retry path, or empty when the name gets none (on Linux "a.dll" -> "./a.so", "a" -> "./a.so").
 std::string ModuleRetryPath(std::string_view writtenName);
 
 // Loads every path OpenModule tries from a copy that `copy` makes of it, so that the file under
