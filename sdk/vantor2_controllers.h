@@ -191,13 +191,14 @@ static void vantor2__problem(vantor2_controllers *set, int line, const char *wha
 static int vantor2__is_digit(char c) { return c >= '0' && c <= '9'; }
 static int vantor2__is_blank(char c) { return c == ' ' || c == '\t'; }
 
-/* The digits of [*at, end) as a number, moving *at past them; the count of digits. Values that
-   overflow `limit` set *over. */
+/* The digits of [*at, end) as a number, moving *at past them; the count of digits. A value past
+   2147483648 sets *over and stops growing: no unit makes a larger count fit a demo's time, and a
+   time's arithmetic on such values (minutes * 60 * 1000) then stays far inside 64 bits. */
 static size_t vantor2__digits(const char **at, const char *end, int64_t *value, int *over) {
     const char *start = *at;
     *value = 0;
     while (*at < end && vantor2__is_digit(**at)) {
-        if (*value > (int64_t)1e15) *over = 1;
+        if (*value > (int64_t)2147483648LL) *over = 1;
         else *value = *value * 10 + (**at - '0');
         ++*at;
     }
@@ -223,8 +224,9 @@ static const char *vantor2__time(const char *text, size_t size, int *ms) {
     }
     if (at < end && *at == '.') {
         int64_t ignored;
+        int long_fraction = 0; /* its digits are taken one by one below, whatever their count */
         fraction = ++at;
-        fraction_digits = vantor2__digits(&at, end, &ignored, &over);
+        fraction_digits = vantor2__digits(&at, end, &ignored, &long_fraction);
         if (fraction_digits == 0) return kExpected;
     }
     if (minutes) {

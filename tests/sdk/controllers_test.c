@@ -219,6 +219,11 @@ static const Broken kBroken[] = {
     {"  1:60 2", "data/controllers.txt:3: expected two digits of seconds from 00 to 59 after the minutes, found '1:60'"},
     {"  2147484s 2", "data/controllers.txt:3: expected a time from -2147483.648s to 2147483.647s (what a demo's "
                      "time holds), found '2147484s'"},
+    /* Counts whose milliseconds overflow 64 bits on the way, refused as the times just out of range are. */
+    {"  9999999999999999s 2", "data/controllers.txt:3: expected a time from -2147483.648s to 2147483.647s (what a "
+                              "demo's time holds), found '9999999999999999s'"},
+    {"  9999999999999999:00 2", "data/controllers.txt:3: expected a time from -2147483.648s to 2147483.647s (what a "
+                                "demo's time holds), found '9999999999999999:00'"},
     {"  1s 2 curvy", "data/controllers.txt:3: expected step, linear, smooth or ramp after the value, found 'curvy'"},
     {"  1s 2 step 3", "data/controllers.txt:3: expected the end of the key, found '3'"},
     {"  0s 2", "data/controllers.txt:3: expected a time after the key before it, found '0s'"},
@@ -353,11 +358,42 @@ static void reading_again_moves_every_handle(void) {
     vantor2_controllers_destroy(set);
 }
 
+/* The times at the edges of what a demo's time holds read exactly, however they are written;
+   trailing zeros of a fraction never count against it. */
+static void times_at_the_edges_read_exactly(void) {
+    static const struct {
+        const char *text;
+        int ms;
+    } kGood[] = {
+        {"2147483.647s", 2147483647},  {"-2147483.648s", -2147483647 - 1}, {"35791:23.647", 2147483647},
+        {"2147483647ms", 2147483647},  {"214748364.7cs", 2147483647},      {"1.000000000000000000000s", 1000},
+        {"0000000000000000000001s", 1000},
+    };
+    static const char *const kOutOfRange[] = {"2147483.648s", "-2147483.649s", "2147483648ms", "35791:23.648",
+                                              "99999999999999999999ms"};
+    size_t i;
+    for (i = 0; i < sizeof kGood / sizeof kGood[0]; ++i) {
+        int ms = 0;
+        const char *problem = NULL;
+        CHECK(vantor2_controllers_parse_time(kGood[i].text, strlen(kGood[i].text), &ms, &problem) == 1 &&
+                  ms == kGood[i].ms,
+              "'%s' reads as %d ms, not %d (%s)", kGood[i].text, kGood[i].ms, ms, problem ? problem : "no problem");
+    }
+    for (i = 0; i < sizeof kOutOfRange / sizeof kOutOfRange[0]; ++i) {
+        int ms = 0;
+        const char *problem = NULL;
+        CHECK(vantor2_controllers_parse_time(kOutOfRange[i], strlen(kOutOfRange[i]), &ms, &problem) == 0 && problem &&
+                  strstr(problem, "what a demo's time holds"),
+              "'%s' is refused as out of range (%s)", kOutOfRange[i], problem ? problem : "read");
+    }
+}
+
 int main(void) {
     evaluates_every_ease_and_both_ends();
     any_order_of_times_gives_the_same_values();
     threads_read_one_handle_at_once();
     a_broken_key_is_reported_and_the_rest_reads();
+    times_at_the_edges_read_exactly();
     broken_tracks_are_left_out();
     standard_error_gets_one_line_per_file_and_name();
     reading_again_moves_every_handle();
