@@ -43,8 +43,8 @@ void compile(DemoReport& report, LineCheck& lines, SceneCheck& scenes, std::vect
     report.compiled = true;
 }
 
-// The plug-ins as the reader's hook offers them: each name the first time an effect lists it,
-// with the line that effect lists it on.
+// The plug-ins in the order the player's registry gets them: each name the first time an effect
+// of the model lists it, with the line that effect lists it on.
 void listPlugins(DemoReport& report) {
     std::unordered_set<std::string_view> named;  // views of the model's names
     const DemoModel& model = report.model;
@@ -129,22 +129,8 @@ DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& option
     report.demoFile = demoFile;
     report.place = options.place;
     try {
-        // The reader offers each plug-in name once, in the order the player's registry gets
-        // them, right after the effect that first names it.
         DemoReadHooks hooks;
         hooks.place = options.place;
-        hooks.pluginNamed = [&report](std::string_view name) {
-            int32_t line = 0;
-            const int32_t scene = static_cast<int32_t>(report.lines.scenes.size()) - 1;
-            if (scene >= 0 && report.lines.scenes.back().layers > 0) {
-                const int32_t layer = static_cast<int32_t>(report.lines.scenes.back().layers) - 1;
-                const TFX& effect = report.model.Scenes[static_cast<size_t>(scene)]->Layers[static_cast<size_t>(layer)]->Effect;
-                const int32_t at = effect.Plugins.IndexOf(name);
-                const std::span<const int32_t> written = report.lines.plugins(scene, layer);
-                if (at >= 0 && static_cast<size_t>(at) < written.size()) line = written[static_cast<size_t>(at)];
-            }
-            report.plugins.push_back({std::string(name), line, {}});
-        };
         ReadDemoAsPlayer(demoFile, report.model, hooks, &report.lines);
         report.opened = report.read = true;
     } catch (const DemoFileError& error) {
@@ -155,6 +141,7 @@ DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& option
         report.model.Scenes.clear();  // nothing was read
         return report;
     }
+    listPlugins(report);  // what was read, also before an input error, as the player loads them
     check(report, options);
     return report;
 }
