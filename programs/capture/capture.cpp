@@ -102,7 +102,6 @@ int RunCapture(const CaptureOptions& options) {
     std::unique_ptr<FrameWriter> writer;
     std::unique_ptr<ProgressBar> progress;
     const size_t frameBytes = static_cast<size_t>(options.width) * options.height * 4;
-    std::vector<float> mix;
 
     PlayDesc desc;
     desc.hidden.open = [&gl](int32_t width, int32_t height) { return gl.open(width, height); };
@@ -145,15 +144,16 @@ int RunCapture(const CaptureOptions& options) {
     desc.hooks.frameDrawn = [&](TDemo&) {
         const int64_t samples = AudioSampleOf(n + 1, kCaptureSampleRate, options.fps) -
                                 AudioSampleOf(n, kCaptureSampleRate, options.fps);
-        mix.resize(static_cast<size_t>(samples) * 2);
-        PullOutput(sound).render(mix.data(), static_cast<int>(samples));
+        // Pulled for every frame, also those before --from, so the music keeps to the frames.
+        std::vector<float> audio(static_cast<size_t>(samples) * 2);
+        PullOutput(sound).render(audio.data(), static_cast<int>(samples));
 
         if (n >= first && output) {
             CapturedFrame frame;
             frame.number = n;
             frame.bgra.resize(frameBytes);
             gl.readFrame(frame.bgra.data());
-            frame.audio = mix;
+            frame.audio = std::move(audio);
             if (!writer->push(std::move(frame))) return false;
             progress->update(n - first + 1);
         }

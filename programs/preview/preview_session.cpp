@@ -84,9 +84,7 @@ DemoReport inspectDemo(InspectedDemo demo, const ModuleProbes& modules, ShaderCo
     }
     return failed;
 }
-}  // namespace
 
-namespace {
 // From now on a plug-in crash report names a script line by its place in `input`, for as long as
 // `input` lives; null goes back to the demo file's own lines.
 void nameCrashLinesBy(const DemoInput* input) {
