@@ -2,16 +2,7 @@
 # here: every executable named vantor2-* that programs/ defines (tests and benchmarks live
 # elsewhere, and helpers such as make-module or grab-window keep generic names and stay out).
 
-# Every target defined in <dir> and the folders below it.
-function(vantor_targets_below dir out)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub IN LISTS subdirs)
-    vantor_targets_below(${sub} more)
-    list(APPEND targets ${more})
-  endforeach()
-  set(${out} ${targets} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/targets_below.cmake)
 
 set(VANTOR_INSTALLED_PROGRAMS)
 foreach(dir IN ITEMS programs)

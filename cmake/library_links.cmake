@@ -2,15 +2,7 @@
 # the programs only (the inspector and the preview hand in its line check), never to the engine
 # or the checks. Looked at once every target is defined; a link that breaks this stops the
 # configuration, naming both targets.
-function(vantor_targets_below dir out)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(folders DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(folder IN LISTS folders)
-    vantor_targets_below(${folder} more)
-    list(APPEND targets ${more})
-  endforeach()
-  set(${out} ${targets} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/targets_below.cmake)
 
 vantor_targets_below(${PROJECT_SOURCE_DIR}/src src_targets)
 foreach(target IN LISTS src_targets)
