@@ -15,7 +15,7 @@
 # WINEDEBUG unset to its default the missing DLL is named.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-export WINEPREFIX=${VANTOR_WINEPREFIX:-$here/../../build-windows/wine-prefix}
+export WINEPREFIX=${VANTOR_WINEPREFIX:-$(cd "$here/../.." && pwd)/build-windows/wine-prefix}
 export WINELOADER=/usr/lib/wine/wine64
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
