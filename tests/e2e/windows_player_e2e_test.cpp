@@ -238,6 +238,9 @@ TEST(WINDOWS_SUITE, TheInspectorReportsAsOnLinuxShadersCompiledToo) {
         TempWorkDir dir;
         fs::copy(LINUX_EXAMPLE_DIR, "linux", fs::copy_options::recursive);
         fs::copy(WINDOWS_EXAMPLE_DIR, "windows", fs::copy_options::recursive);
+        // Without the demo's source: whether a copy's demo.toml is newer than its demo file (and
+        // the report warns) depends on the order the copy and the build made them in.
+        for (const char* folder : {"linux", "windows"}) fs::remove(fs::path(folder) / "demo.toml");
         if (*c.ringsShader)
             for (const char* folder : {"linux", "windows"}) writeFile((fs::path(folder) / "data/rings.frag").string(), c.ringsShader);
         const fs::path build = fs::path(WINDOWS_PLAYER_PATH).parent_path();
