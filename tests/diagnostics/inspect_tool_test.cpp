@@ -151,8 +151,13 @@ lines = [
 ]
 )");
     std::filesystem::rename("plugins", "my demo/plugins");
-    const ToolRun run = inspect("'my demo/demo.toml'");
+    const ToolRun run = inspect("--timeline timeline.svg 'my demo/demo.toml'");
     EXPECT_EQ(run.status, 1) << run.out;
+    // The block that is never active still has its place in the picture, marked as such.
+    const std::string svg = readFile("timeline.svg");
+    EXPECT_NE(svg.find("stroke-dasharray=\"4 3\"><title>A: 9.000 s to 8.000 s: ends before it starts, never active</title>"),
+              std::string::npos)
+        << svg;
     EXPECT_NE(run.out.find("demo my demo/demo.toml\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("warning: demo.toml:2:9: the demo music 'data/music.ogg' is not found"), std::string::npos)
         << run.out;

@@ -312,3 +312,20 @@ TEST(Capture, ErrorsStopWithAMessageAndLeaveNoPartialFile) {
 }
 
 }  // namespace
+
+namespace {
+// Music that does not open still gives every frame, but the capture says that what it wrote is
+// silent and ends with the warnings' status, not as a complete capture.
+TEST(Capture, MusicThatDoesNotOpenIsSaidAndEndsWithTheWarningsStatus) {
+    TempWorkDir dir;
+    writeFile("data/demo.file", colourDemo("fill", 50, "data/missing.ogg").text());
+    const CaptureRun run = capture({"--fps", "10", "out/"});
+    EXPECT_EQ(run.status, 1) << run.error;
+    EXPECT_NE(run.error.find("vantor2-capture: the demo music 'data/missing.ogg' did not open: the capture is silent"),
+              std::string::npos)
+        << run.error;
+    EXPECT_EQ(framesIn("out"), range(0, 5));  // to the frame at 500 ms, where the demo ends
+    const std::vector<int16_t> samples = wavSamples("out/audio.wav");
+    EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](int16_t s) { return s == 0; }));
+}
+}  // namespace
