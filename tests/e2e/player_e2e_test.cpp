@@ -162,6 +162,17 @@ TEST_F(Player, ErrorsEndWithTheirMessageAndCodeOne) {
     }
 }
 
+// Asked for its usage, the player prints it and plays nothing: with no display and no demo file
+// it would otherwise end in the error box.
+TEST_F(Player, HelpPrintsTheUsageAndPlaysNothing) {
+    for (const char* asked : {"--help", "-h"}) {
+        PlayerProcess player(PLAYER_PATH, {asked}, {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
+        EXPECT_EQ(player.waitExit(), 0) << asked << ": " << player.standardError();
+        EXPECT_EQ(player.standardOutput().rfind("usage: vantor2-player [-w] [-fps]\n", 0), 0u) << player.standardOutput();
+        EXPECT_EQ(player.standardError(), "") << asked;
+    }
+}
+
 // A source edited after the demo file was built: the player says so once and plays the file it has.
 TEST_F(Player, ADemoFileOlderThanItsSourceIsSaidOnceAndPlaysAsItIs) {
     writeFile("data/demo.file",
