@@ -205,7 +205,7 @@ TEST(Capture, AnEarlierCapturesStalePartsGoAndAStaleDemoFileIsSaidOnce) {
 
     CaptureRun run = capture({"--to", "0.05", "--size", "32x24", "out"});
     ASSERT_EQ(run.status, 0) << run.error;
-    EXPECT_EQ(run.error, "vantor2-capture: data/demo.file is older than demo.toml: run vantor2-demo build\n");
+    EXPECT_EQ(run.error, "vantor2-capture: data/demo.file is older than demo.toml: run vantor2-demo build demo.toml\n");
     EXPECT_FALSE(std::filesystem::exists("out/audio.wav.part"));
     EXPECT_FALSE(std::filesystem::exists("out/frame-000007.png.part"));
     EXPECT_TRUE(std::filesystem::exists("out/notes.part")) << "not the capture's";

@@ -182,7 +182,7 @@ TEST_F(Player, ADemoFileOlderThanItsSourceIsSaidOnceAndPlaysAsItIs) {
     ASSERT_EQ(utimensat(AT_FDCWD, "data/demo.file", older, 0), 0);
     PlayerProcess player(PLAYER_PATH, {"-w"}, {{"DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "offscreen"}});
     EXPECT_EQ(player.waitExit(), 0) << player.standardError();
-    EXPECT_EQ(player.standardError(), "vantor2-player: data/demo.file is older than demo.toml: run vantor2-demo build\n");
+    EXPECT_EQ(player.standardError(), "vantor2-player: data/demo.file is older than demo.toml: run vantor2-demo build demo.toml\n");
     EXPECT_GE(cubeCalls("ExecuteDLL", "frame,0,0"), 2);
 }
 
