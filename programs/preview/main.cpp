@@ -49,6 +49,13 @@ std::string seconds(int32_t ms) {
 
 int runPreview(int argc, const char* const* argv, KeptSession& kept) {
     const CommandLine options = ParseCommandLine(argc - 1, argv + 1);
+    if (options.help) {
+        std::fputs("usage: vantor2-preview [-w] [-fps] [FILE]\n"
+                   "Plays data/demo.file of the working folder, or FILE (a demo file, or a demo source\n"
+                   "ending in .toml), in a window, and follows the author's changes; Escape ends it.\n",
+                   stdout);
+        return 0;
+    }
     const std::string demoFile = demoFileOf(options);
     auto say = [](const std::string& text) { SayToAuthor(kPreviewName, text); };
     std::optional<PrivateModules> modules;
