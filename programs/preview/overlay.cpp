@@ -115,8 +115,8 @@ void DrawOverlay(TRendererGL& renderer, PreviewSession& session, int32_t framesP
                                                : "   playing");
     if (loop.on)
         status += "   loop " + seconds(BlockBoundToMilliseconds(loop.start)) + " - " +
-                  seconds(BlockBoundToMilliseconds(loop.end)) + " (scene " + std::to_string(loop.scene + 1) + ")";
-    if (session.chosenScene() >= 0) status += "   L loops scene " + std::to_string(session.chosenScene() + 1);
+                  seconds(BlockBoundToMilliseconds(loop.end)) + " (scene " + std::to_string(loop.scene) + ")";
+    if (session.chosenScene() >= 0) status += "   L loops scene " + std::to_string(session.chosenScene());
     status += "   " + std::to_string(framesPerSecond) + " FPS";
     text(renderer, 6, static_cast<int>(top) + 6 + 11, status);
 

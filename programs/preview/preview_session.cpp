@@ -132,9 +132,18 @@ bool PreviewSession::key(uint32_t key, bool shift) {
     case kLoop: toggleLoop(); return true;
     case kReload: reloadDemo(); return true;
     case kTab: overlay_ = !overlay_; return true;
+    case kPreviousScene:
+    case kNextScene: {
+        // From the scene chosen, or from the one L would loop now when none is.
+        const int32_t scenes = demo_.SceneCount();
+        if (scenes == 0) return true;
+        const int32_t from = chosenScene_ >= 0 ? chosenScene_ : std::max(lastActiveScene(now), 0);
+        chosenScene_ = std::clamp(from + (key == kNextScene ? 1 : -1), 0, scenes - 1);
+        return true;
+    }
     default:
-        if (key >= '1' && key <= '9') {
-            chosenScene_ = static_cast<int32_t>(key - '1');
+        if (key >= '0' && key <= '9') {
+            chosenScene_ = static_cast<int32_t>(key - '0');
             return true;
         }
         return false;
