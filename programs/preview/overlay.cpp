@@ -75,7 +75,9 @@ void text(TRendererGL& renderer, int x, int y, const std::string& line) {
 
 void DrawReloadErrors(TRendererGL& renderer, const PreviewSession& session) {
     std::vector<std::string> messages = session.crashReport();
-    if (!session.demoError().empty()) messages.push_back(session.demoError() + " (the last good demo plays on)");
+    if (!session.demoError().empty())
+        messages.push_back(session.demoError() +
+                           (session.hasGoodDemo() ? " (the last good demo plays on)" : " (waiting for it to be mended)"));
     for (const std::string& error : session.pluginErrors()) messages.push_back(error);
     if (messages.empty()) return;
     std::vector<std::string> lines;

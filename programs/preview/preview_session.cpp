@@ -150,6 +150,11 @@ bool PreviewSession::key(uint32_t key, bool shift) {
     }
 }
 
+void PreviewSession::startWithoutDemo(std::string error) {
+    demoError_ = std::move(error);
+    hasGoodDemo_ = false;
+}
+
 void PreviewSession::seekTo(int32_t ms) {
     clock_.seekTo(demo_, ms);
     demo_.controlMusic().Seek(ms, paused());
@@ -242,9 +247,10 @@ void PreviewSession::reloadDemo() {
         // A large demo takes a while to free, which no frame, and not the end, needs to wait for.
         std::thread([old = std::move(old)]() mutable { old = DemoModel(); }).detach();
         demoError_.clear();
+        hasGoodDemo_ = true;
     } catch (const std::exception& error) {
         demoError_ = error.what();
-        if (say_) say_(demoError_ + " (the last good demo plays on)");
+        if (say_) say_(demoError_ + (hasGoodDemo_ ? " (the last good demo plays on)" : " (waiting for it to be mended)"));
         return;
     }
     // A source's tracks go to data/controllers.txt, and from there to the plug-ins at once.

@@ -73,6 +73,10 @@ public:
     // demo that plays and notes the error (demoError) until a good file arrives. Music the
     // header names anew is opened, and put at the demo's time once the next frame starts it.
     void reloadDemo();
+    // The demo could not be read at the start, so an empty one plays: the error is shown as after
+    // a later edit, and the first good read replaces the empty demo.
+    void startWithoutDemo(std::string error);
+    bool hasGoodDemo() const { return hasGoodDemo_; }
     // Reloads the plug-in of registry slot `slot` from a private copy of the file at `path`; one
     // left out after a crash is taken back.
     bool reloadPlugin(int32_t slot, const std::string& path);
@@ -144,6 +148,7 @@ private:
     int32_t chosenScene_ = -1;
     bool overlay_ = false;
     std::string demoError_;
+    bool hasGoodDemo_ = true;
     std::map<int32_t, std::string> pluginErrors_;  // by registry slot
 
     int settleMs_ = -1;  // < 0: not watching
