@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,8 +71,17 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
     desc.report.program = kPreviewName;
     desc.report.staleNote = false;
     desc.report.keepCrash = KeepCrash;
+    std::string startError;  // the source did not build: an empty demo plays until it does
     desc.prepare = [&](PlayDesc& playing) {
-        g_input.emplace(OpenDemoInput(demoFile));  // a source that does not build throws here
+        try {
+            g_input.emplace(OpenDemoInput(demoFile));
+        } catch (const DemoSourceError& error) {
+            // A source that is not there is a wrong command line, not a mistake to wait on.
+            if (std::error_code absent; !std::filesystem::exists(demoFile, absent)) throw;
+            startError = error.what();
+            say(startError + " (waiting for it to be mended)");
+            g_input.emplace(OpenEmptyDemoInput(demoFile));
+        }
         // A source's tracks go where the plug-ins read them, as `vantor2-demo build` writes them.
         if (std::string problem; !g_input->tracks().empty() && !ControllerSync::writeTracks(g_input->tracks(), problem) &&
                                  !problem.empty())
@@ -97,6 +107,7 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
     desc.hooks.started = [&](TDemo& demo) {
         session = std::make_unique<PreviewSession>(demo, clock, *modules, demoFile, say);
         session->watch(kSettleMs);
+        if (!startError.empty()) session->startWithoutDemo(startError);
         if (kept.restarts == 0) return true;
         std::vector<std::string> report = kept.reportLines();
         report.push_back(leftOut.size() > 1 ? "the plug-ins that crashed are left out until their files change"
