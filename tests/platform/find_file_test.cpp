@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+#include <cstdio>
+
 #include "platform/files/find_file.h"
 #include "platform/modules/module_loader.h"
 #include "tests/support/fixtures/temp_dir.h"
+#include "vantor2_files.h"
 
 namespace {
 
@@ -73,6 +77,25 @@ TEST(FindFile, SearchesFromAFolder) {
     EXPECT_TRUE(found.caseDiffers);
     EXPECT_FALSE(FindFile("data\\sky.frag").found);  // not from the working folder
     EXPECT_TRUE(FindFile(dir.path() + "/release/data/sky.frag", "elsewhere").found);  // absolute
+}
+
+// The SDK's fopen for plug-ins opens what the look-up finds, and fails as fopen does without it.
+TEST(FindFile, PlugInsOpenWhatTheLookUpFinds) {
+    TempWorkDir dir;
+    writeFile("Data/Logo.png", "logo");
+    FILE* file = vantor2_fopen("data\\LOGO.PNG", "rb");
+    ASSERT_NE(file, nullptr);
+    char bytes[8] = {};
+    EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, file), 4u);
+    EXPECT_STREQ(bytes, "logo");
+    std::fclose(file);
+    errno = 0;
+    EXPECT_EQ(vantor2_fopen("data\\other.png", "rb"), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+    // Too small a buffer is refused, with nothing written past it.
+    char small[4] = {'.', '.', '.', '.'};
+    EXPECT_EQ(vantor2_find_file(nullptr, "Data/Logo.png", small, sizeof small), VANTOR2_NOT_FOUND);
+    EXPECT_EQ(std::string(small, 4), "....");
 }
 
 }  // namespace
