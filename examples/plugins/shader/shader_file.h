@@ -19,6 +19,7 @@ NamedFile FindNamedFile(const std::string& written);
 // Files larger than this are refused unread: no shader is that long.
 constexpr long kMaxShaderBytes = 1 << 20;
 
-// The file is found by FindNamedFile. False, with what is wrong in `why` ("cannot read it: No such file or directory"), for a file that cannot be opened or read, one larger than
+// The file is found by FindNamedFile. False, with what is wrong in `why` ("cannot read it: No
+// such file or directory"), for a file that cannot be opened or read, one larger than
 // kMaxShaderBytes, or one holding a NUL byte (the driver reads a source only up to one).
 bool ReadShaderFile(const std::string& path, std::string& text, std::string& why);
