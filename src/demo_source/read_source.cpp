@@ -8,11 +8,13 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "demo_source/controller_tracks.h"
 #include "common/file_flags.h"
 #include "demo_source/demo_source.h"
+#include "demo_source/musical_time.h"
 #include "demo_source/source_text.h"
 
 // toml++ is used in this file alone, compiled in (header-only): the fuzzing and sanitizer
@@ -55,7 +57,9 @@ public:
     void read(const toml::table& root) {
         const SourcePlace start = placeOf(root);
         keys(root, "the document",
-             {"title", "music", "loading_music", "loading_text", "note", "scene_count", "scenes", "track"});
+             {"title", "music", "loading_music", "loading_text", "note", "bpm", "beats_per_bar", "first_beat", "scene_count",
+              "scenes", "track"});
+        readTempo(root);
         const std::pair<const char*, std::string*> header[] = {{"title", &model_.HeaderText1},
                                                                {"music", &model_.MusicFile},
                                                                {"loading_music", &model_.LoadingMusicFile},
@@ -143,8 +147,37 @@ private:
                            kindOf(node));
         int32_t hundredths = 0;
         std::string problem;
+        if (IsMusicalTime(value->get())) {
+            double ms = 0;
+            if (!ParseMusicalTime(value->get(), tempo_, ms, problem)) fail(node, problem);
+            return static_cast<int32_t>(std::llround(ms / 10));  // the demo file's hundredths
+        }
         if (!ParseSourceTime(value->get(), hundredths, problem)) fail(node, problem);
         return hundredths;
+    }
+
+    // The tempo that times in bars and beats are counted by: bpm, beats_per_bar, first_beat.
+    void readTempo(const toml::table& root) {
+        if (const toml::node* bpm = root.get("bpm")) {
+            const std::optional<double> value = bpm->value<double>();
+            if (!value || !bpm->is_number() || !(*value > 0 && *value <= 100000))
+                fail(*bpm, std::string("expected bpm as a number above 0, found ") + kindOf(*bpm));
+            tempo_.bpm = *value;
+        }
+        if (const toml::node* beats = root.get("beats_per_bar")) {
+            const int64_t value = integer(*beats);
+            if (value < 1 || value > 1000) fail(*beats, "expected beats_per_bar from 1 to 1000, found " + std::to_string(value));
+            tempo_.beatsPerBar = static_cast<int32_t>(value);
+        }
+        if (const toml::node* first = root.get("first_beat")) {
+            const toml::value<std::string>* written = first->as_string();
+            if (!written) fail(*first, std::string("expected a time with its unit in double quotes, such as \"0.5s\", found ") + kindOf(*first));
+            int ms = 0;
+            const char* problem = nullptr;
+            if (!vantor2_controllers_parse_time(written->get().data(), written->get().size(), &ms, &problem))
+                fail(*first, std::string(problem) + ", found " + BytesToSourceText(written->get()));
+            tempo_.firstBeatMs = ms;
+        }
     }
 
     const toml::array& array(const toml::node& node, const char* what) const {
@@ -338,8 +371,14 @@ private:
                                kindOf(time));
             const char* problem = nullptr;
             int ms = 0;
-            if (!vantor2_controllers_parse_time(written->get().data(), written->get().size(), &ms, &problem))
+            if (IsMusicalTime(written->get())) {
+                double at = 0;
+                std::string musical;
+                if (!ParseMusicalTime(written->get(), tempo_, at, musical)) fail(time, musical);
+                ms = static_cast<int>(std::llround(at));
+            } else if (!vantor2_controllers_parse_time(written->get().data(), written->get().size(), &ms, &problem)) {
                 fail(time, std::string(problem) + ", found " + BytesToSourceText(written->get()));
+            }
             if (!track.keys.empty() && ms <= track.keys.back().ms)
                 fail(time, "expected a time after the key before it, found " + BytesToSourceText(written->get()));
             read.ms = ms;
@@ -370,6 +409,7 @@ private:
     DemoModel& model_;
     DemoSourcePlaces& places_;
     std::vector<ControllerTrack>& tracks_;
+    MusicalTempo tempo_;  // for times in bars and beats
 };
 
 // "Error while parsing ...: ..." as the rest of a message: the first letter in lower case.
