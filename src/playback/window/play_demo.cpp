@@ -1,5 +1,6 @@
 #include "playback/window/play_demo.h"
 
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -120,6 +121,18 @@ bool startDemoInWindow(PlayerWindow& window, const PlayDesc& desc, SoundLibrary&
 
 int playDemo(const PlayDesc& given) {
     PlayDesc desc = given;
+#ifndef _WIN32
+    // Mesa's option, read when the first context is made: a shader's locals left uninitialised
+    // are 0, as in the browsers most shaders are written in, rather than whatever a register
+    // held (noise, and first frames that take seconds). One set by the user stays as it is.
+    // Mesa announces every option taken from the environment on standard error unless its
+    // debug output is silenced, which is then done too, since the option is ours, not a choice
+    // for the user to be told about.
+    if (!std::getenv("glsl_zero_init")) {
+        setenv("glsl_zero_init", "true", 0);
+        setenv("MESA_DEBUG", "silent", 0);
+    }
+#endif
     // A plug-in that crashes is named, with what it was doing, before the process dies of it.
     InstallFatalSignalReport(desc.report.program, DescribePluginCall);
     if (desc.report.keepCrash) SetFatalSignalKeeper(desc.report.keepCrash);
