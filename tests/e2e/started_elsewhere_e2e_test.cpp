@@ -6,11 +6,10 @@
 
 #include <csignal>
 #include <filesystem>
-#include <map>
 #include <string>
-#include <tuple>
 
 #include "tests/support/fixtures/demo_text.h"
+#include "tests/support/fixtures/folder_snapshot.h"
 #include "tests/support/fixtures/plugin_calls.h"
 #include "tests/support/fixtures/temp_dir.h"
 #include "tests/support/processes/player_process.h"
@@ -35,24 +34,6 @@ void makeRelease(const fs::path& folder, const std::string& demo, const std::str
     fs::copy_file(builtTestPlugin(plugin), folder / "cube.so");
 }
 
-// Every file and folder below `folder` (itself too), with its size and modification time: what a
-// write, or a file made and removed again, would change.
-using Snapshot = std::map<std::string, std::tuple<uintmax_t, fs::file_time_type>>;
-Snapshot snapshotOf(const fs::path& folder) {
-    Snapshot snapshot{{".", {0, fs::last_write_time(folder)}}};
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        snapshot[fs::relative(entry.path(), folder).string()] = {entry.is_regular_file() ? entry.file_size() : 0,
-                                                                  entry.last_write_time()};
-    return snapshot;
-}
-
-void makeReadOnly(const fs::path& folder, bool readOnly) {
-    const fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    const auto options = readOnly ? fs::perm_options::remove : fs::perm_options::add;
-    fs::permissions(folder, write, options);
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) fs::permissions(entry.path(), write, options);
-}
-
 // Run from an empty folder of its own, the player plays the demo beside it, in that folder: its
 // plug-in, named by a relative path, is found there. The folder is read-only (which binds all but
 // root) and stays exactly as it was, whether the demo plays, a plug-in crashes or the demo file
@@ -73,8 +54,8 @@ TEST(StartedElsewhere, PlaysTheDemoBesideItsExecutableAndWritesNothingThere) {
         TempWorkDir dir;
         makeRelease("release", row.demo, row.plugin);
         fs::create_directories("elsewhere");
-        makeReadOnly("release", true);
-        const Snapshot before = snapshotOf("release");
+        SetFolderReadOnly("release", true);
+        const FolderSnapshot before = SnapshotOf("release");
         EnvironmentChanges environment = kNoDisplay;
         environment.push_back({"VANTOR_CALLS_FILE", fs::absolute("plugin_calls.txt").string()});
         fs::current_path("elsewhere");
@@ -82,10 +63,10 @@ TEST(StartedElsewhere, PlaysTheDemoBesideItsExecutableAndWritesNothingThere) {
         const int exitCode = player.waitExit();
         const std::string said = player.standardError();
         fs::current_path(dir.path());
-        makeReadOnly("release", false);
+        SetFolderReadOnly("release", false);
         EXPECT_EQ(exitCode, row.exitCode) << row.what << ":\n" << said;
         EXPECT_NE(said.find(row.says), std::string::npos) << row.what << ":\n" << said;
-        EXPECT_EQ(snapshotOf("release"), before) << row.what;
+        EXPECT_EQ(SnapshotOf("release"), before) << row.what;
         if (row.exitCode == 0) {
             EXPECT_GE(callsOf("cube.so", "ExecuteDLL", "frame,0,0"), 2) << row.what;
         }
