@@ -1,10 +1,14 @@
 // vantor2-player: plays data/demo.file from the working directory, or, when that has none, from
 // the folder of the executable (a release started by a double click or from another folder).
 //     vantor2-player [-w] [-fps]    windowed; frame-rate line
+#include "platform/process/starting_console.h"
 #include "playback/window/command_line.h"
 #include "playback/window/play_demo.h"
 
 int main(int argc, char** argv) {
+    // On Windows a GUI program, so a double click opens no console window; what it says still
+    // reaches the console of a command line that started it.
+    ReachStartingConsole();
     const CommandLine options = ParseCommandLine(argc - 1, argv + 1);
     PlayDesc desc;
     desc.window = {.fullscreen = options.fullscreen, .showFps = options.showFps};
