@@ -47,10 +47,11 @@ std::string windowsName(const fs::path& folder) {
 // Console text and standard error are in text mode on Windows: CR LF line ends.
 std::string unixLines(const std::string& text) { return std::regex_replace(text, std::regex("\r\n"), "\n"); }
 
-// Scene 1 ends the demo at 0.3 s with its exit line; with `forEver`, nothing ends it.
-std::string demoOf(const std::string& plugin, bool forEver = false) {
+// `plugin` is sent `text` every frame; scene 1 ends the demo at 0.3 s with its exit line, and
+// with `forEver` nothing ends it.
+std::string demoOf(const std::string& plugin, bool forEver = false, const std::string& text = "frame") {
     DemoText demo;
-    demo.scene("Run", 0, 1000000, {plugin + " frame"}, {plugin});
+    demo.scene("Run", 0, 1000000, {plugin + " " + text}, {plugin});
     if (!forEver) demo.scene("End", 30, 100000, {"exit now"}, {});
     return demo.text();
 }
@@ -160,24 +161,41 @@ TEST(WindowsStart, TheWindowsOuterFrameIsAtTheScreensTopLeft) {
 }
 
 // Started from an empty folder, the player plays the demo beside it in that folder (its plug-in,
-// named by a relative path, is found there) and leaves the folder exactly as it was, read-only.
+// named by a relative path, is found there) and leaves the folder exactly as it was, read-only,
+// also when a plug-in crashes (Wine hands on the fault's low byte, 5, as the exit status).
 TEST(WindowsStart, StartedFromAnotherFolderItPlaysTheDemoBesideItAndWritesNothingThere) {
-    TempWorkDir dir;
-    installPlayer("release");
-    writeFile("release/data/demo.file", demoOf("rec"));
-    fs::copy_file(WINDOWS_RECORDER_PATH, "release/rec.dll");
-    fs::create_directories("elsewhere");
-    SetFolderReadOnly("release", true);
-    const FolderSnapshot before = SnapshotOf("release");
-    fs::current_path("elsewhere");
-    PlayerProcess player(WINE_RUN_PATH, {"../release/vantor2-player.exe", "-w"},
-                         {{"VANTOR_CALLS_FILE", windowsName(dir.path()) + "\\plugin_calls.txt"}});
-    const int exitCode = player.waitExit(120);
-    fs::current_path(dir.path());
-    SetFolderReadOnly("release", false);
-    EXPECT_EQ(exitCode, 0) << player.standardError();
-    EXPECT_GE(callsOf("rec.dll", "ExecuteDLL", "frame,0,0"), 2);
-    EXPECT_EQ(SnapshotOf("release"), before);
+    const struct {
+        const char* what;
+        const char* plugin;  // the test plug-in, as the demo names it
+        const char* text;
+        int exitCode;
+        const char* says;
+    } rows[] = {
+        {"plays to its exit line", "recorder", "frame", 0, ""},
+        {"a plug-in crashes", "crasher", "null 2", 0xC0000005 & 0xFF, "plug-in 'crasher' crashed in ExecuteDLL"},
+    };
+    for (const auto& row : rows) {
+        TempWorkDir dir;
+        installPlayer("release");
+        writeFile("release/data/demo.file", demoOf(row.plugin, false, row.text));
+        fs::copy_file(kTestPrograms / (std::string(row.plugin) + ".dll"), fs::path("release") / (std::string(row.plugin) + ".dll"));
+        fs::create_directories("elsewhere");
+        SetFolderReadOnly("release", true);
+        const FolderSnapshot before = SnapshotOf("release");
+        fs::current_path("elsewhere");
+        PlayerProcess player(WINE_RUN_PATH, {"../release/vantor2-player.exe", "-w"},
+                             {{"VANTOR_CALLS_FILE", windowsName(dir.path()) + "\\plugin_calls.txt"}});
+        const int exitCode = player.waitExit(120);
+        const std::string said = unixLines(player.standardError());
+        fs::current_path(dir.path());
+        SetFolderReadOnly("release", false);
+        EXPECT_EQ(exitCode, row.exitCode) << row.what << ":\n" << said;
+        EXPECT_NE(said.find(row.says), std::string::npos) << row.what << ":\n" << said;
+        EXPECT_EQ(SnapshotOf("release"), before) << row.what;
+        if (row.exitCode == 0) {
+            EXPECT_GE(callsOf("recorder.dll", "ExecuteDLL", "frame,0,0"), 2) << row.what;
+        }
+    }
 }
 
 }  // namespace
