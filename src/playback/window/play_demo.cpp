@@ -1,8 +1,8 @@
 #include "playback/window/play_demo.h"
 
 #include <exception>
-#include <system_error>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "platform/audio/sdl_sound_library.h"
@@ -50,8 +50,8 @@ void noteStaleFile(const PlayDesc& desc) {
     if (const std::string note = StaleDemoFileNote(kDemoFile, kDemoSourceFile); !note.empty()) SayToAuthor(desc.report.program, note);
 }
 
-// An error about the demo file as a whole, when it was looked for in several folders and found
-// in none, says where it was looked for.
+// An error about the demo file as a whole, when the demo was looked for beside the program too
+// and found nowhere, says which folders were looked in.
 std::string errorText(const PlayDesc& desc, const std::exception& error, const std::string& missingNote) {
     const auto* fileError = dynamic_cast<const DemoFileError*>(&error);
     if (missingNote.empty() || !fileError || fileError->line() != 0 || fileError->path() != desc.demoFile)
