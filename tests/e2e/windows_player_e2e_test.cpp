@@ -7,9 +7,6 @@
 // which frame first sees two things that start at the same moment; so there the times are
 // masked and the distinct calls compared, which still catches a scene, a line or a text that one
 // player sends and the other does not.
-//
-// Built once for each Windows build: WINDOWS_DETACHED is 1 for the x86 one, whose programs Wine
-// runs in processes apart from the launcher the test starts (WoW64), found by their window class.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/windows_build.h"
 #include "tests/support/fixtures/demo_text.h"
 #include "tests/support/processes/player_process.h"
 #include "tests/support/fixtures/plugin_calls.h"
@@ -28,16 +26,8 @@
 
 namespace fs = std::filesystem;
 
-#if WINDOWS_DETACHED
-#define WINDOWS_SUITE WindowsX86Player
-#else
-#define WINDOWS_SUITE WindowsPlayer
-#endif
-
 namespace {
 
-// The class of a Windows program's windows when Wine runs it detached, else none.
-std::string detachedClass(const std::string& program) { return WINDOWS_DETACHED ? program : std::string(); }
 
 struct Trace {
     std::vector<PluginCall> untilFirstFrame;
@@ -91,7 +81,7 @@ std::pair<Trace, Trace> runBoth(const fs::path& linuxDir, const fs::path& window
     PlayerProcess linuxPlayer(PLAYER_PATH, {"-w"});
     fs::current_path(windowsDir);
     installWindowsPlayer(windowsDir);
-    PlayerProcess windowsPlayer(WINE_RUN_PATH, {"vantor2-player.exe", "-w"}, {}, detachedClass("vantor2-player.exe"));
+    PlayerProcess windowsPlayer(WINE_RUN_PATH, {"vantor2-player.exe", "-w"}, {}, detachedName("vantor2-player.exe"));
     const int linuxCode = linuxPlayer.waitExit(180), windowsCode = windowsPlayer.waitExit(180);
     // Each player's calls and output lie in the folder it ran in.
     fs::current_path(linuxDir);
@@ -171,7 +161,7 @@ const std::string kConventionsDemo =
     "\x1A"
     "this tail is never read\r\n";
 
-TEST(WINDOWS_SUITE, ADemoInWindowsReadingConventionsGivesTheLinuxPlayersCalls) {
+TEST(WINDOWS_SUITE(WindowsPlayer), ADemoInWindowsReadingConventionsGivesTheLinuxPlayersCalls) {
     TempWorkDir dir;
     writeFile("linux/data/demo.file", kConventionsDemo);
     writeFile("windows/data/demo.file", kConventionsDemo);
@@ -186,7 +176,7 @@ TEST(WINDOWS_SUITE, ADemoInWindowsReadingConventionsGivesTheLinuxPlayersCalls) {
             << start;
 }
 
-TEST(WINDOWS_SUITE, TheExampleDemoWithRecordersGivesTheLinuxPlayersCalls) {
+TEST(WINDOWS_SUITE(WindowsPlayer), TheExampleDemoWithRecordersGivesTheLinuxPlayersCalls) {
     TempWorkDir dir;
     stageWithRecorders(LINUX_EXAMPLE_DIR, "linux", builtTestPlugin("recorder.so"), ".so");
     stageWithRecorders(WINDOWS_EXAMPLE_DIR, "windows", WINDOWS_RECORDER_PATH, ".dll");
@@ -196,12 +186,12 @@ TEST(WINDOWS_SUITE, TheExampleDemoWithRecordersGivesTheLinuxPlayersCalls) {
 
 // A plug-in DLL that faults: the report names the plug-in, the call and the module, as on Linux,
 // and the process ends with the fault's code (Wine hands on its low byte, 5, as the exit status).
-TEST(WINDOWS_SUITE, APluginThatCrashesIsReportedByNameCallAndModule) {
+TEST(WINDOWS_SUITE(WindowsPlayer), APluginThatCrashesIsReportedByNameCallAndModule) {
     TempWorkDir dir;
     DemoText().scene("Run", 0, 100000, {"crasher null 2"}, {"crasher"}).write();
     fs::copy_file(fs::path(WINDOWS_RECORDER_PATH).parent_path() / "crasher.dll", "crasher.dll");
     installWindowsPlayer(".");
-    PlayerProcess player(WINE_RUN_PATH, {"vantor2-player.exe", "-w"}, {}, detachedClass("vantor2-player.exe"));
+    PlayerProcess player(WINE_RUN_PATH, {"vantor2-player.exe", "-w"}, {}, detachedName("vantor2-player.exe"));
     EXPECT_EQ(player.waitExit(120), 0xC0000005 & 0xFF);
     // Standard error is in text mode on Windows: its line ends are CR LF.
     const std::string said = std::regex_replace(player.standardError(), std::regex("\r\n"), "\n");
@@ -220,7 +210,7 @@ TEST(WINDOWS_SUITE, APluginThatCrashesIsReportedByNameCallAndModule) {
 // vantor2-inspect.exe under Wine says of a demo what the Linux inspector says, but for the files
 // the plug-ins load from (".dll" there, ".so" here): of the example, and of the example with a
 // shader that does not compile, whose errors both compile on a hidden context of their own.
-TEST(WINDOWS_SUITE, TheInspectorReportsAsOnLinuxShadersCompiledToo) {
+TEST(WINDOWS_SUITE(WindowsPlayer), TheInspectorReportsAsOnLinuxShadersCompiledToo) {
     struct Case {
         const char* what;
         const char* ringsShader;  // "" keeps the example's
@@ -238,8 +228,9 @@ TEST(WINDOWS_SUITE, TheInspectorReportsAsOnLinuxShadersCompiledToo) {
         TempWorkDir dir;
         fs::copy(LINUX_EXAMPLE_DIR, "linux", fs::copy_options::recursive);
         fs::copy(WINDOWS_EXAMPLE_DIR, "windows", fs::copy_options::recursive);
-        // Without the demo's source: whether a copy's demo.toml is newer than its demo file (and
-        // the report warns) depends on the order the copy and the build made them in.
+        // The copies' times are those of the copying, in whatever order it went: a source copied
+        // after the demo file would be newer than it, and the Linux inspector, which sees
+        // nanoseconds where MinGW's sees whole seconds, would warn of a stale demo file alone.
         for (const char* folder : {"linux", "windows"}) fs::remove(fs::path(folder) / "demo.toml");
         if (*c.ringsShader)
             for (const char* folder : {"linux", "windows"}) writeFile((fs::path(folder) / "data/rings.frag").string(), c.ringsShader);
@@ -249,7 +240,7 @@ TEST(WINDOWS_SUITE, TheInspectorReportsAsOnLinuxShadersCompiledToo) {
         fs::current_path("linux");
         PlayerProcess linuxInspect(LINUX_INSPECT_PATH, {});
         fs::current_path(dir.path() + "/windows");
-        PlayerProcess windowsInspect(WINE_RUN_PATH, {"vantor2-inspect.exe"}, {}, detachedClass("vantor2-inspect.exe"));
+        PlayerProcess windowsInspect(WINE_RUN_PATH, {"vantor2-inspect.exe"}, {}, detachedName("vantor2-inspect.exe"));
         const int linuxExit = linuxInspect.waitExit(120);
         EXPECT_EQ(windowsInspect.waitExit(120), linuxExit) << c.what;
         // Each program's output lies in the folder it ran in.
@@ -266,12 +257,12 @@ TEST(WINDOWS_SUITE, TheInspectorReportsAsOnLinuxShadersCompiledToo) {
 // The example as it is released: its own DLL plug-ins, its music (SDL's dummy driver), to its
 // end. The screen grabbed at 31 s shows the scene of the README's picture, wherever Wine placed
 // the window: lit boxes over a star field and a caption, so hundreds of colours, many pixels lit.
-TEST(WINDOWS_SUITE, TheExampleDemoPlaysToItsEndAndItsWindowShowsThePicture) {
+TEST(WINDOWS_SUITE(WindowsPlayer), TheExampleDemoPlaysToItsEndAndItsWindowShowsThePicture) {
     TempWorkDir dir;
     fs::copy(WINDOWS_EXAMPLE_DIR, "demo", fs::copy_options::recursive);
     installWindowsPlayer("demo");
     fs::current_path("demo");
-    PlayerProcess player(WINE_RUN_PATH, {"vantor2-player.exe", "-w"}, {}, detachedClass("vantor2-player.exe"));
+    PlayerProcess player(WINE_RUN_PATH, {"vantor2-player.exe", "-w"}, {}, detachedName("vantor2-player.exe"));
     ASSERT_TRUE(player.waitForWindow(120)) << player.standardError();
     ASSERT_TRUE(player.waitForDemoTime(31000, 120)) << player.title();
     const Image screen = player.captureScreen(1024, 768);  // the virtual screen

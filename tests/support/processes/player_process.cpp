@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -32,15 +34,15 @@ bool waitUntil(const std::function<bool()>& done, double seconds) {
 int runCommand(const std::string& command) { return std::system(command.c_str()); }
 
 PlayerProcess::PlayerProcess(const std::string& program, const std::vector<std::string>& arguments,
-                             const EnvironmentChanges& environment, const std::string& detachedWindowClass)
-    : detachedClass_(detachedWindowClass) {
+                             const EnvironmentChanges& environment, const std::string& detachedProgram)
+    : detached_(detachedProgram) {
     if (const char* display = std::getenv("DISPLAY")) display_ = display;
     for (const auto& [name, value] : environment)
         if (name == "DISPLAY") display_ = value.value_or("");
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     EnvironmentChanges changes = environment;
-    if (!detachedClass_.empty()) {
+    if (!detached_.empty()) {
         tag_ = NewProcessTag();
         changes.emplace_back(kProcessTagVariable, tag_);
     }
@@ -61,11 +63,20 @@ void PlayerProcess::endEveryTaggedProcess() {
         if (p != pid_) kill(p, SIGKILL);
 }
 
+namespace {
+
+bool sameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
 pid_t PlayerProcess::programPid() const {
     if (tag_.empty()) return pid_;
-    if (windowPid_ > 0 && ProcessHasTag(windowPid_, tag_)) return windowPid_;
     for (pid_t p : ProcessesTagged(tag_))
-        if (p != pid_ && !ProcessHasTag(ParentOf(p), tag_)) return p;
+        if (p != pid_ && sameName(ProgramNameOf(p), detached_)) return p;
     return -1;
 }
 
@@ -144,12 +155,11 @@ bool PlayerProcess::waitForWindow(double seconds) {
     return waitUntil([&] {
         window_ = FindViewableWindow(d.get(), [&](Window w) {
                       const long owner = WindowPid(d.get(), w);
-                      if (!detachedClass_.empty())
-                          return owner > 0 && WindowClass(d.get(), w) == detachedClass_ &&
+                      if (!detached_.empty())
+                          return owner > 0 && WindowClass(d.get(), w) == detached_ &&
                                  ProcessHasTag(static_cast<pid_t>(owner), tag_);
                       return owner == pid_ || (owner > 0 && ParentOf(static_cast<pid_t>(owner)) == pid_);
                   }).value_or(0);
-        if (window_ && !detachedClass_.empty()) windowPid_ = static_cast<pid_t>(WindowPid(d.get(), window_));
         return window_ != 0;
     }, seconds);
 }

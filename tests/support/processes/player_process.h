@@ -11,17 +11,15 @@
 //
 // The program runs in the current working directory; its standard output and error go to files
 // there. A program that Wine runs detached (a 32-bit Windows one, whose own process is not the
-// launcher started here but a child of process 1) is named by its window class, the file name
-// Wine gives its windows:
+// launcher started here but a child of process 1) is named by its file name:
 //
 //     PlayerProcess player(WINE_RUN_PATH, {"vantor2-player.exe", "-w"}, {}, "vantor2-player.exe");
 //
-// Its window is then the one of that class whose process carries this object's tag (every
-// process the launcher starts inherits it, tagged_processes.h); signals go to that process, and
-// a player still running at the end is ended with every tagged process. The exit code is the
-// launcher's, which waits for the program and hands on its code. Every wait is on a state (the exit, the window, its title) and takes a bound only so
-// that a hung program fails the test instead of hanging it: bounds are far beyond what a loaded
-// machine needs.
+// Its process is then the one of that name that carries this object's tag (every process the
+// launcher starts inherits it, tagged_processes.h), its window the one of that class (Wine's
+// class for a program's windows is its file name) whose process carries the tag. Signals go to
+// that process, and a player still running at the end is ended with every tagged process. The
+// exit code is the launcher's, which waits for the program and hands on its code.
 #pragma once
 
 #include <sys/types.h>
@@ -39,14 +37,14 @@ class PlayerProcess {
 public:
     // `environment`: variables to set (a value) or to remove (nullopt) for the program.
     PlayerProcess(const std::string& program, const std::vector<std::string>& arguments,
-                  const EnvironmentChanges& environment = {}, const std::string& detachedWindowClass = {});
+                  const EnvironmentChanges& environment = {}, const std::string& detachedProgram = {});
     ~PlayerProcess();  // kills a player still running
     PlayerProcess(const PlayerProcess&) = delete;
     PlayerProcess& operator=(const PlayerProcess&) = delete;
 
     pid_t pid() const { return pid_; }
-    // The program's own process: pid(), or for a detached program the one its window names, or
-    // else the tagged process whose parent is not tagged; -1 when none is found (yet).
+    // The program's own process: pid(), or for a detached program the tagged process of its name;
+    // -1 when none is found (yet).
     pid_t programPid() const;
     void signal(int number) const;  // to programPid()
     // The exit code, or -1 when it is still running after `seconds` (it is then killed), or
@@ -86,9 +84,8 @@ private:
     int exitCode_ = -1;
     long peakMemoryKiB_ = 0;
     unsigned long window_ = 0;
-    std::string detachedClass_;  // empty: the program is the process started here
+    std::string detached_;  // the detached program's file name; empty: the process started here
     std::string tag_;
-    pid_t windowPid_ = -1;       // a detached program's process, from its window
 
     void endEveryTaggedProcess();
 };

@@ -54,3 +54,20 @@ std::vector<pid_t> ProcessesTagged(const std::string& tag) {
 }
 
 pid_t ParentOf(pid_t pid) { return stateAndParent(pid).second; }
+
+std::string ProgramNameOf(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    std::string first;
+    std::getline(file, first, '\0');
+    // Wine writes a Windows program's whole command line into its first argument.
+    size_t end = first.size();
+    if (!first.empty() && first[0] == '"') {
+        first.erase(0, 1);
+        end = first.find('"');
+    } else {
+        end = first.find(' ');
+    }
+    first = first.substr(0, end);
+    const size_t slash = first.find_last_of("/\\");
+    return slash == std::string::npos ? first : first.substr(slash + 1);
+}

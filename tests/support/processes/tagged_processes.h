@@ -23,3 +23,6 @@ bool ProcessHasTag(pid_t pid, const std::string& tag);
 std::vector<pid_t> ProcessesTagged(const std::string& tag);
 // The parent of process `pid`, or -1 when it is gone.
 pid_t ParentOf(pid_t pid);
+// The file name of the program process `pid` runs, as its command line's first word names it
+// ("vantor2-player.exe" of Wine's "Z:\work\vantor2-player.exe -w"); empty when it is gone.
+std::string ProgramNameOf(pid_t pid);
