@@ -7,6 +7,7 @@
 
 namespace {
 ModuleOpener g_opener = nullptr;
+ExplainingModuleOpener g_explainingOpener = nullptr;
 void* g_openerUser = nullptr;
 
 // Opens one path; on failure `whyNot` (when given) gets "path: reason".
@@ -21,6 +22,11 @@ void* openPath(const std::string& path, std::string* whyNot, const ModuleCopier&
     if (g_opener) {
         void* module = g_opener(path.c_str(), g_openerUser);
         return module ? module : refuse("not loaded");
+    }
+    if (g_explainingOpener) {
+        std::string why;
+        void* module = g_explainingOpener(path.c_str(), why, g_openerUser);
+        return module ? module : refuse(why.empty() ? "not loaded" : why);
     }
     std::string loadPath = path;
     if (copier.copy) {
@@ -80,5 +86,12 @@ void* OpenModule(std::string_view writtenName, std::string* whyNot, const Module
 
 void SetModuleOpener(ModuleOpener opener, void* user) {
     g_opener = opener;
+    g_explainingOpener = nullptr;
+    g_openerUser = user;
+}
+
+void SetExplainingModuleOpener(ExplainingModuleOpener opener, void* user) {
+    g_opener = nullptr;
+    g_explainingOpener = opener;
     g_openerUser = user;
 }

@@ -43,3 +43,7 @@ void* ModuleSymbol(void* module, const char* name);
 // handle of the system loader. nullptr restores the system loader.
 using ModuleOpener = void* (*)(const char* path, void* user);
 void SetModuleOpener(ModuleOpener opener, void* user);
+// The same for an opener that says why a path does not open: its reason stands after the path,
+// as the system loader's does (with the plain opener it is "not loaded").
+using ExplainingModuleOpener = void* (*)(const char* path, std::string& whyNot, void* user);
+void SetExplainingModuleOpener(ExplainingModuleOpener opener, void* user);
