@@ -59,13 +59,15 @@ std::string ModuleLoadPath(std::string_view writtenName) {
 }
 
 std::string ModuleRetryPath(std::string_view writtenName) {
-    using module_system::kOtherSuffix;
-    using module_system::kOwnSuffix;
+    return ModuleRetryPath(writtenName, module_system::kOwnSuffix, module_system::kOtherSuffix);
+}
+
+std::string ModuleRetryPath(std::string_view writtenName, std::string_view ownSuffix, std::string_view otherSuffix) {
     std::string path = ModuleLoadPath(writtenName);
-    if (endsWithSuffix(path, kOtherSuffix))
-        return path.replace(path.size() - kOtherSuffix.size(), kOtherSuffix.size(), kOwnSuffix);
+    if (endsWithSuffix(path, otherSuffix))
+        return path.replace(path.size() - otherSuffix.size(), otherSuffix.size(), ownSuffix);
     const size_t fileStart = path.rfind('/') + 1;
-    if (path.find('.', fileStart) == std::string::npos && fileStart < path.size()) return path + std::string(kOwnSuffix);
+    if (path.find('.', fileStart) == std::string::npos && fileStart < path.size()) return path + std::string(ownSuffix);
     return {};
 }
 

@@ -19,6 +19,9 @@
 std::string ModuleLoadPath(std::string_view writtenName);
 // The one retry path, or empty when the name gets none (on Linux "a.dll" -> "./a.so", "a" -> "./a.so").
 std::string ModuleRetryPath(std::string_view writtenName);
+// The retry path by another system's rules, for a tool that checks a release for that system
+// (ownSuffix ".dll", otherSuffix ".so" for Windows).
+std::string ModuleRetryPath(std::string_view writtenName, std::string_view ownSuffix, std::string_view otherSuffix);
 
 // Loads every path OpenModule tries from a copy that `copy` makes of it, so that the file under
 // the written name may be rewritten while its code runs (a tool that reloads rebuilt plug-ins).
