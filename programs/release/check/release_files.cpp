@@ -1,0 +1,62 @@
+#include "programs/release/check/release_files.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string folded(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+}  // namespace
+
+ReleaseFiles::ReleaseFiles(const std::string& folder) : folder_(folder) {
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error)) {
+        if (!it->is_regular_file(error)) continue;  // a link to a file counts as the file
+        const std::string path = it->path().lexically_relative(folder).generic_string();
+        files_.push_back({path, it->file_size(error)});
+    }
+    std::sort(files_.begin(), files_.end(), [](const ReleaseFile& a, const ReleaseFile& b) { return a.path < b.path; });
+    for (const ReleaseFile& file : files_) {
+        exact_[file.path] = file.path;
+        folded_[folded(file.path)].push_back(file.path);
+    }
+}
+
+uint64_t ReleaseFiles::totalSize() const {
+    uint64_t total = 0;
+    for (const ReleaseFile& file : files_) total += file.size;
+    return total;
+}
+
+std::string ReleaseFiles::normalized(std::string_view name) {
+    std::string path;
+    size_t from = 0;
+    while (from <= name.size()) {
+        size_t end = name.find_first_of("/\\", from);
+        if (end == std::string_view::npos) end = name.size();
+        const std::string_view part = name.substr(from, end - from);
+        if (!part.empty() && part != ".") {
+            if (!path.empty()) path += '/';
+            path += part;
+        }
+        from = end + 1;
+    }
+    return path;
+}
+
+NameMatch ReleaseFiles::find(std::string_view name) const {
+    // A path from the root of some machine's disk is never inside the release.
+    if (!name.empty() && (name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':'))) return {};
+    const std::string path = normalized(name);
+    if (exact_.count(path)) return {NameMatch::Kind::Exact, path};
+    const auto it = folded_.find(folded(path));
+    if (it == folded_.end()) return {};
+    return {NameMatch::Kind::CaseOnly, it->second.front()};
+}
