@@ -13,6 +13,8 @@ constexpr uint32_t kDynsymSection = 11;
 constexpr int64_t kNeeded = 1, kHash = 4, kStrtab = 5, kSymtab = 6, kStrsz = 10, kSoname = 14;
 constexpr int64_t kGnuHash = 0x6ffffef5, kFlags1 = 0x6ffffffb, kVerneed = 0x6ffffffe, kVerneedNum = 0x6fffffff;
 constexpr uint64_t kFlags1Pie = 0x08000000;
+// Every address is looked up among the loaded segments; linkers make a handful.
+constexpr size_t kMaxLoads = 64;
 
 Machine machineOf(uint16_t number) {
     switch (number) {
@@ -55,6 +57,7 @@ public:
             const auto size = word(at + (wide_ ? 32 : 16));
             if (!kind || !offset || !address || !size) return fail("the program headers lie past the end of the file");
             s = {static_cast<uint32_t>(*kind), *offset, *address, *size};
+            if (s.type == kLoad && loads_.size() == kMaxLoads) return fail("more loaded segments than a linker makes");
             if (s.type == kLoad) loads_.push_back(s);
             if (s.type == kDynamic) dynamic_ = s;
             if (s.type == kInterp) interp = true;
@@ -119,11 +122,13 @@ private:
 
     void readVersionNeeds(uint64_t address, uint64_t count) {
         auto at = offsetOf(address);
+        uint64_t walked = 0;  // entries of both levels together, however the counts multiply
         for (uint64_t i = 0; at && i < std::min(count, kMaxTableEntries); ++i) {
             const auto auxCount = file_.u16(*at + 2), aux = file_.u32(*at + 8), next = file_.u32(*at + 12);
             if (!auxCount || !aux || !next) return fail("the version needs lie past the end of the file");
             uint64_t item = *at + *aux;
             for (uint64_t k = 0; k < *auxCount; ++k) {
+                if (++walked > kMaxTableEntries) return fail("more version needs than the file can hold");
                 const auto name = file_.u32(item + 8), itemNext = file_.u32(item + 12);
                 if (!name || !itemNext) return fail("the version needs lie past the end of the file");
                 const auto text = names_.text(*name);

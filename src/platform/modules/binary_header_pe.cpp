@@ -10,6 +10,7 @@ using binary_bytes::kMaxTableEntries;
 
 constexpr uint64_t kDllFlag = 0x2000;
 constexpr int kExportDirectory = 0, kImportDirectory = 1;
+constexpr uint64_t kMaxSections = 96;
 
 Machine machineOf(uint16_t number) {
     switch (number) {
@@ -55,6 +56,8 @@ public:
         header_.subsystem = static_cast<uint16_t>(*subsystem);
         directoryCount_ = file_.u32(optional + (wide ? 108 : 92)).value_or(0);
         directories_ = optional + (wide ? 112 : 96);
+        // Every address is looked up among the sections, and the system loads no image with more.
+        if (*sections > kMaxSections) return fail("more sections than an image may have");
         const uint64_t sectionTable = optional + *optionalSize;
         for (uint64_t i = 0; i < *sections; ++i) {
             const uint64_t at = sectionTable + i * 40;
