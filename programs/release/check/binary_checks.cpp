@@ -13,8 +13,10 @@ using Severity = ReleaseProblem::Severity;
 constexpr uint64_t kWholeFileLimit = 256u << 20;
 
 std::vector<uint8_t> readBytes(const std::string& path, uint64_t limit) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes(static_cast<size_t>(limit));
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::min<uint64_t>(limit, size > 0 ? static_cast<uint64_t>(size) : 0)));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(limit));
     bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
     return bytes;
