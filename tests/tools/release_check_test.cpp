@@ -53,6 +53,7 @@ struct WindowsRelease {
     CraftedPe plugin{.imports = {"KERNEL32.dll", "OPENGL32.dll"}, .exports = kSixExports};
     std::string pluginFile = "plugins/fade.dll";
     std::string demoNames = "plugins/fade.dll";
+    std::string musicName = "data/music.ogg";
     bool music = true;
     bool ends = true;
     std::vector<std::pair<std::string, std::string>> extra;  // more files: path, content
@@ -60,7 +61,7 @@ struct WindowsRelease {
     void write(const std::string& folder) const {
         writeFile(folder + "/vantor2-player.exe", craftPe(player));
         writeFile(folder + "/" + pluginFile, craftPe(plugin));
-        writeDemo(folder, demoNames, "data/music.ogg", ends);
+        writeDemo(folder, demoNames, musicName, ends);
         if (music) copyClip(folder + "/data/music.ogg");
         for (const auto& [path, content] : extra) writeFile(folder + "/" + path, content);
     }
@@ -83,7 +84,10 @@ TEST(ReleaseCheck, AWindowsReleaseFolderPassesOrNamesWhatKeepsItFromPlaying) {
          2, {"error: plugins/fade.dll is a 64-bit x86-64 library for Linux; the player is a 64-bit x86-64 program for Windows"}},
         {"a plug-in named with another case",
          [](WindowsRelease& r) { r.demoNames = "plugins/Fade.dll"; },
-         1, {"warning: data/demo.file:", "the plug-in 'plugins/Fade.dll' is the file plugins/fade.dll but for case: works only where names ignore case"}},
+         1, {"warning: data/demo.file:", "plugins/Fade.dll: found as plugins/fade.dll; works only where names ignore case"}},
+        {"music named with another case and backslashes",
+         [](WindowsRelease& r) { r.musicName = "DATA\\Music.ogg"; },
+         1, {"warning: data/demo.file:2: DATA\\Music.ogg: found as data/music.ogg; works only where names ignore case"}},
         {"a missing music file",
          [](WindowsRelease& r) { r.music = false; },
          2, {"error: data/demo.file:2: the demo music 'data/music.ogg' is not in the release (looked for data/music.ogg)"}},

@@ -71,6 +71,7 @@ ModuleProbe probeByHeader(const ReleaseReport& report, const ReleaseFiles& files
     }
     probe.found = true;
     probe.path = match.actual;
+    probe.caseDiffers = match.kind == NameMatch::Kind::CaseOnly;  // the inspector warns about it
     for (const ReleaseBinary& binary : report.binaries) {
         if (binary.path != match.actual) continue;
         if (binary.header.kind != BinaryHeader::Kind::Library) {
@@ -90,16 +91,13 @@ ModuleProbe probeByHeader(const ReleaseReport& report, const ReleaseFiles& files
     return probe;
 }
 
-// Whether the release holds the file at one of the paths; a problem when it is missing, or there
-// only by a name of another case. True when it is missing.
+// Whether the release holds the file at one of the paths; an error when it does not (a name of
+// another case is the inspector's warning). True when it is missing.
 bool checkName(ReleaseReport& report, const ReleaseFiles& files, const std::string& place, const std::string& what,
                const std::string& name, const std::vector<std::string>& paths) {
     const NameMatch match = findAny(files, paths);
     const std::string at = place.empty() ? "" : place + ": ";
-    if (match.kind == NameMatch::Kind::CaseOnly) {
-        report.add(Severity::Warning, place, at + what + " '" + name + "' is the file " + match.actual +
-                                                 " but for case: works only where names ignore case");
-    } else if (match.kind == NameMatch::Kind::Missing) {
+    if (match.kind == NameMatch::Kind::Missing) {
         std::string looked;
         for (const std::string& path : paths) looked += (looked.empty() ? "" : " and ") + ReleaseFiles::normalized(path);
         report.add(Severity::Error, place, at + what + " '" + name + "' is not in the release (looked for " + looked + ")");
@@ -124,10 +122,7 @@ void CheckDemo(ReleaseReport& report, const ReleaseFiles& files) {
     }
     HeadlessShaderCompiler compiler;  // made only when the demo has a shader line
     InspectOptions options;
-    options.probeMusic = [&](const std::string& file) {
-        const NameMatch match = files.find(file);
-        return ProbeMusicFile(match.kind == NameMatch::Kind::Missing ? file.c_str() : match.actual.c_str());
-    };
+    options.probeMusic = [](const std::string& file) { return ProbeMusicFile(file.c_str()); };
     options.probeModule = [&](std::string_view name) { return probeByHeader(report, files, name); };
     options.lineChecks = {ShaderLineCheck(std::ref(compiler))};
     const DemoReport inspected = InspectDemo(kDemoFile, options);

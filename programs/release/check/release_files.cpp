@@ -3,30 +3,20 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/files/find_file.h"
+
 namespace fs = std::filesystem;
 
-namespace {
-std::string folded(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-}  // namespace
-
-ReleaseFiles::ReleaseFiles(const std::string& folder) : folder_(folder) {
+// Absolute, since the demo's checks run with the release's folder as the working one.
+ReleaseFiles::ReleaseFiles(const std::string& folder) : folder_(fs::absolute(folder).lexically_normal().string()) {
     std::error_code error;
-    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
+    for (fs::recursive_directory_iterator it(folder_, fs::directory_options::skip_permission_denied, error), end;
          !error && it != end; it.increment(error)) {
         if (!it->is_regular_file(error)) continue;  // a link to a file counts as the file
-        const std::string path = it->path().lexically_relative(folder).generic_string();
+        const std::string path = it->path().lexically_relative(folder_).generic_string();
         files_.push_back({path, it->file_size(error)});
     }
     std::sort(files_.begin(), files_.end(), [](const ReleaseFile& a, const ReleaseFile& b) { return a.path < b.path; });
-    for (const ReleaseFile& file : files_) {
-        exact_[file.path] = file.path;
-        folded_[folded(file.path)].push_back(file.path);
-    }
 }
 
 uint64_t ReleaseFiles::totalSize() const {
@@ -52,11 +42,13 @@ std::string ReleaseFiles::normalized(std::string_view name) {
 }
 
 NameMatch ReleaseFiles::find(std::string_view name) const {
-    // A path from the root of some machine's disk is never inside the release.
+    // A path from the root of some machine's disk, or one that climbs out, is never inside the release.
     if (!name.empty() && (name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':'))) return {};
     const std::string path = normalized(name);
-    if (exact_.count(path)) return {NameMatch::Kind::Exact, path};
-    const auto it = folded_.find(folded(path));
-    if (it == folded_.end()) return {};
-    return {NameMatch::Kind::CaseOnly, it->second.front()};
+    if (path.empty() || path == ".." || path.rfind("../", 0) == 0 || path.find("/../") != std::string::npos ||
+        (path.size() >= 3 && path.compare(path.size() - 3, 3, "/..") == 0))
+        return {};
+    const FoundFile file = FindFile(path, folder_);
+    if (!file.found) return {};
+    return {file.caseDiffers ? NameMatch::Kind::CaseOnly : NameMatch::Kind::Exact, ReleaseFiles::normalized(file.path)};
 }

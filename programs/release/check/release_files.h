@@ -6,12 +6,12 @@
 //
 // Names are relative to the folder, with "/" or "\" between their parts and an optional
 // leading "./". A name that matches no file exactly is looked for with its case ignored, as
-// Windows finds it (and, with that rule, the Linux player); such a match works only where names
-// ignore case. Symbolic links count as what they point to; nothing outside the folder is listed.
+// Windows finds it and the Linux player does (platform/files/find_file.h); such a match works
+// only where names ignore case. Symbolic links count as what they point to; nothing outside the
+// folder is listed or found.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +41,4 @@ public:
 private:
     std::string folder_;
     std::vector<ReleaseFile> files_;
-    std::map<std::string, std::string> exact_;  // the path -> itself
-    std::map<std::string, std::vector<std::string>> folded_;  // the path in lower case -> every file with it
 };

@@ -7,13 +7,17 @@
 // used. A backslash is a separator (demo files are also written on Windows). When the written
 // path does not load, one retry uses this system's suffix: the other system's trailing suffix (any
 // case) is replaced by it (".dll" by ".so" on Linux, ".so" by ".dll" on Windows), and a file name
-// without an extension gets it appended. Modules are never unloaded.
+// without an extension gets it appended. Each path is found as platform/files/find_file.h finds
+// files: on Linux a file whose name differs in case only is taken where the written one is
+// missing. Modules are never unloaded.
 // A library cut short, whose program headers describe more than its file holds, is not loaded:
 // dlopen would map the missing part and the process would die of SIGBUS on touching it.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "platform/files/find_file.h"
 
 // The path that is handed to the loader for a written name ("cube" -> "./cube").
 std::string ModuleLoadPath(std::string_view writtenName);
@@ -22,6 +26,10 @@ std::string ModuleRetryPath(std::string_view writtenName);
 // The retry path by another system's rules, for a tool that checks a release for that system
 // (ownSuffix ".dll", otherSuffix ".so" for Windows).
 std::string ModuleRetryPath(std::string_view writtenName, std::string_view ownSuffix, std::string_view otherSuffix);
+
+// The file OpenModule loads first: the load path as found, else the retry path as found; not
+// found, the load path.
+FoundFile FindModule(std::string_view writtenName);
 
 // Loads every path OpenModule tries from a copy that `copy` makes of it, so that the file under
 // the written name may be rewritten while its code runs (a tool that reloads rebuilt plug-ins).
