@@ -6,7 +6,6 @@
 #include <fstream>
 #include <set>
 
-#include "lib/release_bundle/elf_dynamic.h"
 #include "lib/release_bundle/release_bundle.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,5 @@
-#include "lib/release_bundle/elf_dynamic.h"
+// The ELF reader: the dynamic section, the version needs and the symbols bound to them.
+#include "lib/release_bundle/release_bundle.h"
 
 #include <elf.h>
 
@@ -6,8 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-
-#include "lib/release_bundle/release_bundle.h"
 
 namespace {
 

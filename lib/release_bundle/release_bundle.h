@@ -20,7 +20,9 @@
 // appear in no DT_NEEDED entry: they are the desktop's and are never looked for.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,6 +33,29 @@ class BundleError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// What the dynamic loader reads of a 64-bit little-endian ELF file.
+struct ElfVersionNeed {
+    std::string library;               // vn_file: libc.so.6
+    std::string version;               // vna_name: GLIBC_2.34
+    bool weak = false;                 // VER_FLG_WEAK: a missing version is no load failure
+    std::vector<std::string> symbols;  // undefined symbols bound to it, in symbol table order
+};
+
+struct ElfDynamic {
+    uint16_t machine = 0;              // e_machine
+    std::string soname;
+    std::vector<std::string> needed;   // DT_NEEDED, in order
+    std::vector<std::string> runPath;  // DT_RUNPATH, split at ':'
+    std::vector<std::string> rPath;    // DT_RPATH, split at ':'
+    std::vector<ElfVersionNeed> versionNeeds;
+};
+
+// Throws BundleError naming the file and what was expected when it is not such an ELF file or a
+// table points outside it.
+ElfDynamic readElfDynamic(const std::filesystem::path& file);
+// Only reads the header: whether the file is a 64-bit little-endian ELF file for `machine`.
+bool isElfFor(const std::filesystem::path& file, uint16_t machine);
 
 struct BundleDesc {
     std::filesystem::path executable;               // the player
@@ -73,6 +98,9 @@ struct VersionCeiling {
     std::string_view highest;  // the highest version number it provides, "2.35"
 };
 const std::vector<VersionCeiling>& versionCeilings();
+// Nothing when a needed version (GLIBC_2.34) is within its family's ceiling or of no family
+// there; else why not ("above GLIBC_2.35").
+std::optional<std::string> ceilingProblem(std::string_view version);
 
 // One symbol version that a file needs and the desktop does not provide.
 struct VersionFinding {

@@ -1,9 +1,9 @@
 // The ceiling check: every symbol version a file needs from a versioned runtime library, against
 // the newest version the desktop's library has.
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
-#include "lib/release_bundle/elf_dynamic.h"
 #include "lib/release_bundle/release_bundle.h"
 
 namespace {
@@ -25,11 +25,12 @@ std::optional<std::vector<int>> versionNumber(std::string_view text) {
     return parts;
 }
 
-// Nothing when a needed version is within its ceiling, else why it is not.
-std::optional<std::string> aboveCeiling(const std::string& version) {
+}  // namespace
+
+std::optional<std::string> ceilingProblem(std::string_view version) {
     for (const VersionCeiling& ceiling : versionCeilings()) {
         if (!version.starts_with(ceiling.family)) continue;
-        const auto number = versionNumber(std::string_view(version).substr(ceiling.family.size()));
+        const auto number = versionNumber(version.substr(ceiling.family.size()));
         const std::string limit = std::string(ceiling.family) + std::string(ceiling.highest);
         if (!number) {
             // CXXABI_TM_1 and the like are names of their own, older than any ceiling; the C
@@ -47,18 +48,16 @@ std::optional<std::string> aboveCeiling(const std::string& version) {
     return std::nullopt;
 }
 
-}  // namespace
-
 std::string VersionFinding::text() const {
     std::string what = symbol.empty() ? "version " + version : symbol + "@" + version;
-    return file.string() + ": needs " + what + " from " + library + ", " + aboveCeiling(version).value_or("within the ceiling");
+    return file.string() + ": needs " + what + " from " + library + ", " + ceilingProblem(version).value_or("within the ceiling");
 }
 
 std::vector<VersionFinding> findVersionsAboveCeiling(const std::vector<std::filesystem::path>& files) {
     std::vector<VersionFinding> findings;
     for (const auto& file : files) {
         for (const ElfVersionNeed& need : readElfDynamic(file).versionNeeds) {
-            if (!aboveCeiling(need.version)) continue;
+            if (!ceilingProblem(need.version)) continue;
             if (need.symbols.empty()) findings.push_back({file, need.library, need.version, {}});
             for (const std::string& symbol : need.symbols)
                 findings.push_back({file, need.library, need.version, symbol});
