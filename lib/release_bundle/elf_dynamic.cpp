@@ -54,14 +54,13 @@ bool isElf64LittleEndian(const unsigned char* ident) {
            ident[EI_DATA] == ELFDATA2LSB;
 }
 
+// Every entry, the empty ones too: the loader takes an empty entry as the working folder.
 std::vector<std::string> splitPath(const std::string& list) {
     std::vector<std::string> parts;
     size_t start = 0;
-    while (start <= list.size()) {
-        const size_t end = std::min(list.find(':', start), list.size());
-        if (end > start) parts.push_back(list.substr(start, end - start));
-        start = end + 1;
-    }
+    for (size_t end; (end = list.find(':', start)) != std::string::npos; start = end + 1)
+        parts.push_back(list.substr(start, end - start));
+    parts.push_back(list.substr(start));
     return parts;
 }
 

@@ -46,7 +46,7 @@ struct ElfDynamic {
     uint16_t machine = 0;              // e_machine
     std::string soname;
     std::vector<std::string> needed;   // DT_NEEDED, in order
-    std::vector<std::string> runPath;  // DT_RUNPATH, split at ':'
+    std::vector<std::string> runPath;  // DT_RUNPATH, split at ':' (an empty entry is the working folder)
     std::vector<std::string> rPath;    // DT_RPATH, split at ':'
     std::vector<ElfVersionNeed> versionNeeds;
 };

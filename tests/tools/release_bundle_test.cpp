@@ -161,6 +161,8 @@ TEST(LinuxRelease, thePlayerLooksForLibrariesBesideItselfForEveryObjectItLoads) 
     const ElfDynamic player = readElfDynamic(PLAYER);
     // DT_RPATH, which serves the copies' and the plug-ins' needs too; DT_RUNPATH would not, and an
     // empty entry would search the working folder.
-    EXPECT_EQ(player.rPath, std::vector<std::string>{"$ORIGIN/lib"});
+    // (A sanitizer build's runtime folder may stand beside it.)
+    EXPECT_TRUE(contains(player.rPath, "$ORIGIN/lib"));
+    EXPECT_FALSE(contains(player.rPath, ""));
     EXPECT_TRUE(player.runPath.empty());
 }
