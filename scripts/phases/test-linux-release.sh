@@ -69,8 +69,10 @@ if [[ ${1:-} == --under-display ]]; then
     echo "test-linux-release: the build's player FAILED outside the root (exit $outside_status)" >&2
     exit 1
   }
-  # What the probe received, without the times, which differ from run to run: every call once.
-  digest() { grep '^probe ' "$1" | grep -v ' setTimeDLL ' | sed -E 's/^(.* getBlockInfo "[^,]*,[^,]*),[^"]*"$/\1"/' | sort -u; }
+  # What the probe received, every text once: its start-up calls and the lines of its scenes
+  # (six seconds and longer, which every run reaches however loaded the machine), not the times
+  # nor the blocks, which differ from run to run.
+  digest() { grep -E '^probe [^:]*: (InitDLL|AssignController|ExecuteDLL|FreeDLL) ' "$1" | sort -u; }
   digest "$work/inside.err" >"$work/inside.calls"
   digest "$work/outside.err" >"$work/outside.calls"
   grep -q ' ExecuteDLL ' "$work/inside.calls" || {
