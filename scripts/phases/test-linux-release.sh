@@ -38,7 +38,8 @@ player_env() {
 if [[ ${1:-} == --in-namespace ]]; then
   clean=$2 release=$3
   mkdir -p "$clean/tmp/.X11-unix" "$clean/opt/release" "$clean/tmp/work"
-  mount --bind /tmp/.X11-unix "$clean/tmp/.X11-unix"
+  # A display reached over TCP has no socket folder; the root shares the network with it.
+  [[ ! -d /tmp/.X11-unix ]] || mount --bind /tmp/.X11-unix "$clean/tmp/.X11-unix"
   mount --bind "$release" "$clean/opt/release"
   mount -t proc proc "$clean/proc"
   player_env /tmp/xauthority
