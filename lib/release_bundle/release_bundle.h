@@ -16,8 +16,10 @@
 // copied, and its own needs are the desktop's business; every other one is copied under the name
 // it is needed by, and its needs are followed in turn. Nothing here runs a program.
 //
-// Libraries that are loaded by name at run time (SDL's video and audio back ends, Mesa's drivers)
-// appear in no DT_NEEDED entry: they are the desktop's and are never looked for.
+// Libraries opened by name at run time (Mesa's drivers, the libGL and libEGL that SDL opens, any
+// back end a build of SDL opens rather than links) appear in no DT_NEEDED entry: they are the
+// desktop's and are never looked for. The back ends Debian's SDL links (X11, Wayland, ALSA,
+// PulseAudio) are on the desktop's list.
 #pragma once
 
 #include <cstdint>
