@@ -33,7 +33,7 @@ player_env() {
 }
 
 # Inside the mount namespace: the X socket and the release bound into the root, then the player
-# started in it from a working folder of its own. The long timeout only keeps a player that hangs
+# started in it, in RELEASE_WORK_DIR. The long timeout only keeps a player that hangs
 # (a message box waiting for a click) from holding the run for ever.
 if [[ ${1:-} == --in-namespace ]]; then
   clean=$2 release=$3
@@ -148,8 +148,7 @@ cp -rL "$example/data" "$work/outside/"
 cp -L "$release"/plugins/*.so "$work/outside/plugins/"
 step "release assembled, nothing in it above the desktop's C library"
 
-# Played from a working folder of its own when the player finds its demo beside itself;
-# until then from the release folder.
+# The folder the player starts in, inside the root: the release folder, whose demo it plays.
 export RELEASE_WORK_DIR=/opt/release
 "$root/scripts/lib/with-display.sh" "$0" --under-display
 step "the release played in the clean root"
