@@ -4,7 +4,7 @@
 # desktop lacks, copied by release-bundle, which also checks that nothing needs more than the
 # desktop's C library), then plays it to its end in a clean Debian 12 root (debootstrap's minimal
 # base and a desktop's libraries only, scripts/lib/clean-root-packages.txt) under a virtual X
-# server, and compares what a probe plug-in in it received with the same demo played by the
+# server, started from another working folder, and compares what a probe plug-in in it received with the same demo played by the
 # build's player outside the root, at the same time.
 #
 # The root is made once and cached as a tarball in ~/.cache/vantor2/clean-root/<hash of its
@@ -43,7 +43,7 @@ if [[ ${1:-} == --in-namespace ]]; then
   mount --bind "$release" "$clean/opt/release"
   mount -t proc proc "$clean/proc"
   player_env /tmp/xauthority
-  exec timeout 600 chroot "$clean" /usr/bin/env -i -C "$RELEASE_WORK_DIR" "${player_env[@]}" \
+  exec timeout 300 chroot "$clean" /usr/bin/env -i -C "$RELEASE_WORK_DIR" "${player_env[@]}" \
     /opt/release/vantor2-player -w
 fi
 
@@ -54,7 +54,7 @@ if [[ ${1:-} == --under-display ]]; then
   : >"$clean/tmp/xauthority"
   [[ -n "${XAUTHORITY:-}" && -f "$XAUTHORITY" ]] && cp "$XAUTHORITY" "$clean/tmp/xauthority"
   player_env "${XAUTHORITY:-}"
-  timeout 600 env -i -C "$work/outside" "${player_env[@]}" "$build/vantor2-player" -w 2>"$work/outside.err" &
+  timeout 300 env -i -C "$work/outside" "${player_env[@]}" "$build/vantor2-player" -w 2>"$work/outside.err" &
   outside=$!
   inside_status=0
   unshare --mount --fork "$0" --in-namespace "$clean" "$release" 2>"$work/inside.err" || inside_status=$?
@@ -148,7 +148,8 @@ cp -rL "$example/data" "$work/outside/"
 cp -L "$release"/plugins/*.so "$work/outside/plugins/"
 step "release assembled, nothing in it above the desktop's C library"
 
-# The folder the player starts in, inside the root: the release folder, whose demo it plays.
-export RELEASE_WORK_DIR=/opt/release
+# The folder the player starts in, inside the root: another than the release's, as a shortcut or
+# a command line starts it; it plays the demo beside itself.
+export RELEASE_WORK_DIR=/tmp/work
 "$root/scripts/lib/with-display.sh" "$0" --under-display
 step "the release played in the clean root"
