@@ -28,7 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 struct Trace {
     std::vector<PluginCall> untilFirstFrame;
     std::set<std::string> frameCalls;  // "module TAB export TAB text", times masked
