@@ -70,5 +70,6 @@ void CheckEnd(DemoReport& report, const std::vector<bool>& sceneEnds);
 // no line names.
 void CheckTracks(DemoReport& report, const ControllerText& controllers, const std::vector<TrackMention>& trackMentions);
 // The lines of each plug-in that a check of InspectOptions::lineChecks reads, handed to it, and
-// what it found. After LineCheck::finish, which finds the lines.
+// what it found; the lines of every other plug-in that describes itself held against its
+// description. After LineCheck::finish, which finds the lines.
 void CheckPluginLines(DemoReport& report, const InspectOptions& options);

@@ -56,7 +56,7 @@ void listPlugins(DemoReport& report) {
                 const std::string_view name = plugins.Items()[n];
                 if (!named.insert(name).second) continue;
                 const int32_t line = static_cast<size_t>(n) < written.size() ? written[static_cast<size_t>(n)] : 0;
-                report.plugins.push_back({std::string(name), line, {}});
+                report.plugins.push_back({std::string(name), line, {}, {}});
             }
         }
 }

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/modules/module_loader.h"
@@ -23,8 +24,10 @@ void writeAll(int fd, const std::string& text) {
 }
 
 // The child: loads the module and writes what it found, one item a line: "loaded" or
-// "refused", the loader's reason, then each export it has. Never returns.
-[[noreturn]] void probeInChild(int out, std::string_view writtenName, const std::vector<std::string>& exportNames) {
+// "refused", the loader's reason, then each export it has; then, when the describing export
+// answered, a line "=" and its text's length, and the text. Never returns.
+[[noreturn]] void probeInChild(int out, std::string_view writtenName, const std::vector<std::string>& exportNames,
+                               const char* describeExport) {
     // What a module prints while it loads would mix with the caller's output.
     const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     if (devNull >= 0) {
@@ -45,6 +48,11 @@ void writeAll(int fd, const std::string& text) {
     if (module)
         for (const std::string& name : exportNames)
             if (ModuleSymbol(module, name.c_str())) report += name + "\n";
+    if (module && describeExport)
+        if (void* symbol = ModuleSymbol(module, describeExport)) {
+            const char* text = reinterpret_cast<const char* (*)()>(symbol)();
+            if (text) report += "=" + std::to_string(std::strlen(text)) + "\n" + text;
+        }
     writeAll(out, report);
     _exit(0);
 }
@@ -61,7 +69,8 @@ std::string describeStatus(int status) {
 }
 }  // namespace
 
-ModuleProbe ProbeModule(std::string_view writtenName, const std::vector<std::string>& exportNames, int timeLimitMs) {
+ModuleProbe ProbeModule(std::string_view writtenName, const std::vector<std::string>& exportNames, int timeLimitMs,
+                        const char* describeExport) {
     ModuleProbe probe;
     const FoundFile file = FindModule(writtenName);
     probe.found = file.found;
@@ -82,7 +91,7 @@ ModuleProbe ProbeModule(std::string_view writtenName, const std::vector<std::str
     }
     if (child == 0) {
         ::close(fds[0]);
-        probeInChild(fds[1], writtenName, exportNames);
+        probeInChild(fds[1], writtenName, exportNames, describeExport);
     }
     ::close(fds[1]);
 
@@ -126,8 +135,15 @@ ModuleProbe ProbeModule(std::string_view writtenName, const std::vector<std::str
     for (size_t from = 0; from < report.size();) {
         const size_t end = report.find('\n', from);
         if (end == std::string::npos) break;
-        lines.push_back(report.substr(from, end - from));
+        std::string line = report.substr(from, end - from);
         from = end + 1;
+        if (lines.size() >= 2 && !line.empty() && line[0] == '=') {  // the description, to the end
+            const size_t size = std::strtoul(line.c_str() + 1, nullptr, 10);
+            probe.description = report.substr(from, size);
+            probe.described = true;
+            break;
+        }
+        lines.push_back(std::move(line));
     }
     if (lines.size() < 2 || (lines[0] != "loaded" && lines[0] != "refused")) {
         probe.outcome = ModuleProbe::Outcome::Crashed;

@@ -24,7 +24,7 @@ HMODULE mapOnly(const char* path, void*) {
 }
 }  // namespace
 
-ModuleProbe ProbeModule(std::string_view writtenName, const std::vector<std::string>& exportNames, int) {
+ModuleProbe ProbeModule(std::string_view writtenName, const std::vector<std::string>& exportNames, int, const char*) {
     ModuleProbe probe;
     const FoundFile file = FindModule(writtenName);
     probe.found = file.found;

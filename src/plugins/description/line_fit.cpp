@@ -1,0 +1,220 @@
+// A script line's arguments held against its plug-in's description.
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/closest_name.h"
+#include "plugins/description/plugin_description.h"
+
+namespace {
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool isTrackReference(std::string_view s) {
+    if (s.size() < 2 || s.front() != '@') return false;
+    for (char c : s.substr(1))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.' || c == '-'))
+            return false;
+    return true;
+}
+
+std::string number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+// The arguments one after another as the plug-in cuts them: at commas (blanks around an argument
+// dropped), or also at blanks, where the first argument ends at the first blank or comma and an
+// empty argument between two commas does not read.
+class Fields {
+public:
+    Fields(std::string_view args, bool blanks) : rest_(args), blanks_(blanks) {
+        if (trim(args).empty()) rest_ = {}, done_ = true;
+    }
+
+    // The next argument, and the line from its start (for a text that takes the rest); false at
+    // the end or, with `empty` set, at an empty argument.
+    bool next(std::string_view& field, std::string_view& fromHere, bool& empty) {
+        empty = false;
+        if (done_) return false;
+        if (!blanks_) {
+            const size_t comma = rest_.find(',');
+            fromHere = trim(rest_);
+            field = trim(rest_.substr(0, comma));
+            if (comma == std::string_view::npos) done_ = true;
+            else rest_ = rest_.substr(comma + 1);
+            return true;
+        }
+        // Blanks before a word are separators; a comma ends a field, which must hold a word.
+        size_t at = 0;
+        while (at < rest_.size() && isBlank(rest_[at])) ++at;
+        if (at < rest_.size() && rest_[at] == ',' && !first_) {
+            if (!afterWord_) return empty = true, false;
+            afterWord_ = false;
+            ++at;
+            while (at < rest_.size() && isBlank(rest_[at])) ++at;
+        }
+        if (at == rest_.size()) {
+            done_ = true;
+            if (!afterWord_ && !first_) return empty = true, false;  // a comma that ends the line
+            return false;
+        }
+        if (rest_[at] == ',') return empty = true, false;
+        size_t end = at;
+        while (end < rest_.size() && !isBlank(rest_[end]) && rest_[end] != ',') ++end;
+        field = rest_.substr(at, end - at);
+        fromHere = trim(rest_.substr(at));
+        rest_ = rest_.substr(end);
+        afterWord_ = true;
+        first_ = false;
+        return true;
+    }
+
+private:
+    std::string_view rest_;
+    bool blanks_;
+    bool done_ = false;
+    bool first_ = true;
+    bool afterWord_ = false;
+};
+
+bool readNumber(std::string_view s, bool whole, double& out) {
+    if (s.empty() || s.size() > 64) return false;
+    char copy[72];
+    s.copy(copy, s.size());
+    copy[s.size()] = '\0';
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(copy, &end);
+    if (end == copy || *end != '\0' || !std::isfinite(v)) return false;
+    if (whole && v != std::floor(v)) return false;
+    out = v;
+    return true;
+}
+
+std::string expectedRange(const PluginArgument& a) {
+    std::string low, high;
+    if (a.low) low = (a.lowOpen ? "more than " : "at least ") + number(*a.low);
+    if (a.high) high = (a.highOpen ? "less than " : "at most ") + number(*a.high);
+    if (a.low && a.high && !a.lowOpen && !a.highOpen) return number(*a.low) + " to " + number(*a.high);
+    return low.empty() ? high : high.empty() ? low : low + " and " + high;
+}
+
+bool inRange(const PluginArgument& a, double v) {
+    if (a.low && (a.lowOpen ? v <= *a.low : v < *a.low)) return false;
+    if (a.high && (a.highOpen ? v >= *a.high : v > *a.high)) return false;
+    return true;
+}
+
+std::string keywordList(const PluginDescription& d) {
+    std::string list;
+    for (const std::string& k : d.keywords) list += (list.empty() ? "'" : ", '") + k + "'";
+    return list;
+}
+
+const char* typeName(PluginArgument::Type t) {
+    switch (t) {
+    case PluginArgument::Type::Integer: return "a whole number";
+    case PluginArgument::Type::Number: return "a number";
+    default: return "a value";
+    }
+}
+}  // namespace
+
+std::string ArgumentList(const PluginDescription& d) {
+    std::string list;
+    for (const PluginArgument& a : d.args) {
+        if (!list.empty()) list += ", ";
+        list += a.count == PluginArgument::Count::Optional ? "[" + a.name + "]"
+                : a.count == PluginArgument::Count::Repeated ? a.name + "..."
+                                                             : a.name;
+    }
+    return list;
+}
+
+namespace {
+bool isKeyword(const PluginDescription& d, std::string_view field) {
+    for (const std::string& k : d.keywords)
+        if (field == k) return true;
+    return false;
+}
+
+// The argument a field stands for, counting fields that are no keyword; null past the last.
+const PluginArgument* argumentAt(const PluginDescription& d, size_t n) {
+    if (n < d.args.size()) return &d.args[n];
+    return !d.args.empty() && d.args.back().count == PluginArgument::Count::Repeated ? &d.args.back() : nullptr;
+}
+
+// One field held against its argument; empty when it fits.
+std::string fieldMisfit(const PluginDescription& d, std::string_view plugin, const PluginArgument& a, std::string_view field) {
+    if (a.type == PluginArgument::Type::File)
+        return field.empty() ? std::string(plugin) + "'s " + a.name + " is empty: it takes a file name" : std::string();
+    if (isTrackReference(field)) return {};
+    double v = 0;
+    if (!readNumber(field, a.type == PluginArgument::Type::Integer, v)) {
+        const std::string found = "'" + std::string(field) + "'";
+        if (d.keywords.empty()) return std::string(plugin) + "'s " + a.name + " takes " + typeName(a.type) + " or @track, found " + found;
+        std::string message = found + " is neither " + typeName(a.type) + " for " + a.name + " nor a keyword of " +
+                              std::string(plugin) + " (" + keywordList(d) + ")";
+        for (const std::string& k : d.keywords)
+            if (NameDistance(field, k) <= 2) return message + ": did you mean '" + k + "'?";
+        return message;
+    }
+    if (!inRange(a, v)) return std::string(plugin) + "'s " + a.name + " is " + std::string(field) + ", expected " + expectedRange(a);
+    return {};
+}
+}  // namespace
+
+std::string LineMisfit(const PluginDescription& d, std::string_view plugin, std::string_view args) {
+    size_t required = 0;
+    for (const PluginArgument& a : d.args) required += a.count == PluginArgument::Count::One;
+    const bool repeated = !d.args.empty() && d.args.back().count == PluginArgument::Count::Repeated;
+    const auto takes = [&] { return std::string(plugin) + " takes " + (d.args.empty() ? "no arguments" : ArgumentList(d)); };
+
+    // The count first: a field left out moves every later one into the wrong place, so the
+    // types would only say where the line went wrong, not why.
+    size_t given = 0;
+    bool textTaken = false, empty = false;
+    {
+        Fields fields(args, d.blanksSeparate);
+        std::string_view field, fromHere;
+        while (fields.next(field, fromHere, empty)) {
+            const PluginArgument* a = argumentAt(d, given);
+            if (a && a->type == PluginArgument::Type::Text) {
+                textTaken = true;
+                ++given;
+                break;
+            }
+            if (!isKeyword(d, field)) ++given;
+        }
+    }
+    if (empty) return std::string(plugin) + " reads no empty argument between commas (" + takes() + ")";
+    if (given < required) return takes() + ": " + std::to_string(given) + " of " + std::to_string(required) + " given";
+    if (!repeated && !textTaken && given > d.args.size()) {
+        const bool exact = required == d.args.size();
+        return takes() + ": " + std::to_string(given) + (exact ? " given, " + std::to_string(required) + " expected"
+                                                                : " given, at most " + std::to_string(d.args.size()));
+    }
+
+    Fields fields(args, d.blanksSeparate);
+    std::string_view field, fromHere;
+    for (size_t n = 0; fields.next(field, fromHere, empty);) {
+        const PluginArgument* a = argumentAt(d, n);
+        if (!a || a->type == PluginArgument::Type::Text) break;
+        if (isKeyword(d, field)) continue;
+        ++n;
+        std::string misfit = fieldMisfit(d, plugin, *a, field);
+        if (!misfit.empty()) return misfit;
+    }
+    return {};
+}
