@@ -35,6 +35,7 @@ std::string ClosestName(std::string_view written, const std::vector<std::string>
     for (const std::string& c : candidates) {
         if (c == written) continue;
         const size_t d = NameDistance(written, c);
+        if (d > 0 && d * 2 >= written.size()) continue;  // "x" is one edit from every one-letter name
         if (d < fewest) fewest = d, closest = c;
     }
     return closest;

@@ -3,8 +3,8 @@
 //     ClosestName("plasma.wrap", {"plasma.warp", "glow"})   // "plasma.warp"
 //
 // A candidate counts when it differs from `written` by at most two edits (a byte put in, left
-// out, changed, or two neighbours swapped), ignoring ASCII case; the fewest edits win, the first
-// of equals.
+// out, changed, or two neighbours swapped), ignoring ASCII case, and fewer than half as many as
+// `written` has bytes; the fewest edits win, the first of equals.
 #pragma once
 
 #include <string>

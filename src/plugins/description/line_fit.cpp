@@ -175,6 +175,43 @@ std::string fieldMisfit(const PluginDescription& d, std::string_view plugin, con
 }
 }  // namespace
 
+std::string DescriptionForAuthors(std::string_view plugin, const PluginDescription& d) {
+    std::string form(plugin);
+    const char* separator = d.blanksSeparate ? " " : ",";
+    for (size_t i = 0; i < d.args.size(); ++i) {
+        const PluginArgument& a = d.args[i];
+        form += i == 0 ? " " : separator;
+        form += a.count == PluginArgument::Count::Optional ? "[" + a.name + "]"
+                : a.count == PluginArgument::Count::Repeated ? "[" + a.name + "...]"
+                                                             : a.name;
+    }
+    std::string text = form + "\n";
+    size_t width = 0;
+    for (const PluginArgument& a : d.args) width = std::max(width, a.name.size());
+    for (const PluginArgument& a : d.args) {
+        std::string row = "  " + a.name + std::string(width - a.name.size() + 2, ' ');
+        switch (a.type) {
+        case PluginArgument::Type::Number: row += "number or @track"; break;
+        case PluginArgument::Type::Integer: row += "whole number or @track"; break;
+        case PluginArgument::Type::File: row += "file name"; break;
+        case PluginArgument::Type::Text: row += "text: the rest of the line, commas included"; break;
+        }
+        if (a.low || a.high) row += ", " + expectedRange(a);
+        if (!a.defaultValue.empty()) row += ", " + a.defaultValue + " when left out";
+        if (a.count == PluginArgument::Count::Optional) row += "; may be left out";
+        if (a.count == PluginArgument::Count::Repeated) row += "; any number of them";
+        text += row + "\n";
+    }
+    if (d.blanksSeparate) text += "  separated by blanks or commas\n";
+    if (!d.keywords.empty()) text += "  keywords anywhere among them: " + keywordList(d) + "\n";
+    if (!d.tracks.empty()) {
+        text += "  reads the tracks";
+        for (size_t i = 0; i < d.tracks.size(); ++i) text += (i ? ", '" : " '") + d.tracks[i] + "'";
+        text += " by name\n";
+    }
+    return text;
+}
+
 std::string LineMisfit(const PluginDescription& d, std::string_view plugin, std::string_view args) {
     size_t required = 0;
     for (const PluginArgument& a : d.args) required += a.count == PluginArgument::Count::One;

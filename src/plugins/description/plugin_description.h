@@ -51,3 +51,12 @@ std::string LineMisfit(const PluginDescription& d, std::string_view plugin, std:
 
 // The arguments as messages and documents list them: "y, size, [speed], param...".
 std::string ArgumentList(const PluginDescription& d);
+// The description as an author reads it, for documents and the inspector: the line's form, then
+// one row an argument (its type, range, default, and whether it may be left out or repeated),
+// then the keywords and tracks:
+//     plugins/text.so y,size,message
+//       y        number
+//       size     number, 1 to 32
+//       message  text: the rest of the line, commas included
+std::string DescriptionForAuthors(std::string_view plugin, const PluginDescription& d);
+
