@@ -91,6 +91,23 @@ std::string pluginSuggestion(std::string_view written) {
     return closest.empty() ? "" : "; did you mean " + std::string(folder) + closest + "?";
 }
 
+// An export spelt nearly as one the player calls (in another case, or a letter or two apart) is a
+// slip the player cannot see: it never calls it, and the plug-in misses what it would be sent.
+void checkExportSpelling(DemoReport& report, const PluginReport& plugin) {
+    std::vector<std::string> meant;
+    for (PluginExport e : kPluginExports)
+        if (!plugin.hasExport(PluginExportName(e))) meant.emplace_back(PluginExportName(e));
+    if (!plugin.probe.described) meant.emplace_back(kDescribeExportName);
+    for (const std::string& other : plugin.probe.otherExports) {
+        const std::string closest = ClosestName(other, meant);
+        if (closest.empty()) continue;
+        report.add(Problem::Severity::Warning, plugin.line,
+                   "the plug-in '" + plugin.name + "' exports " + other + ", which " +
+                       (closest == kDescribeExportName ? "the tools never ask for: they ask for " : "the player never calls: it calls ") +
+                       closest);
+    }
+}
+
 // The description a plug-in gives of its lines, read; a text that does not read is warned about
 // and left out, so that its lines are checked as those of a plug-in without one.
 void readDescription(DemoReport& report, PluginReport& plugin) {
@@ -143,6 +160,7 @@ void CheckPlugins(DemoReport& report, const InspectOptions& options) {
         if (plugin.probe.found && plugin.probe.caseDiffers)
             report.add(Problem::Severity::Warning, plugin.line, FoundByCaseMessage(plugin.name, plugin.probe.path));
         if (plugin.loads()) {
+            checkExportSpelling(report, plugin);
             readDescription(report, plugin);
             continue;
         }

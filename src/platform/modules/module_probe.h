@@ -28,6 +28,10 @@ struct ModuleProbe {
     Outcome outcome = Outcome::NotLoaded;
     std::string error;  // why it did not load; empty when it loaded
     std::vector<std::string> exports;  // of those asked for, the ones the module itself has, in that order
+    // The functions the module itself exports that were not asked for (at most 256, in its
+    // table's order), so that a name spelt nearly as one asked for can be pointed out; empty on
+    // Windows, which maps the module without its table being listed.
+    std::vector<std::string> otherExports;
     bool described = false;    // it has describeExport, which returned a text
     std::string description;   // that text
 };
