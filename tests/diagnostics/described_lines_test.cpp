@@ -115,6 +115,21 @@ TEST_P(DescribedLines, EachMistakeIsShownAtItsPlaceWithTheFix) {
     }
 }
 
+// When every plug-in that loads says which tracks it reads, a track that neither they nor a line
+// name is read by nothing, even in a demo whose lines name no track.
+TEST(DescribedLines, ATrackNoDescriptionAndNoLineNamesIsReportedWhenEveryPluginDescribesItself) {
+    TempWorkDir dir;
+    installTestPlugin("described.so", "plugins/described.so");
+    writeFile("demo.toml", demoWith("plugins/described.so 2") + "\n[[track]]\nname = \"spare\"\nkeys = [[\"0s\", 1.0]]\n");
+    int status = -1;
+    const std::string out = inspect("demo.toml", status);
+    EXPECT_NE(out.find("problems:\n  warning: demo.toml:28:1: the track 'spare' is named by no line of the demo (as @spare)\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("'glow' is named"), std::string::npos) << out;
+    EXPECT_EQ(status, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Mistakes, DescribedLines, testing::ValuesIn(kMistakes), [](const testing::TestParamInfo<Mistake>& param) {
     std::string name = param.param.name;
     for (char& c : name)
