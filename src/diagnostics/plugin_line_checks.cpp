@@ -59,41 +59,10 @@ private:
 };
 }  // namespace
 
-namespace {
-// The lines of plug-ins that describe themselves, and are read by no check handed in (which reads
-// them exactly as the plug-in does), held against the description: one problem a line that does
-// not fit. Only lines that reach the plug-in: those of one without ExecuteDLL are said already.
-void checkDescribedLines(DemoReport& report, const std::vector<bool>& readByCheck) {
-    std::vector<const PluginDescription*> described(report.plugins.size());
-    bool any = false;
-    for (size_t p = 0; p < report.plugins.size(); ++p) {
-        const PluginReport& plugin = report.plugins[p];
-        if (plugin.description && !readByCheck[p] && plugin.loads() && plugin.hasExport(PluginExportName(PluginExport::Execute)))
-            described[p] = &*plugin.description, any = true;
-    }
-    if (!any) return;
-    for (const PluginLine& sent : report.pluginLines) {
-        const PluginDescription* d = described[static_cast<size_t>(sent.plugin)];
-        if (!d) continue;
-        const TFX& effect =
-            report.model.Scenes[static_cast<size_t>(sent.scene)]->Layers[static_cast<size_t>(sent.layer)]->Effect;
-        const std::string_view compiled = effect.CompiledStack.Items()[static_cast<size_t>(sent.compiled)];
-        const size_t blank = compiled.find(' ');
-        const std::string_view args = blank == std::string_view::npos ? std::string_view{} : compiled.substr(blank + 1);
-        std::string misfit = LineMisfit(*d, report.plugins[static_cast<size_t>(sent.plugin)].name, args);
-        if (!misfit.empty()) report.add(Problem::Severity::Warning, sent.line, std::move(misfit));
-    }
-}
-}  // namespace
+bool PluginLoadsFrom(const PluginReport& plugin, const std::string& file) { return loadsFrom(plugin, file); }
 
 void CheckPluginLines(DemoReport& report, const InspectOptions& options) {
     if (!report.compiled) return;  // past an input error the lines say nothing sure
-    std::vector<bool> readByCheck(report.plugins.size());
-    for (const PluginLineCheck& check : options.lineChecks)
-        if (check.check)
-            for (size_t p = 0; p < report.plugins.size(); ++p)
-                if (loadsFrom(report.plugins[p], check.pluginFile)) readByCheck[p] = true;
-    checkDescribedLines(report, readByCheck);
     for (const PluginLineCheck& check : options.lineChecks) {
         if (!check.check) continue;
         // Asked once a plug-in, not once a line: a large demo has millions of lines and few plug-ins.

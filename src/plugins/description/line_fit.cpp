@@ -1,5 +1,6 @@
 // A script line's arguments held against its plug-in's description.
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -42,14 +43,12 @@ public:
         if (trim(args).empty()) rest_ = {}, done_ = true;
     }
 
-    // The next argument, and the line from its start (for a text that takes the rest); false at
-    // the end or, with `empty` set, at an empty argument.
-    bool next(std::string_view& field, std::string_view& fromHere, bool& empty) {
+    // The next argument; false at the end or, with `empty` set, at an empty argument.
+    bool next(std::string_view& field, bool& empty) {
         empty = false;
         if (done_) return false;
         if (!blanks_) {
             const size_t comma = rest_.find(',');
-            fromHere = trim(rest_);
             field = trim(rest_.substr(0, comma));
             if (comma == std::string_view::npos) done_ = true;
             else rest_ = rest_.substr(comma + 1);
@@ -73,7 +72,6 @@ public:
         size_t end = at;
         while (end < rest_.size() && !isBlank(rest_[end]) && rest_[end] != ',') ++end;
         field = rest_.substr(at, end - at);
-        fromHere = trim(rest_.substr(at));
         rest_ = rest_.substr(end);
         afterWord_ = true;
         first_ = false;
@@ -90,6 +88,15 @@ private:
 
 bool readNumber(std::string_view s, bool whole, double& out) {
     if (s.empty() || s.size() > 64) return false;
+    // The plain decimal numbers nearly every line holds, without a copy; whatever else strtod
+    // (which the plug-ins read with) takes, "+1", "0x10", goes to it below.
+    double fast = 0;
+    const std::from_chars_result read = std::from_chars(s.data(), s.data() + s.size(), fast);
+    if (read.ec == std::errc() && read.ptr == s.data() + s.size() && std::isfinite(fast)) {
+        if (whole && fast != std::floor(fast)) return false;
+        out = fast;
+        return true;
+    }
     char copy[72];
     s.copy(copy, s.size());
     copy[s.size()] = '\0';
@@ -212,28 +219,56 @@ std::string DescriptionForAuthors(std::string_view plugin, const PluginDescripti
     return text;
 }
 
+namespace {
+// "-12", "0.5", "3.": a decimal number without an exponent, which is finite whatever its digits;
+// `whole`: without a fraction. Most fields of most lines are such, and need no conversion unless
+// a range is held against them.
+bool isPlainDecimal(std::string_view s, bool whole) {
+    size_t i = s.size() > 0 && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    size_t digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    if (i < s.size() && s[i] == '.' && !whole) {
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    }
+    return digits > 0 && i == s.size() && s.size() <= 64;
+}
+
+bool fieldFits(const PluginArgument& a, std::string_view field) {
+    if (a.type == PluginArgument::Type::File) return !field.empty();
+    const bool whole = a.type == PluginArgument::Type::Integer;
+    if (!a.low && !a.high && isPlainDecimal(field, whole)) return true;
+    if (isTrackReference(field)) return true;
+    double v = 0;
+    return readNumber(field, whole, v) && inRange(a, v);
+}
+}  // namespace
+
 std::string LineMisfit(const PluginDescription& d, std::string_view plugin, std::string_view args) {
     size_t required = 0;
     for (const PluginArgument& a : d.args) required += a.count == PluginArgument::Count::One;
     const bool repeated = !d.args.empty() && d.args.back().count == PluginArgument::Count::Repeated;
     const auto takes = [&] { return std::string(plugin) + " takes " + (d.args.empty() ? "no arguments" : ArgumentList(d)); };
 
-    // The count first: a field left out moves every later one into the wrong place, so the
-    // types would only say where the line went wrong, not why.
+    // One walk: the count, and the first field that does not fit. The count is said first: a
+    // field left out moves every later one into the wrong place, so the types would only say
+    // where the line went wrong, not why.
     size_t given = 0;
     bool textTaken = false, empty = false;
-    {
-        Fields fields(args, d.blanksSeparate);
-        std::string_view field, fromHere;
-        while (fields.next(field, fromHere, empty)) {
-            const PluginArgument* a = argumentAt(d, given);
-            if (a && a->type == PluginArgument::Type::Text) {
-                textTaken = true;
-                ++given;
-                break;
-            }
-            if (!isKeyword(d, field)) ++given;
+    const PluginArgument* wrongArgument = nullptr;
+    std::string_view wrongField;
+    Fields fields(args, d.blanksSeparate);
+    std::string_view field;
+    while (fields.next(field, empty)) {
+        const PluginArgument* a = argumentAt(d, given);
+        if (a && a->type == PluginArgument::Type::Text) {
+            textTaken = true;
+            ++given;
+            break;
         }
+        if (!d.keywords.empty() && isKeyword(d, field)) continue;
+        ++given;
+        if (a && !wrongArgument && !fieldFits(*a, field)) wrongArgument = a, wrongField = field;
     }
     if (empty) return std::string(plugin) + " reads no empty argument between commas (" + takes() + ")";
     if (given < required) return takes() + ": " + std::to_string(given) + " of " + std::to_string(required) + " given";
@@ -242,16 +277,5 @@ std::string LineMisfit(const PluginDescription& d, std::string_view plugin, std:
         return takes() + ": " + std::to_string(given) + (exact ? " given, " + std::to_string(required) + " expected"
                                                                 : " given, at most " + std::to_string(d.args.size()));
     }
-
-    Fields fields(args, d.blanksSeparate);
-    std::string_view field, fromHere;
-    for (size_t n = 0; fields.next(field, fromHere, empty);) {
-        const PluginArgument* a = argumentAt(d, n);
-        if (!a || a->type == PluginArgument::Type::Text) break;
-        if (isKeyword(d, field)) continue;
-        ++n;
-        std::string misfit = fieldMisfit(d, plugin, *a, field);
-        if (!misfit.empty()) return misfit;
-    }
-    return {};
+    return wrongArgument ? fieldMisfit(d, plugin, *wrongArgument, wrongField) : std::string();
 }
