@@ -130,10 +130,11 @@ void LineCheck::walk(int32_t i, int32_t k) {
         } else if (const int32_t found = pluginNames_.IndexOf(word); found >= 0) {
             target = found;  // whether its plug-in loads is known in finish()
             report_.pluginLines.push_back({found, i, k, n, at});
-            if (static_cast<size_t>(found) < described_.size() && described_[static_cast<size_t>(found)]) {
+            const size_t p = static_cast<size_t>(found);
+            if (p < described_.size() && described_[p]) {
                 const std::string_view args = blank == std::string_view::npos ? std::string_view{} : line.substr(blank + 1);
-                std::string misfit = LineMisfit(*described_[static_cast<size_t>(found)], report_.plugins[static_cast<size_t>(found)].name, args);
-                if (!misfit.empty() && ++misfits_[static_cast<size_t>(found)] <= kMisfitsListed)
+                std::string misfit = LineMisfit(*described_[p], report_.plugins[p].name, args);
+                if (!misfit.empty() && ++misfits_[p] <= kMisfitsListed)
                     pending_.push_back(report_.placed(Problem::Severity::Warning, at, std::move(misfit)));
             }
         } else {
@@ -157,7 +158,8 @@ void LineCheck::describedBy(const InspectOptions& options) {
         const PluginReport& plugin = report_.plugins[p];
         if (!plugin.description || !plugin.loads() || !plugin.hasExport(PluginExportName(PluginExport::Execute))) continue;
         bool readByCheck = false;
-        for (const PluginLineCheck& check : options.lineChecks) readByCheck = readByCheck || (check.check && PluginLoadsFrom(plugin, check.pluginFile));
+        for (const PluginLineCheck& check : options.lineChecks)
+            readByCheck = readByCheck || (check.check && PluginLoadsFrom(plugin, check.pluginFile));
         if (!readByCheck) described_[p] = &*plugin.description;
     }
 }

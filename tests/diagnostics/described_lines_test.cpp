@@ -130,6 +130,28 @@ TEST(DescribedLines, ATrackNoDescriptionAndNoLineNamesIsReportedWhenEveryPluginD
     EXPECT_EQ(status, 1);
 }
 
+// One slip repeated over many lines: every line is checked, the first twenty are listed at their
+// places and one more problem counts the rest.
+TEST(DescribedLines, ManyLinesThatDoNotFitAreListedUpToTwentyThenCounted) {
+    TempWorkDir dir;
+    installTestPlugin("described.so", "plugins/described.so");
+    std::string lines = "plugins/described.so 500";
+    for (int n = 1; n < 23; ++n) lines += "\", \"plugins/described.so 500";
+    writeFile("demo.toml", demoWith(lines));
+    int status = -1;
+    const std::string out = inspect("demo.toml", status);
+    size_t listed = 0;
+    for (size_t at = out.find("plugins/described.so's count is 500, expected 1 to 100"); at != std::string::npos;
+         at = out.find("plugins/described.so's count is 500", at + 1))
+        ++listed;
+    EXPECT_EQ(listed, 20u) << out;
+    EXPECT_NE(out.find("warning: demo.toml:8:10: 3 more lines of the plug-in 'plugins/described.so' do not fit its "
+                       "description (23 in all; the first 20 are listed)\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(status, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Mistakes, DescribedLines, testing::ValuesIn(kMistakes), [](const testing::TestParamInfo<Mistake>& param) {
     std::string name = param.param.name;
     for (char& c : name)
