@@ -55,13 +55,13 @@ enum class LoopPass { Message, Frame, End };
 class PlayerWindow {
 public:
     explicit PlayerWindow(PlayHooks hooks = {}, bool showFps = false);
+    ~PlayerWindow();
+    PlayerWindow(const PlayerWindow&) = delete;
+    PlayerWindow& operator=(const PlayerWindow&) = delete;
 
     // How the window is to meet the screen; before OpenGLWindow (startDemoInWindow sets the
     // description's).
     void setDisplay(const DisplayChoices& display);
-    ~PlayerWindow();
-    PlayerWindow(const PlayerWindow&) = delete;
-    PlayerWindow& operator=(const PlayerWindow&) = delete;
 
     // False when a step failed: the user was told why, and what was made is released.
     bool OpenGLWindow(int32_t width, int32_t height, bool fullscreen, int32_t bitsPerPixel);
@@ -80,7 +80,6 @@ public:
     // What the demo draws through: the window's surface, or with Keep one whose swap first
     // clears the bars.
     DeviceContext demoSurface();
-    const ViewportRect& viewport() const { return letterbox_.picture; }
 
     // The demo's frame and the "FPS: " line when asked for; not shown yet (runLoopPass does).
     // When the demo has ended it posts the quit request, unless the `ended` hook keeps it going;
