@@ -2,6 +2,7 @@
 //     vantor2-player [-w] [-fps]    windowed; frame-rate line
 // A player.ini beside data/ chooses how the window meets the screen (playback/window/player_ini.h);
 // "-w" is windowed whatever it says, and asks nothing.
+#include <cstdio>
 #include <string>
 
 #include "playback/window/command_line.h"
@@ -11,6 +12,16 @@
 
 int main(int argc, char** argv) {
     const CommandLine options = ParseCommandLine(argc - 1, argv + 1);
+    if (options.help) {
+        std::fputs("usage: vantor2-player [-w] [-fps]\n"
+                   "Plays data/demo.file of the working folder, full screen; Escape ends it.\n"
+                   "  -w     in a window\n"
+                   "  -fps   the frame rate in the window's title\n"
+                   "A player.ini beside data/ chooses the display: display = mode|desktop|WIDTHxHEIGHT,\n"
+                   "aspect = keep|fill, vsync = on|off, choose = on|off.\n",
+                   stdout);
+        return 0;
+    }
     PlayDesc desc;
     desc.window.fullscreen = options.fullscreen;
     desc.window.showFps = options.showFps;
