@@ -60,6 +60,7 @@ struct Case {
     const char* ini;
     Box picture;
     const char* said = "";  // a line standard error must hold
+    bool windowManager = false;  // openbox, which acts on the full-screen request itself
 };
 
 TEST(DisplayChoices, ThePictureLiesWherePlayerIniSays) {
@@ -71,11 +72,16 @@ TEST(DisplayChoices, ThePictureLiesWherePlayerIniSays) {
         {"display = 1920x1080\n", kCentred43, "no display mode of 1920x1080 or larger"},
         {"display = mode\naspect = keep\n", kCentred43},
         {"display = desktop\naspect = wide\nvsync = off\n", kCentred43, "player.ini:2: expected aspect = keep or fill, found 'wide'"},
+        {"display = desktop\n", kCentred43, "", true},
+        {"display = desktop\naspect = fill\n", kScreen, "", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.ini);
+        SCOPED_TRACE(std::string(c.ini) + (c.windowManager ? " under openbox" : ""));
         PrivateXServer x(kWidth, kHeight);
         ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
+        if (c.windowManager) {
+            ASSERT_TRUE(x.startWindowManager()) << "openbox did not take the screen";
+        }
         TempWorkDir dir;
         writeDemo();
         writeFile("player.ini", c.ini);
