@@ -59,6 +59,8 @@ TEST(CaptureOptions, RefusesWhatItCannotDo) {
         {{"--size", "801x600", "a.mp4"}, "a video's --size must be even in both directions"},
         {{"a/", "--to"}, "--to needs a value"},
         {{"--loop", "a/"}, "unknown option '--loop'"},
+        {{"--watchdog", "soon", "a/"}, "--watchdog takes seconds (0 for none), not 'soon'"},
+        {{"--watchdog", "-1", "a/"}, "--watchdog takes seconds (0 for none), not '-1'"},
         {{"--render-only", "a/"}, "--render-only writes nothing, so it takes no OUTPUT"},
     };
     for (const auto& row : rows) {
