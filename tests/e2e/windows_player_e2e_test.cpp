@@ -226,9 +226,10 @@ TEST(WindowsPlayer, TheInspectorReportsAsOnLinuxShadersCompiledToo) {
         TempWorkDir dir;
         fs::copy(LINUX_EXAMPLE_DIR, "linux", fs::copy_options::recursive);
         fs::copy(WINDOWS_EXAMPLE_DIR, "windows", fs::copy_options::recursive);
-        // A copy takes the time it is made, so a demo.toml copied after the demo file would look
-        // newer than it, and the Linux inspector would warn that the demo file is stale.
-        if (fs::exists("linux/demo.toml")) fs::last_write_time("linux/demo.toml", fs::last_write_time("linux/data/demo.file"));
+        // The copies' times are those of the copying, in whatever order it went: a source copied
+        // after the demo file would be newer than it, and the Linux inspector, which sees
+        // nanoseconds where MinGW's sees whole seconds, would warn of a stale demo file alone.
+        for (const char* folder : {"linux", "windows"}) fs::remove(fs::path(folder) / "demo.toml");
         if (*c.ringsShader)
             for (const char* folder : {"linux", "windows"}) writeFile((fs::path(folder) / "data/rings.frag").string(), c.ringsShader);
         const fs::path build = fs::path(WINDOWS_PLAYER_PATH).parent_path();

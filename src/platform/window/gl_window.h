@@ -51,9 +51,11 @@ bool ChooseFullscreenMode(int width, int height, int bitsPerPixel);  // closest 
 // the desktop's mode is.
 bool ChooseDesktopFullscreen();
 void SetCursorVisible(bool visible);
-// Hidden until shown, at (0, 0); windowed: resizable with a client area of width x height; full
-// screen: the size of the mode that ChooseFullscreenMode or ChooseDesktopFullscreen found, so that
-// it covers the screen even when no window manager acts on the full-screen request.
+// Hidden until shown, at (0, 0); windowed: resizable with a client area of width x height, its
+// outer frame, caption included, at (0, 0) where the system says how large the frame is before
+// the window is shown (Windows); full screen: the size of the mode that ChooseFullscreenMode or
+// ChooseDesktopFullscreen found, so that it covers the screen even when no window manager acts on
+// the full-screen request.
 // Null when SDL cannot make a window, and when the only driver it found is its invisible
 // "offscreen" fallback that nobody asked for (SDL_VIDEODRIVER=offscreen asks for it). The
 // floating-point environment is saved before and restored after.
