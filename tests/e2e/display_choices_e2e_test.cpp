@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -92,6 +93,31 @@ TEST(DisplayChoices, ThePictureLiesWherePlayerIniSays) {
         player.signal(SIGTERM);
         EXPECT_EQ(player.waitExit(), 0) << player.standardError();
     }
+}
+
+// A release started from another folder (a shortcut, a command line) plays the demo beside its
+// executable, and takes the player.ini beside that demo's data/, not one of the working folder;
+// its mistakes are named by the file's whole path.
+TEST(DisplayChoices, AReleaseStartedElsewhereTakesItsOwnPlayerIni) {
+    PrivateXServer x(kWidth, kHeight);
+    ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
+    TempWorkDir dir;
+    std::filesystem::create_directories("release/data");
+    std::filesystem::copy_file(PLAYER_PATH, "release/vantor2-player");
+    std::filesystem::copy_file(builtTestPlugin("viewport_fill.so"), "release/fill.so");
+    DemoText().scene("Run", 0, 1000000, {"fill clear", "fill quad"}, {"fill"}).write("release/data/demo.file");
+    writeFile("release/player.ini", "display = desktop\naspect = fill\nvsync = maybe\n");
+    writeFile("elsewhere/player.ini", "display = desktop\naspect = keep\n");  // not the demo's
+    std::filesystem::current_path("elsewhere");
+    PlayerProcess player("../release/vantor2-player", {}, {{"DISPLAY", x.name()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}});
+    ASSERT_TRUE(player.waitForWindow()) << player.standardError();
+    expectPicture(player, kScreen);
+    const std::string said = std::filesystem::canonical(dir.path() + "/release").string() +
+                             "/player.ini:3: expected vsync = on or off, found 'maybe'";
+    EXPECT_NE(player.standardError().find(said), std::string::npos) << player.standardError();
+    player.signal(SIGTERM);
+    EXPECT_EQ(player.waitExit(), 0) << player.standardError();
+    std::filesystem::current_path(dir.path());
 }
 
 // The start-up question, answered with the keyboard: Return takes the desktop's size (the
