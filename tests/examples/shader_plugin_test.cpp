@@ -384,3 +384,86 @@ TEST_F(ShaderPlugin, TheStateIsLeftAsFoundAlsoWhenItIsNotTheDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pass that adds 1/255 to what it drew the frame before, and a shader that shows it.
+void writeAccumulator(const std::string& step = "1.0") {
+    std::filesystem::create_directories("data");
+    writeFile("data/acc.frag", "// iChannel0: buffer data/acc.frag nearest\n" +
+                                   shader("fragColor = texture(iChannel0, fragCoord / iResolution.xy) + vec4(" + step +
+                                          " / 255.0);"));
+    writeFile("data/show.frag", "// iChannel0: buffer data/acc.frag\n" +
+                                    shader("fragColor = texture(iChannel0, fragCoord / iResolution.xy);"));
+}
+
+class ShaderPasses : public ShaderPlugin {
+protected:
+    // One frame at `ms`: the line drawn in two scenes, as a demo whose scenes share a shader does.
+    Rgb frameAt(long ms, const std::string& line = "data/show.frag,0,0", int x = 400, int y = 300) {
+        plugin.time(std::to_string(ms).c_str());
+        drawLine(line);
+        plugin.time(std::to_string(ms).c_str());
+        return drawLine(line).at(x, y);
+    }
+};
+
+}  // namespace
+
+TEST_F(ShaderPasses, APassThatReadsItselfAddsUpOncePerFrame) {
+    writeAccumulator();
+    for (int n = 1; n <= 6; ++n) {
+        const Rgb c = frameAt(n * 40);
+        EXPECT_EQ(c, (Rgb{n, n, n})) << "frame " << n << ": the first frame read zeros, each frame added once";
+    }
+}
+
+TEST_F(ShaderPasses, PassesReadThisFramesDrawingOfAnEarlierPassAndTheLastFramesOfALaterOne) {
+    std::filesystem::create_directories("data");
+    // a runs first (the shader names it first): it reads b's drawing of the frame before; b reads a's of this frame.
+    writeFile("data/a.frag", "// iChannel0: buffer data/b.frag nearest\n" +
+                                 shader("fragColor = vec4(texture(iChannel0, vec2(0.5)).g + 1.0 / 255.0, 0.0, 0.0, 1.0);"));
+    writeFile("data/b.frag", "// iChannel3: buffer data/a.frag nearest\n" +
+                                 shader("fragColor = vec4(0.0, texture(iChannel3, vec2(0.5)).r, 0.0, 1.0);"));
+    writeFile("data/both.frag", "// iChannel0: buffer data/a.frag\n// iChannel1: buffer data/b.frag\n" +
+                                    shader("fragColor = vec4(texture(iChannel0, vec2(0.5)).r, texture(iChannel1, vec2(0.5)).g,\n"
+                                           "                 iChannelResolution[1].x / 800.0, 1.0);"));
+    for (int n = 1; n <= 4; ++n) {
+        const Rgb c = frameAt(n * 40, "data/both.frag,0,0");
+        EXPECT_EQ(c, (Rgb{n, n, 255})) << "frame " << n;
+    }
+}
+
+TEST_F(ShaderPasses, AResizedViewportClearsThePasses) {
+    writeAccumulator();
+    for (int n = 1; n <= 3; ++n) frameAt(n * 40);
+    EXPECT_EQ(frameAt(160), (Rgb{4, 4, 4}));
+    // A quarter of the picture, at its lower left: the passes start again from zeros.
+    glViewport(0, 0, 400, 300);
+    EXPECT_EQ(frameAt(200, "data/show.frag,0,0", 200, 450), (Rgb{1, 1, 1}));
+    EXPECT_EQ(frameAt(240, "data/show.frag,0,0", 200, 450), (Rgb{2, 2, 2}));
+    glViewport(0, 0, 800, 600);
+    EXPECT_EQ(frameAt(280), (Rgb{1, 1, 1}));
+}
+
+TEST_F(ShaderPasses, APassWhoseFileBreaksDrawsOnWithItsLastGoodBuild) {
+    writeAccumulator();
+    frameAt(40);
+    EXPECT_EQ(frameAt(80), (Rgb{2, 2, 2}));
+    writeFile("data/acc.frag", "// iChannel0: buffer data/acc.frag nearest\n" + shader("fragColor = ;"));
+    {
+        StderrCapture said;
+        EXPECT_EQ(frameAt(120), (Rgb{3, 3, 3})) << "the last good build adds on";
+        EXPECT_NE(said.text().find("shader.so: data/acc.frag: does not compile"), std::string::npos) << said.text();
+    }
+    // Mended as another shader: a new build starts from zeros.
+    writeAccumulator("2.0");
+    EXPECT_EQ(frameAt(160), (Rgb{2, 2, 2}));
+    EXPECT_EQ(frameAt(200), (Rgb{4, 4, 4}));
+    // A pass that cannot be read at all is black to the shader that reads it.
+    std::filesystem::remove("data/acc.frag");
+    StderrCapture quiet;
+    EXPECT_EQ(frameAt(240), (Rgb{6, 6, 6})) << "removed while the last good build draws on";
+    writeFile("data/gone.frag", "// iChannel0: buffer data/none.frag\n" + shader("fragColor = texture(iChannel0, vec2(0.5)) + vec4(0.5);"));
+    EXPECT_EQ(frameAt(280, "data/gone.frag,0,0"), (Rgb{128, 128, 128}));
+}
