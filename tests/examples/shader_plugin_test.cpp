@@ -467,3 +467,48 @@ TEST_F(ShaderPasses, APassWhoseFileBreaksDrawsOnWithItsLastGoodBuild) {
     writeFile("data/gone.frag", "// iChannel0: buffer data/none.frag\n" + shader("fragColor = texture(iChannel0, vec2(0.5)) + vec4(0.5);"));
     EXPECT_EQ(frameAt(280, "data/gone.frag,0,0"), (Rgb{128, 128, 128}));
 }
+
+// A cube map's six faces, each sampled along its own axis; the side faces keep the picture's top
+// up. Each face is 2 by 2 texels: its own colour on top, a darker one below.
+TEST_F(ShaderPlugin, ACubeMapSamplesEachFaceAlongItsDirection) {
+    const unsigned char faces[6][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+    std::vector<unsigned char> strip(12 * 2 * 4);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 12; ++x)
+            for (int k = 0; k < 4; ++k)
+                strip[(y * 12 + x) * 4 + k] = k == 3 ? 255 : static_cast<unsigned char>(faces[x / 2][k] / (y ? 2 : 1));
+    std::filesystem::create_directories("data/faces");
+    ASSERT_TRUE(stbi_write_png("data/sky.png", 12, 2, 4, strip.data(), 12 * 4));
+    const char* names[6] = {"px", "nx", "py", "ny", "pz", "nz"};
+    std::string six;
+    for (int f = 0; f < 6; ++f) {
+        std::vector<unsigned char> face(16);
+        for (int t = 0; t < 4; ++t)
+            for (int k = 0; k < 4; ++k) face[t * 4 + k] = strip[((t / 2) * 12 + f * 2 + t % 2) * 4 + k];
+        const std::string name = std::string("data/faces/") + names[f] + ".png";
+        ASSERT_TRUE(stbi_write_png(name.c_str(), 2, 2, 4, face.data(), 8));
+        six += (f ? ", " : "") + name;
+    }
+    // Twelve rows of the picture: the six directions, each leaning towards its face's top, then
+    // its bottom; the top of +Y lies towards -Z, that of -Y towards +Z.
+    const std::string body =
+        "float row = floor(fragCoord.y / iResolution.y * 12.0), face = floor(row / 2.0);\n"
+        "float lean = mod(row, 2.0) < 0.5 ? 0.5 : -0.5;\n"
+        "vec3 d = face < 0.5 ? vec3(1.0, lean, 0.0) : face < 1.5 ? vec3(-1.0, lean, 0.0)\n"
+        "       : face < 2.5 ? vec3(0.0, 1.0, -lean) : face < 3.5 ? vec3(0.0, -1.0, lean)\n"
+        "       : face < 4.5 ? vec3(0.0, lean, 1.0) : vec3(0.0, lean, -1.0);\n"
+        "fragColor = texture(iChannel1, d);";
+    writeFile("strip.frag", "// iChannel1: cube data/sky.png\n" + shader(body));
+    writeFile("six.frag", "// iChannel1: cube " + six + "\n" + shader(body));
+    for (const char* line : {"strip.frag,0,0", "six.frag,0,0"}) {
+        const Picture frame = drawLine(line);
+        for (int face = 0; face < 6; ++face) {
+            const Rgb full{faces[face][0], faces[face][1], faces[face][2]};
+            const Rgb dark{faces[face][0] / 2, faces[face][1] / 2, faces[face][2] / 2};
+            // Rows count from the picture's bottom; the picture's from its top.
+            const Rgb top = frame.at(400, 599 - face * 100 - 25), bottom = frame.at(400, 599 - face * 100 - 75);
+            EXPECT_TRUE(near(top, full)) << line << " face " << face << ": " << top;
+            EXPECT_TRUE(near(bottom, dark)) << line << " face " << face << ": " << bottom;
+        }
+    }
+}
