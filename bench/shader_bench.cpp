@@ -53,11 +53,20 @@ struct Window {
     }
 };
 
+// One window and context for every run: the plug-in keeps what it built (programs, the passes'
+// textures) for the context it was first called in, as the player has one context for its whole
+// run, so a benchmark repeated in a new context would draw with names that context lacks.
+const Window& sharedWindow() {
+    static const Window* w = new Window;  // never freed: the plug-in's objects live as long
+    return *w;
+}
+
 double secondsOf(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 void BM_ShaderPlugin(benchmark::State& state) {
     if (!HasDisplayOrSkip(state)) return;
-    Window w;
+    const Window& w = sharedWindow();
+    if (w.context) SDL_GL_MakeCurrent(w.window, w.context);  // another benchmark's may be current
     void* module = w.context ? dlopen(SHADER_PLUGIN, RTLD_NOW | RTLD_LOCAL) : nullptr;
     const auto execute = module ? reinterpret_cast<Vantor2Entry>(dlsym(module, "ExecuteDLL")) : nullptr;
     const auto setTime = module ? reinterpret_cast<Vantor2Entry>(dlsym(module, "setTimeDLL")) : nullptr;
@@ -131,7 +140,8 @@ BENCHMARK(BM_ShaderPlugin)->UseManualTime()->Iterations(400)->Unit(benchmark::kM
 // same programs, four into float framebuffers of the plug-in's kind and one into the window.
 void BM_ShaderPasses(benchmark::State& state) {
     if (!HasDisplayOrSkip(state)) return;
-    Window w;
+    const Window& w = sharedWindow();
+    if (w.context) SDL_GL_MakeCurrent(w.window, w.context);  // another benchmark's may be current
     void* module = w.context ? dlopen(SHADER_PLUGIN, RTLD_NOW | RTLD_LOCAL) : nullptr;
     const auto execute = module ? reinterpret_cast<Vantor2Entry>(dlsym(module, "ExecuteDLL")) : nullptr;
     const auto setTime = module ? reinterpret_cast<Vantor2Entry>(dlsym(module, "setTimeDLL")) : nullptr;

@@ -81,6 +81,7 @@ int occurrences(const std::string& text, const std::string& what) {
 struct BindingState {
     GLint program = 0, activeUnit = 0, textures[5] = {};
     GLint stencilTest = 0, scissorTest = 0;
+    GLint viewport[4] = {}, drawFramebuffer = 0, readFramebuffer = 0;  // which passes draw through
     bool operator==(const BindingState&) const = default;
 };
 
@@ -98,6 +99,9 @@ BindingState bindings() {
     activeTexture()(static_cast<GLenum>(s.activeUnit));
     s.stencilTest = glIsEnabled(GL_STENCIL_TEST);
     s.scissorTest = glIsEnabled(GL_SCISSOR_TEST);
+    glGetIntegerv(GL_VIEWPORT, s.viewport);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &s.drawFramebuffer);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &s.readFramebuffer);
     return s;
 }
 
@@ -438,10 +442,10 @@ TEST_F(ShaderPasses, AResizedViewportClearsThePasses) {
     writeAccumulator();
     for (int n = 1; n <= 3; ++n) frameAt(n * 40);
     EXPECT_EQ(frameAt(160), (Rgb{4, 4, 4}));
-    // A quarter of the picture, at its lower left: the passes start again from zeros.
-    glViewport(0, 0, 400, 300);
-    EXPECT_EQ(frameAt(200, "data/show.frag,0,0", 200, 450), (Rgb{1, 1, 1}));
-    EXPECT_EQ(frameAt(240, "data/show.frag,0,0", 200, 450), (Rgb{2, 2, 2}));
+    // A quarter of the picture, away from its corner: the passes start again from zeros.
+    glViewport(100, 50, 400, 300);
+    EXPECT_EQ(frameAt(200, "data/show.frag,0,0", 300, 400), (Rgb{1, 1, 1}));
+    EXPECT_EQ(frameAt(240, "data/show.frag,0,0", 300, 400), (Rgb{2, 2, 2}));
     glViewport(0, 0, 800, 600);
     EXPECT_EQ(frameAt(280), (Rgb{1, 1, 1}));
 }
