@@ -132,7 +132,8 @@ void ShaderPasses::run(const GlFunctions& gl, ShaderCache& cache, const ShaderPr
                        ShaderInputs& inputs) {
     if (!gl.GenFramebuffers || format_ < 0) {
         if (!told_)
-            std::fprintf(stderr, "shader.so: the driver has no framebuffer objects (OpenGL 3.0): channels that read a buffer are black\n");
+            std::fprintf(stderr, gl.GenFramebuffers ? "shader.so: the driver's framebuffers take no colour texture: channels that read a buffer are black\n"
+                                                    : "shader.so: the driver has no framebuffer objects (OpenGL 3.0): channels that read a buffer are black\n");
         told_ = true;
         readsOf(image, inputs);
         return;
