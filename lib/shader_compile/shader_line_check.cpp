@@ -5,15 +5,26 @@
 #include <string>
 #include <utility>
 
-#include "lib/shader_compile/shader_compile.h"
-
+#include "common/closest_name.h"
 #include "examples/plugins/shader/channel_image.h"
 #include "examples/plugins/shader/shader_file.h"
 #include "examples/plugins/shader/shader_line.h"
 #include "examples/plugins/shader/shader_source.h"
 #include "examples/plugins/shader/shader_text.h"
+#include "lib/shader_compile/shader_compile.h"
+#include "platform/files/find_file.h"
 
 namespace {
+// "; did you mean data/plasma.frag?" for a shader file that is not there: the closest name in the
+// folder it points into, written with the author's folder.
+std::string fileSuggestion(const std::string& written) {
+    if (FindNamedFile(written).found) return "";  // there, but unreadable: no other name helps
+    const size_t slash = written.find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? "" : written.substr(0, slash + 1);
+    const std::string closest = ClosestName(written.substr(folder.size()), FileNamesBeside(written));
+    return closest.empty() ? "" : "; did you mean " + folder + closest + "?";
+}
+
 class ShaderCheck {
 public:
     ShaderCheck(const ShaderCompiler& compiler, PluginLineFindings& found) : compiler_(compiler), found_(found) {}
@@ -47,7 +58,7 @@ private:
         named(path, line);
         std::string text, why;
         if (!ReadShaderFile(path, text, why)) {
-            warn(line, path + ": " + why + "; the line draws nothing");
+            warn(line, path + ": " + why + "; the line draws nothing" + fileSuggestion(path));
             return;
         }
         shader(path, text, line);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/closest_name.h"
+#include "platform/files/find_file.h"
 #include "diagnostics/checks.h"
 #include "platform/modules/module_loader.h"
 #include "sound/sound.h"
@@ -79,11 +80,7 @@ std::string pluginSuggestion(std::string_view written) {
     namespace fs = std::filesystem;
     const size_t slash = written.find_last_of("/\\");
     const std::string_view folder = slash == std::string_view::npos ? std::string_view{} : written.substr(0, slash + 1);
-    const fs::path looked = fs::path(ModuleLoadPath(written)).parent_path();
-    std::error_code error;
-    std::vector<std::string> files;
-    for (fs::directory_iterator it(looked.empty() ? fs::path(".") : looked, error), end; !error && it != end; it.increment(error))
-        if (it->is_regular_file(error)) files.push_back(it->path().filename().string());
+    const std::vector<std::string> files = FileNamesBeside(ModuleLoadPath(written));
     // The retried name too: "tunel.dll" is looked for as "tunel.so" on Linux.
     std::string closest = ClosestName(written.substr(folder.size()), files);
     if (const std::string retry = ModuleRetryPath(written); closest.empty() && !retry.empty())

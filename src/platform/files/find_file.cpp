@@ -1,5 +1,8 @@
 #include "platform/files/find_file.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "vantor2_files.h"
 
 FoundFile FindFile(std::string_view written, std::string_view folder) {
@@ -19,4 +22,17 @@ FoundFile FindFile(std::string_view written, std::string_view folder) {
     file.found = true;
     file.caseDiffers = how == VANTOR2_FOUND_BY_CASE;
     return file;
+}
+
+std::vector<std::string> FileNamesBeside(std::string_view written) {
+    namespace fs = std::filesystem;
+    std::string path(written);
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    const fs::path folder = fs::path(path).parent_path();
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file(error)) names.push_back(it->path().filename().string());
+    return names;
 }

@@ -14,6 +14,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct FoundFile {
     std::string path;          // the file to open, relative to the folder searched; not found:
@@ -24,3 +25,8 @@ struct FoundFile {
 
 // Looks for `written` in `folder` (empty: the working folder; an absolute path ignores it).
 FoundFile FindFile(std::string_view written, std::string_view folder = {});
+
+// The names of the files in the folder that `written` points into (a backslash a separator; no
+// folder: the working folder), for "did you mean" when it is not found; empty when the folder is not
+// there.
+std::vector<std::string> FileNamesBeside(std::string_view written);
