@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
@@ -14,6 +15,7 @@
 #include "common/file_flags.h"
 #include "demo_source/demo_source.h"
 #include "demo_source/source_text.h"
+#include "demo_source/toml_characters.h"
 
 // toml++ is used in this file alone, compiled in (header-only): the fuzzing and sanitizer
 // builds then instrument it too, and the programs need no library of it at run time.
@@ -372,9 +374,24 @@ private:
     std::vector<ControllerTrack>& tracks_;
 };
 
-// "Error while parsing ...: ..." as the rest of a message: the first letter in lower case.
+// "Error while parsing ...: ..." as the rest of a message: the first letter in lower case, and
+// on one line, as every message is: the parser quotes what it saw, line feeds included
+// ("saw 't\n'"), which are written as TOML escapes.
 std::string syntaxMessage(std::string_view description) {
-    std::string text(description);
+    std::string text;
+    for (const char c : description) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\n') text += "\\n";
+        else if (c == '\r') text += "\\r";
+        else if (c == '\t') text += "\\t";
+        else if (byte < 0x20 || byte == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04X", byte);
+            text += escape;
+        } else {
+            text += c;
+        }
+    }
     if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
     return "expected TOML, found a syntax error: " + text;
 }
@@ -394,6 +411,9 @@ void ReadDemoSourceText(std::string_view text, const std::string& name, DemoMode
     DemoSourcePlaces& at = places ? *places : own;
     at = DemoSourcePlaces{};
     at.file = name;
+    SourcePlace unparsable;
+    std::string problem;
+    if (FindUnparsableCharacter(text, unparsable, problem)) throw DemoSourceError(name, unparsable, problem);
     toml::table root;
     try {
         root = toml::parse(text, std::string_view(name));
