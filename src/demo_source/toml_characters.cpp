@@ -83,11 +83,18 @@ bool FindUnparsableCharacter(std::string_view text, SourcePlace& at, std::string
     };
     const char* const kOutside = "TOML (outside texts and comments, only its own ASCII characters)";
     const char* const kEscape = "an escape such as \\n, \\t or \\u00E9 after the backslash";
+    // Where a quote opens a text: a key or a value starts at the start of a line, after a blank,
+    // or after '=', '[', '{', ',' or the '.' of a dotted key. Elsewhere (`7"é"`) the parser is
+    // still reading a bare word, and tests every character that follows as it would outside.
+    char32_t before = U'\n';
     while (!c.done()) {
         const char32_t now = c.now();
+        const bool opens = before == U'\n' || isBlank(before) || before == U'\r' || before == U'=' || before == U'[' ||
+                           before == U'{' || before == U',' || before == U'.';
+        before = now;
         if (now == U'#') {
             while (!c.done() && c.now() != U'\n') c.next();
-        } else if (now == U'"' || now == U'\'') {
+        } else if ((now == U'"' || now == U'\'') && opens) {
             const bool basic = now == U'"';
             const bool multiLine = c.ahead(basic ? "\"\"\"" : "'''");
             for (int skip = multiLine ? 3 : 1; skip > 0; --skip) c.next();
@@ -115,6 +122,7 @@ bool FindUnparsableCharacter(std::string_view text, SourcePlace& at, std::string
                 }
                 c.next();
             }
+            before = now;  // the closing quote: what follows a text is outside it
             continue;
         } else if (unparsable(now)) {
             return refuse(kOutside);

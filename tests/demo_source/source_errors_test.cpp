@@ -111,6 +111,8 @@ std::vector<ErrorRow> errorRows() {
         {"a letter above U+00A0 after a value", "[[scenes]]\nname = \"A\"\xEF\xB1\xBF\n",
          "2:11: expected TOML (outside texts and comments, only its own ASCII characters), found '\xEF\xB1\xBF' "
          "(U+FC7F)"},
+        {"a letter above U+00A0 after a quote inside a bare value", "title = 7tit\"\xC3\xA9\"\n",
+         "1:14: expected TOML (outside texts and comments, only its own ASCII characters), found '\xC3\xA9' (U+00E9)"},
         {"a letter above U+00A0 after a backslash", "title = \"a\\\xC3\xA9\"\n",
          "1:12: expected an escape such as \\n, \\t or \\u00E9 after the backslash, found '\xC3\xA9' (U+00E9)"},
         {"a letter above U+00A0 after a line-ending backslash", "title = \"\"\"a\\\n  \xC3\xA9\"\"\"\n",
