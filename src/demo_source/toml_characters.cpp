@@ -72,6 +72,13 @@ private:
 
 bool isBlank(char32_t c) { return c == U' ' || c == U'\t'; }
 
+// What the parser skips after a line-ending backslash: its horizontal whitespace, which takes in
+// Unicode's spaces beside the blanks, and line breaks.
+bool skippedAfterLineEnd(char32_t c) {
+    return isBlank(c) || c == U'\r' || c == U'\n' || c == 0xA0 || c == 0x1680 || c == 0x180E ||
+           (c >= 0x2000 && c <= 0x200B) || c == 0x202F || c == 0x205F || c == 0x2060 || c == 0x3000 || c == 0xFEFF;
+}
+
 }  // namespace
 
 bool FindUnparsableCharacter(std::string_view text, SourcePlace& at, std::string& problem) {
@@ -112,7 +119,7 @@ bool FindUnparsableCharacter(std::string_view text, SourcePlace& at, std::string
                     if (c.done()) break;
                     if (multiLine && (isBlank(c.now()) || c.now() == U'\r' || c.now() == U'\n')) {
                         // A line-ending backslash: the blanks and line breaks after it are dropped.
-                        while (!c.done() && (isBlank(c.now()) || c.now() == U'\r' || c.now() == U'\n')) c.next();
+                        while (!c.done() && skippedAfterLineEnd(c.now())) c.next();
                         if (!c.done() && unparsable(c.now()))
                             return refuse("a character after a line-ending backslash that the TOML reader takes "
                                           "(write it as an escape, such as \\u00E9)");

@@ -118,6 +118,9 @@ std::vector<ErrorRow> errorRows() {
         {"a letter above U+00A0 after a line-ending backslash", "title = \"\"\"a\\\n  \xC3\xA9\"\"\"\n",
          "2:3: expected a character after a line-ending backslash that the TOML reader takes (write it as an escape, "
          "such as \\u00E9), found '\xC3\xA9' (U+00E9)"},
+        {"a letter above U+00A0 after a line-ending backslash and a Unicode space", "title = \"\"\"a\\\n\xEF\xBB\xBF\xC3\xA9\"\"\"\n",
+         "2:2: expected a character after a line-ending backslash that the TOML reader takes (write it as an escape, "
+         "such as \\u00E9), found '\xC3\xA9' (U+00E9)"},
         {"plug-ins that cannot be found for lines that grow too much", doubling(25),
          "2:1: expected lines whose plug-ins can be found, found lines whose variables, filled in, make too much text "
          "(its variables, filled in, make a script line longer than 1048576 bytes): list the layer's plug-ins with "
