@@ -115,14 +115,14 @@ private:
             ++n;
         }
         fail(placeOf(unknown->source()), std::string("expected a key of ") + what + " (" + list + "), found '" +
-                                             std::string(unknown->str()) + "'");
+                                             UnmaskCharacters(unknown->str()) + "'");
     }
 
     std::string text(const toml::node& node) const {
         const toml::value<std::string>* value = node.as_string();
         if (!value) fail(node, std::string("expected a text in double quotes, found ") + kindOf(node));
         std::string bytes, problem;
-        if (!SourceTextToBytes(value->get(), bytes, problem)) fail(node, problem);
+        if (!SourceTextToBytes(UnmaskCharacters(value->get()), bytes, problem)) fail(node, problem);
         return bytes;
     }
 
@@ -145,7 +145,7 @@ private:
                            kindOf(node));
         int32_t hundredths = 0;
         std::string problem;
-        if (!ParseSourceTime(value->get(), hundredths, problem)) fail(node, problem);
+        if (!ParseSourceTime(UnmaskCharacters(value->get()), hundredths, problem)) fail(node, problem);
         return hundredths;
     }
 
@@ -334,16 +334,17 @@ private:
                 fail(item, std::string("expected ") + keyForm + ", found " + std::to_string(key->size()) + " items");
             ControllerKey read;
             const toml::node& time = *key->get(0);
-            const toml::value<std::string>* written = time.as_string();
-            if (!written)
+            const toml::value<std::string>* typed = time.as_string();
+            if (!typed)
                 fail(time, std::string("expected a time with its unit in double quotes, such as \"4.5s\", found ") +
                                kindOf(time));
+            const std::string written = UnmaskCharacters(typed->get());
             const char* problem = nullptr;
             int ms = 0;
-            if (!vantor2_controllers_parse_time(written->get().data(), written->get().size(), &ms, &problem))
-                fail(time, std::string(problem) + ", found " + BytesToSourceText(written->get()));
+            if (!vantor2_controllers_parse_time(written.data(), written.size(), &ms, &problem))
+                fail(time, std::string(problem) + ", found " + BytesToSourceText(written));
             if (!track.keys.empty() && ms <= track.keys.back().ms)
-                fail(time, "expected a time after the key before it, found " + BytesToSourceText(written->get()));
+                fail(time, "expected a time after the key before it, found " + BytesToSourceText(written));
             read.ms = ms;
             const toml::node& value = *key->get(1);
             if (const auto* real = value.as_floating_point()) read.value = real->get();
@@ -411,14 +412,14 @@ void ReadDemoSourceText(std::string_view text, const std::string& name, DemoMode
     DemoSourcePlaces& at = places ? *places : own;
     at = DemoSourcePlaces{};
     at.file = name;
-    SourcePlace unparsable;
-    std::string problem;
-    if (FindUnparsableCharacter(text, unparsable, problem)) throw DemoSourceError(name, unparsable, problem);
+    std::string masked, problem;
+    SourcePlace refused;
+    if (!MaskUnparsableCharacters(text, masked, refused, problem)) throw DemoSourceError(name, refused, problem);
     toml::table root;
     try {
-        root = toml::parse(text, std::string_view(name));
+        root = toml::parse(masked, std::string_view(name));
     } catch (const toml::parse_error& error) {
-        throw DemoSourceError(name, placeOf(error.source()), syntaxMessage(error.description()));
+        throw DemoSourceError(name, placeOf(error.source()), syntaxMessage(UnmaskCharacters(error.description())));
     }
     model = DemoModel{};
     std::vector<ControllerTrack> ownTracks;

@@ -5,136 +5,94 @@
 
 namespace {
 
+constexpr char32_t kStandIns = 0xF0000;  // the start of the Supplementary Private Use Area-A
+
 bool unparsable(char32_t c) {
     return (c >= 0xA1 && c <= 0x499) || (c >= 0x2C5E && c <= 0x2FFF) || (c >= 0x3001 && c <= 0x3057) ||
            (c >= 0xFB26 && c <= 0xFEFE);
 }
 
-// "'é' (U+00E9)", as the reader names a character it refuses in a text.
-std::string named(std::string_view bytes, char32_t c) {
-    char name[16];
-    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
-    return "'" + std::string(bytes) + "' (" + name + ")";
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
 }
 
-// Walks the text a character at a time, keeping the place of the current one.
-class Characters {
-public:
-    explicit Characters(std::string_view text) : text_(text) { decode(); }
-
-    bool done() const { return at_ >= text_.size() || invalid_; }
-    char32_t now() const { return now_; }
-    std::string_view bytes() const { return text_.substr(at_, size_); }
-    SourcePlace place() const { return place_; }
-    // The next `n` bytes are these ASCII characters (never past the end).
-    bool ahead(std::string_view s) const { return text_.substr(at_, s.size()) == s; }
-
-    void next() {
-        if (done()) return;
-        if (now_ == U'\n') {
-            ++place_.line;
-            place_.column = 1;
-        } else {
-            ++place_.column;
-        }
-        at_ += size_;
-        decode();
+// The UTF-8 character at text[at]: its code point and byte count, or a count of 0 for bytes that
+// are not one.
+size_t decode(std::string_view text, size_t at, char32_t& c) {
+    const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[at + i]); };
+    const uint8_t lead = byte(0);
+    const size_t size = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (size == 0 || at + size > text.size()) return 0;
+    c = size == 1 ? lead : size == 2 ? lead & 0x1F : size == 3 ? lead & 0x0F : lead & 0x07;
+    for (size_t i = 1; i < size; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (byte(i) & 0x3F);
     }
-
-private:
-    void decode() {
-        if (at_ >= text_.size()) return;
-        const auto byte = [&](size_t i) { return static_cast<uint8_t>(text_[at_ + i]); };
-        const uint8_t lead = byte(0);
-        size_t size = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (size == 0 || at_ + size > text_.size()) {
-            invalid_ = true;
-            return;
-        }
-        char32_t c = size == 1 ? lead : size == 2 ? lead & 0x1F : size == 3 ? lead & 0x0F : lead & 0x07;
-        for (size_t i = 1; i < size; ++i) {
-            if ((byte(i) & 0xC0) != 0x80) {
-                invalid_ = true;
-                return;
-            }
-            c = (c << 6) | (byte(i) & 0x3F);
-        }
-        now_ = c;
-        size_ = size;
-    }
-
-    std::string_view text_;
-    size_t at_ = 0, size_ = 1;
-    char32_t now_ = 0;
-    bool invalid_ = false;
-    SourcePlace place_{1, 1};
-};
-
-bool isBlank(char32_t c) { return c == U' ' || c == U'\t'; }
-
-// What the parser skips after a line-ending backslash: its horizontal whitespace, which takes in
-// Unicode's spaces beside the blanks, and line breaks.
-bool skippedAfterLineEnd(char32_t c) {
-    return isBlank(c) || c == U'\r' || c == U'\n' || c == 0xA0 || c == 0x1680 || c == 0x180E ||
-           (c >= 0x2000 && c <= 0x200B) || c == 0x202F || c == 0x205F || c == 0x2060 || c == 0x3000 || c == 0xFEFF;
+    return size;
 }
 
 }  // namespace
 
-bool FindUnparsableCharacter(std::string_view text, SourcePlace& at, std::string& problem) {
-    Characters c(text);
-    auto refuse = [&](const char* expected) {
-        at = c.place();
-        problem = std::string("expected ") + expected + ", found " + named(c.bytes(), c.now());
-        return true;
-    };
-    const char* const kOutside = "TOML (outside texts and comments, only its own ASCII characters)";
-    const char* const kEscape = "an escape such as \\n, \\t or \\u00E9 after the backslash";
-    // Where a quote opens a text: a key or a value starts at the start of a line, after a blank,
-    // or after '=', '[', '{', ',' or the '.' of a dotted key. Elsewhere (`7"é"`) the parser is
-    // still reading a bare word, and tests every character that follows as it would outside.
-    char32_t before = U'\n';
-    while (!c.done()) {
-        const char32_t now = c.now();
-        const bool opens = before == U'\n' || isBlank(before) || before == U'\r' || before == U'=' || before == U'[' ||
-                           before == U'{' || before == U',' || before == U'.';
-        before = now;
-        if (now == U'#') {
-            while (!c.done() && c.now() != U'\n') c.next();
-        } else if ((now == U'"' || now == U'\'') && opens) {
-            const bool basic = now == U'"';
-            const bool multiLine = c.ahead(basic ? "\"\"\"" : "'''");
-            for (int skip = multiLine ? 3 : 1; skip > 0; --skip) c.next();
-            while (!c.done()) {
-                const char32_t inside = c.now();
-                if (!multiLine && inside == U'\n') break;  // the parser's error
-                if (inside == now && (!multiLine || c.ahead(basic ? "\"\"\"" : "'''"))) {
-                    // Up to two more quotes belong to the text: """a"""" ends with a quote.
-                    for (int skip = multiLine ? 3 : 1; skip > 0; --skip) c.next();
-                    for (int extra = 0; multiLine && extra < 2 && !c.done() && c.now() == now; ++extra) c.next();
-                    break;
-                }
-                if (basic && inside == U'\\') {
-                    c.next();
-                    if (c.done()) break;
-                    if (multiLine && (isBlank(c.now()) || c.now() == U'\r' || c.now() == U'\n')) {
-                        // A line-ending backslash: the blanks and line breaks after it are dropped.
-                        while (!c.done() && skippedAfterLineEnd(c.now())) c.next();
-                        if (!c.done() && unparsable(c.now()))
-                            return refuse("a character after a line-ending backslash that the TOML reader takes "
-                                          "(write it as an escape, such as \\u00E9)");
-                        continue;
-                    }
-                    if (unparsable(c.now())) return refuse(kEscape);
-                }
-                c.next();
-            }
-            before = now;  // the closing quote: what follows a text is outside it
-            continue;
-        } else if (unparsable(now)) {
-            return refuse(kOutside);
+bool MaskUnparsableCharacters(std::string_view text, std::string& masked, SourcePlace& at, std::string& problem) {
+    masked.clear();
+    masked.reserve(text.size() + text.size() / 4);
+    SourcePlace place{1, 1};
+    for (size_t i = 0; i < text.size();) {
+        char32_t c = 0;
+        const size_t size = decode(text, i, c);
+        if (size == 0) {  // not UTF-8: the parser says so where it stands
+            masked.append(text.substr(i));
+            return true;
         }
-        c.next();
+        if (c >= kStandIns && c <= 0xFFFFF) {
+            char name[16];
+            std::snprintf(name, sizeof name, "U+%05X", static_cast<unsigned>(c));
+            at = place;
+            problem = "expected a character outside U+F0000-U+FFFFF (private use, which the reader keeps for its own), "
+                      "found '" + std::string(text.substr(i, size)) + "' (" + name + ")";
+            return false;
+        }
+        if (unparsable(c)) appendUtf8(masked, kStandIns + c);
+        else masked.append(text.substr(i, size));
+        if (c == U'\n') {
+            ++place.line;
+            place.column = 1;
+        } else {
+            ++place.column;
+        }
+        i += size;
     }
-    return false;
+    return true;
+}
+
+std::string UnmaskCharacters(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        char32_t c = 0;
+        const size_t size = decode(text, i, c);
+        if (size == 4 && c >= kStandIns && c <= 0xFFFFF && unparsable(c - kStandIns)) {
+            appendUtf8(out, c - kStandIns);
+            i += size;
+        } else {
+            const size_t copied = size == 0 ? 1 : size;
+            out.append(text.substr(i, copied));
+            i += copied;
+        }
+    }
+    return out;
 }

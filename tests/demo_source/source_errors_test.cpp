@@ -105,22 +105,18 @@ std::vector<ErrorRow> errorRows() {
          "1:12: expected TOML, found a syntax error: encountered invalid utf-8 sequence"},
         {"a syntax error whose text the parser quotes with its line feed", "n = t\n",
          "1:6: expected TOML, found a syntax error: error while parsing boolean: expected 'true', saw 't\\n'"},
-        // Characters the TOML parser cannot take outside a text (é, U+00E9, here), refused before it sees them.
+        // Characters that the TOML parser mishandles outside texts (é, U+00E9, and U+FC7F here),
+        // refused where they stand and named as they were typed.
         {"a letter above U+00A0 in a key", "titl\xC3\xA9 = \"A\"\n",
-         "1:5: expected TOML (outside texts and comments, only its own ASCII characters), found '\xC3\xA9' (U+00E9)"},
+         "1:5: expected TOML, found a syntax error: error while parsing key-value pair: expected '=', saw '\xC3\xA9'"},
         {"a letter above U+00A0 after a value", "[[scenes]]\nname = \"A\"\xEF\xB1\xBF\n",
-         "2:11: expected TOML (outside texts and comments, only its own ASCII characters), found '\xEF\xB1\xBF' "
-         "(U+FC7F)"},
-        {"a letter above U+00A0 after a quote inside a bare value", "title = 7tit\"\xC3\xA9\"\n",
-         "1:14: expected TOML (outside texts and comments, only its own ASCII characters), found '\xC3\xA9' (U+00E9)"},
+         "2:11: expected TOML, found a syntax error: error while parsing key-value pair: expected a comment or "
+         "whitespace, saw '\xEF\xB1\xBF'"},
         {"a letter above U+00A0 after a backslash", "title = \"a\\\xC3\xA9\"\n",
-         "1:12: expected an escape such as \\n, \\t or \\u00E9 after the backslash, found '\xC3\xA9' (U+00E9)"},
-        {"a letter above U+00A0 after a line-ending backslash", "title = \"\"\"a\\\n  \xC3\xA9\"\"\"\n",
-         "2:3: expected a character after a line-ending backslash that the TOML reader takes (write it as an escape, "
-         "such as \\u00E9), found '\xC3\xA9' (U+00E9)"},
-        {"a letter above U+00A0 after a line-ending backslash and a Unicode space", "title = \"\"\"a\\\n\xEF\xBB\xBF\xC3\xA9\"\"\"\n",
-         "2:2: expected a character after a line-ending backslash that the TOML reader takes (write it as an escape, "
-         "such as \\u00E9), found '\xC3\xA9' (U+00E9)"},
+         "1:12: expected TOML, found a syntax error: error while parsing string: unknown escape sequence '\\\xC3\xA9'"},
+        {"a private-use character of U+F0000-U+FFFFF", "# \xF3\xB0\x83\xA9\n",
+         "1:3: expected a character outside U+F0000-U+FFFFF (private use, which the reader keeps for its own), found "
+         "'\xF3\xB0\x83\xA9' (U+F00E9)"},
         {"plug-ins that cannot be found for lines that grow too much", doubling(25),
          "2:1: expected lines whose plug-ins can be found, found lines whose variables, filled in, make too much text "
          "(its variables, filled in, make a script line longer than 1048576 bytes): list the layer's plug-ins with "
@@ -142,15 +138,16 @@ TEST(DemoSourceErrors, EachNamesItsPlaceWhatWasExpectedAndWhatWasFound) {
     }
 }
 
-// The characters refused outside texts stay what they are inside them and in comments.
+// Those characters stay what they are in texts and comments, after a line-ending backslash too.
 TEST(DemoSourceErrors, LettersAboveA0StayReadableInTextsAndComments) {
     DemoModel model;
     ReadDemoSourceText("# caf\xC3\xA9 \xEF\xB1\xBF\ntitle = \"caf\xC3\xA9\" # \xC3\xA9\nnote = '\xC3\xBC'\n"
-                       "loading_text = \"\"\"a\\\n  b\xC3\xA9\\u00E9\"\"\"\n",
+                       "loading_text = \"\"\"a\\\n  \xC3\xA9" "b\\u00E9\"\"\"\nmusic = \"\"\"\\\n\xEF\xBB\xBF\xC3\xA9.ogg\"\"\"\n",
                        "demo.toml", model);
     EXPECT_EQ(model.HeaderText1, "caf\xE9");
     EXPECT_EQ(model.HeaderText5, "\xFC");
-    EXPECT_EQ(model.LoadingText, "ab\xE9\xE9");
+    EXPECT_EQ(model.LoadingText, "a\xE9" "b\xE9");
+    EXPECT_EQ(model.MusicFile, "\xE9.ogg");
 }
 
 TEST(DemoSourceErrors, AFileThatCannotBeReadIsNamedWithTheReason) {
