@@ -48,6 +48,26 @@ const char* kindOf(const toml::node& node) {
     }
 }
 
+// Text from the source or the parser inside a message, on one line as every message is: its
+// control characters written as TOML escapes (a quoted key may hold "\n").
+std::string oneLine(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (byte < 0x20 || byte == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04X", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 class SourceReader {
 public:
     SourceReader(const std::string& name, DemoModel& model, DemoSourcePlaces& places,
@@ -115,7 +135,7 @@ private:
             ++n;
         }
         fail(placeOf(unknown->source()), std::string("expected a key of ") + what + " (" + list + "), found '" +
-                                             UnmaskCharacters(unknown->str()) + "'");
+                                             oneLine(UnmaskCharacters(unknown->str())) + "'");
     }
 
     std::string text(const toml::node& node) const {
@@ -376,23 +396,9 @@ private:
 };
 
 // "Error while parsing ...: ..." as the rest of a message: the first letter in lower case, and
-// on one line, as every message is: the parser quotes what it saw, line feeds included
-// ("saw 't\n'"), which are written as TOML escapes.
+// on one line (oneLine): the parser quotes what it saw, line feeds included ("saw 't\n'").
 std::string syntaxMessage(std::string_view description) {
-    std::string text;
-    for (const char c : description) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '\n') text += "\\n";
-        else if (c == '\r') text += "\\r";
-        else if (c == '\t') text += "\\t";
-        else if (byte < 0x20 || byte == 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04X", byte);
-            text += escape;
-        } else {
-            text += c;
-        }
-    }
+    std::string text = oneLine(description);
     if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
     return "expected TOML, found a syntax error: " + text;
 }

@@ -58,6 +58,9 @@ std::vector<ErrorRow> errorRows() {
         {"an unknown key of the document", "title = \"T\"\ntilte = \"T\"\n",
          "2:1: expected a key of the document (title, music, loading_music, loading_text, note, scene_count, "
          "scenes or track), found 'tilte'"},
+        {"an unknown quoted key that holds a line feed", "\"a\\nb\" = 1\n",
+         "1:1: expected a key of the document (title, music, loading_music, loading_text, note, scene_count, "
+         "scenes or track), found 'a\\nb'"},
         {"an unknown key of a scene", "[[scenes]]\nname = \"A\"\nlayer = []\n",
          "3:1: expected a key of a scene (name, blocks or layers), found 'layer'"},
         {"an unknown key of a layer, the first of two", "[[scenes]]\n[[scenes.layers]]\nzz = 1\nscript = []\n",
