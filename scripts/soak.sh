@@ -127,10 +127,15 @@ figures() {
     return
   fi
   local rss threads files
-  rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo -)
-  threads=$(awk '/^Threads:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo -)
+  rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
+  threads=$(awk '/^Threads:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
   files=$(ls "/proc/$pid/fd" 2>/dev/null | wc -l)
-  echo "${rss:--} ${files:--} ${threads:--}"
+  # A process that ended while it was read (a crash, the end of a player run) gives no figures.
+  if [[ -z "$rss" || -z "$threads" || ! -d /proc/$pid ]]; then
+    echo "- - -"
+    return
+  fi
+  echo "$rss $files $threads"
 }
 
 step=0
