@@ -18,6 +18,8 @@
 #include "lib/headless_gl/headless_gl.h"
 #include "platform/audio/pull_output.h"
 #include "platform/audio/sdl_sound_library.h"
+#include "platform/signals/stall_watch.h"
+#include "plugins/plugin_call.h"
 #include "playback/demo.h"
 #include "model/demo_length.h"
 #include "programs/capture/progress_bar.h"
@@ -101,6 +103,8 @@ int RunCapture(const CaptureOptions& options) {
     int64_t first = 0, n = 0;
     std::unique_ptr<FrameWriter> writer;
     std::unique_ptr<ProgressBar> progress;
+    bool musicMissing = false;
+    std::optional<StallWatch> watchdog;  // over the frames, from the first one on
     const size_t frameBytes = static_cast<size_t>(options.width) * options.height * 4;
 
     PlayDesc desc;
@@ -136,8 +140,18 @@ int RunCapture(const CaptureOptions& options) {
         }
         // Nothing of the music has been pulled while loading, so music that plays on from the
         // loading screen starts at its beginning at demo time 0, however long loading took.
+        // A plug-in call that never returns would keep the capture waiting for ever: it ends with
+        // the report of that call instead (exit 2).
+        watchdog.emplace(StallWatchDesc{.seconds = options.watchdog, .describe = DescribeHungPluginCall, .exitCode = 2});
         writer = std::make_unique<FrameWriter>(output.get());
         progress = std::make_unique<ProgressBar>(*limit - first, isatty(STDOUT_FILENO) == 1);
+        // The player has said why the music did not open; a capture also says what that makes of
+        // its result, and ends with the warnings' status rather than as a complete capture.
+        if (!demo.model().MusicFile.empty() && demo.music().StreamHandle() == 0 && demo.music().SongHandle() == 0) {
+            musicMissing = true;
+            say("the demo music '" + demo.model().MusicFile + "' did not open: the capture is silent");
+            progress->note("silent: the music did not open");
+        }
         return true;
     };
     desc.hooks.beforeFrame = [&](TDemo&) { clock.set(static_cast<uint32_t>(FrameTimeMs(n, options.fps))); };
@@ -157,9 +171,11 @@ int RunCapture(const CaptureOptions& options) {
             if (!writer->push(std::move(frame))) return false;
             progress->update(n - first + 1);
         }
+        watchdog->progress();
         return ++n < *limit;
     };
     desc.hooks.finished = [&] {
+        watchdog.reset();  // no plug-in is called from here on
         const std::string writeError = writer->join();
         progress->finish();  // ends the bar's line before any message
         if (!writeError.empty()) {
@@ -172,7 +188,7 @@ int RunCapture(const CaptureOptions& options) {
             say(error.what());
             return 1;
         }
-        return 0;
+        return musicMissing ? 1 : 0;
     };
     return playDemo(desc);
 }

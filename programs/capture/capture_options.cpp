@@ -25,7 +25,7 @@ std::string ParseCaptureOptions(int argc, const char* const* argv, CaptureOption
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
         const std::string_view value = hasValue ? argv[i + 1] : "";
-        if (arg == "--fps" || arg == "--from" || arg == "--to" || arg == "--size") {
+        if (arg == "--fps" || arg == "--from" || arg == "--to" || arg == "--size" || arg == "--watchdog") {
             if (!hasValue) return std::string(arg) + " needs a value";
             ++i;
         }
@@ -46,6 +46,9 @@ std::string ParseCaptureOptions(int argc, const char* const* argv, CaptureOption
                 return "--size takes WIDTHxHEIGHT (1 to 8192 each), not '" + std::string(value) + "'";
             options.width = w;
             options.height = h;
+        } else if (arg == "--watchdog") {
+            if (!parseSeconds(value, options.watchdog) || options.watchdog > 86400)
+                return "--watchdog takes seconds (0 for none), not '" + std::string(value) + "'";
         } else if (arg == "--render-only") {
             options.kind = CaptureOptions::Kind::Nothing;
         } else if (arg.starts_with("-") && arg.size() > 1) {

@@ -1,6 +1,6 @@
 // capture_options.h: the capture tool's command line.
 //
-//     vantor2-capture [--fps N] [--from SECONDS] [--to SECONDS] [--size WxH] OUTPUT
+//     vantor2-capture [--fps N] [--from SECONDS] [--to SECONDS] [--size WxH] [--watchdog SECONDS] OUTPUT
 //     vantor2-capture [...] --render-only
 //
 //     CaptureOptions options;
@@ -17,6 +17,7 @@ struct CaptureOptions {
     double from = 0;              // seconds
     std::optional<double> to;     // seconds; none: the demo's own end
     int width = 800, height = 600;
+    double watchdog = 10;  // seconds a plug-in call may take before the capture ends; 0: no limit
     std::string output;
     // .mp4, .mkv and .webm are videos; anything else is a folder. --render-only, in place of
     // OUTPUT, plays every frame and writes nothing: what rendering alone costs.
@@ -27,7 +28,8 @@ struct CaptureOptions {
 std::string ParseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options);
 
 inline constexpr const char* kCaptureUsage =
-    "usage: vantor2-capture [--fps N] [--from SECONDS] [--to SECONDS] [--size WxH] OUTPUT\n"
+    "usage: vantor2-capture [--fps N] [--from SECONDS] [--to SECONDS] [--size WxH] [--watchdog SECONDS] OUTPUT\n"
     "  OUTPUT ending in .mp4, .mkv or .webm: a video with the music; otherwise a folder of\n"
     "  frame-000000.png, ... and audio.wav. Run it in the demo's folder, as the player.\n"
-    "  --render-only in place of OUTPUT plays the frames and writes nothing.\n";
+    "  --render-only in place of OUTPUT plays the frames and writes nothing.\n"
+    "  --watchdog: a plug-in call that has not returned after SECONDS (10) ends the capture.\n";

@@ -4,19 +4,25 @@
 // plug-in again (controller_sync.h). A plug-in's crash does not end it: it comes back paused
 // where it was (session_keeper.h). Its exit line pauses it; Escape and the window's close button
 // end it.
-//     vantor2-preview [-w] [-fps] [FILE]    "-w" as the player reads it (a window either way);
-//                                           frame-rate line; FILE instead of data/demo.file, a
-//                                           demo source when it ends in ".toml"
+//     vantor2-preview [-w] [-fps] [--watchdog SECONDS] [FILE]
+//         "-w" as the player reads it (a window either way); frame-rate line; a plug-in call
+//         that has not returned after SECONDS (10; 0: no limit) is a crash; FILE instead of
+//         data/demo.file, a demo source when it ends in ".toml"
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "programs/preview/controller_sync.h"
 #include "demo_source/demo_input.h"
 #include "programs/preview/overlay.h"
+#include "platform/signals/stall_watch.h"
+#include "plugins/plugin_call.h"
 #include "platform/window/gl_window.h"
 #include "platform/window/virtual_keys.h"
 #include "playback/demo.h"
@@ -37,6 +43,25 @@ constexpr int kSettleMs = 150;
 // The demo the author names: the last argument that is not one of the player's switches.
 std::string demoFileOf(const CommandLine& options) { return options.file ? options.file : kDemoFile; }
 
+// How long a plug-in call may go without returning before the preview comes back without it.
+constexpr double kWatchdogSeconds = 10;
+
+// "--watchdog SECONDS" taken out of `arguments`, which keep what the player's switches read; the
+// problem with its value when it has one ("" when fine).
+std::string takeWatchdog(std::vector<const char*>& arguments, double& seconds) {
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        if (std::strcmp(arguments[i], "--watchdog") != 0) continue;
+        char* end = nullptr;
+        const char* value = i + 1 < arguments.size() ? arguments[i + 1] : "";
+        seconds = std::strtod(value, &end);
+        if (!*value || *end || !(seconds >= 0 && seconds <= 86400))
+            return std::string("--watchdog takes seconds (0 for none), not '") + value + "'";
+        arguments.erase(arguments.begin() + static_cast<long>(i), arguments.begin() + static_cast<long>(i) + 2);
+        return "";
+    }
+    return "";
+}
+
 // A demo source is built in memory for as long as the preview runs; what is said about the
 // built file names the source's lines.
 std::optional<DemoInput> g_input;
@@ -48,7 +73,20 @@ std::string seconds(int32_t ms) {
 }
 
 int runPreview(int argc, const char* const* argv, KeptSession& kept) {
-    const CommandLine options = ParseCommandLine(argc - 1, argv + 1);
+    std::vector<const char*> arguments(argv, argv + argc);
+    double watchdogSeconds = kWatchdogSeconds;
+    if (const std::string problem = takeWatchdog(arguments, watchdogSeconds); !problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", kPreviewName, problem.c_str());
+        return 1;
+    }
+    const CommandLine options = ParseCommandLine(static_cast<int>(arguments.size()) - 1, arguments.data() + 1);
+    if (options.help) {
+        std::fputs("usage: vantor2-preview [-w] [-fps] [--watchdog SECONDS] [FILE]\n"
+                   "Plays data/demo.file of the working folder, or FILE (a demo file, or a demo source\n"
+                   "ending in .toml), in a window, and follows the author's changes; Escape ends it.\n",
+                   stdout);
+        return 0;
+    }
     const std::string demoFile = demoFileOf(options);
     auto say = [](const std::string& text) { SayToAuthor(kPreviewName, text); };
     std::optional<PrivateModules> modules;
@@ -56,6 +94,8 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
     PreviewClock clock;
     // Made once the demo has started, gone before the window deletes the demo.
     std::unique_ptr<PreviewSession> session;
+    // A plug-in call that does not come back ends this run as a crash does; the session goes on.
+    std::optional<StallWatch> watchdog;
 
     PlayDesc desc;
     desc.window = {.fullscreen = false, .showFps = options.showFps};
@@ -63,8 +103,17 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
     desc.report.program = kPreviewName;
     desc.report.staleNote = false;
     desc.report.keepCrash = KeepCrash;
+    std::string startError;  // the source did not build: an empty demo plays until it does
     desc.prepare = [&](PlayDesc& playing) {
-        g_input.emplace(OpenDemoInput(demoFile));  // a source that does not build throws here
+        try {
+            g_input.emplace(OpenDemoInput(demoFile));
+        } catch (const DemoSourceError& error) {
+            // A source that is not there is a wrong command line, not a mistake to wait on.
+            if (std::error_code absent; !std::filesystem::exists(demoFile, absent)) throw;
+            startError = error.what();
+            say(startError + " (waiting for it to be mended)");
+            g_input.emplace(OpenEmptyDemoInput(demoFile));
+        }
         // A source's tracks go where the plug-ins read them, as `vantor2-demo build` writes them.
         if (std::string problem; !g_input->tracks().empty() && !ControllerSync::writeTracks(g_input->tracks(), problem) &&
                                  !problem.empty())
@@ -89,7 +138,9 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
     };
     desc.hooks.started = [&](TDemo& demo) {
         session = std::make_unique<PreviewSession>(demo, clock, *modules, demoFile, say);
+        watchdog.emplace(StallWatchDesc{.seconds = watchdogSeconds, .describe = DescribeHungPluginCall, .exitCode = 2});
         session->watch(kSettleMs);
+        if (!startError.empty()) session->startWithoutDemo(startError);
         if (kept.restarts == 0) return true;
         std::vector<std::string> report = kept.reportLines();
         report.push_back(leftOut.size() > 1 ? "the plug-ins that crashed are left out until their files change"
@@ -116,11 +167,15 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
     };
     desc.hooks.beforeFrame = [&](TDemo&) { session->beforeFrame(); };
     desc.hooks.afterFrame = [&](TDemo& demo, int32_t framesPerSecond) {
+        watchdog->progress();
         if (!demo.renderer()) return;
         DrawReloadErrors(*demo.renderer(), *session);
         if (session->overlayVisible()) DrawOverlay(*demo.renderer(), *session, framesPerSecond);
     };
-    desc.hooks.closing = [&] { session.reset(); };
+    desc.hooks.closing = [&] {
+        watchdog.reset();
+        session.reset();
+    };
     const int exitCode = playDemo(desc);
     session.reset();
     return exitCode;

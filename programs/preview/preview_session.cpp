@@ -13,6 +13,7 @@
 #include "programs/preview/folder_watch.h"
 #include "programs/preview/private_modules.h"
 #include "platform/audio/music_probe.h"
+#include "platform/files/find_file.h"
 #include "platform/modules/module_loader.h"
 #include "plugins/plugin_call.h"
 #include "playback/demo.h"
@@ -31,11 +32,16 @@ std::string normalPath(const std::string& path) { return fs::path(path).lexicall
 
 std::string folderOf(const std::string& path) { return fs::path(normalPath(path)).parent_path().string(); }
 
-// The two paths a written plug-in name may load from (platform/modules/module_loader.h).
+// The paths a written plug-in name may load from (platform/modules/module_loader.h): the two it
+// is tried by, and each as found in another case where that is the file there.
 std::vector<std::string> modulePaths(std::string_view name) {
-    std::vector<std::string> paths{normalPath(ModuleLoadPath(name))};
-    const std::string retry = ModuleRetryPath(name);
-    if (!retry.empty()) paths.push_back(normalPath(retry));
+    std::vector<std::string> tried{ModuleLoadPath(name)};
+    if (std::string retry = ModuleRetryPath(name); !retry.empty()) tried.push_back(std::move(retry));
+    std::vector<std::string> paths;
+    for (const std::string& path : tried) {
+        paths.push_back(normalPath(path));
+        if (const FoundFile file = FindFile(path); file.caseDiffers) paths.push_back(normalPath(file.path));
+    }
     return paths;
 }
 
@@ -132,13 +138,27 @@ bool PreviewSession::key(uint32_t key, bool shift) {
     case kLoop: toggleLoop(); return true;
     case kReload: reloadDemo(); return true;
     case kTab: overlay_ = !overlay_; return true;
+    case kPreviousScene:
+    case kNextScene: {
+        // From the scene chosen, or from the one L would loop now when none is.
+        const int32_t scenes = demo_.SceneCount();
+        if (scenes == 0) return true;
+        const int32_t from = chosenScene_ >= 0 ? chosenScene_ : std::max(lastActiveScene(now), 0);
+        chosenScene_ = std::clamp(from + (key == kNextScene ? 1 : -1), 0, scenes - 1);
+        return true;
+    }
     default:
-        if (key >= '1' && key <= '9') {
-            chosenScene_ = static_cast<int32_t>(key - '1');
+        if (key >= '0' && key <= '9') {
+            chosenScene_ = static_cast<int32_t>(key - '0');
             return true;
         }
         return false;
     }
+}
+
+void PreviewSession::startWithoutDemo(std::string error) {
+    demoError_ = std::move(error);
+    hasGoodDemo_ = false;
 }
 
 void PreviewSession::seekTo(int32_t ms) {
@@ -233,9 +253,10 @@ void PreviewSession::reloadDemo() {
         // A large demo takes a while to free, which no frame, and not the end, needs to wait for.
         std::thread([old = std::move(old)]() mutable { old = DemoModel(); }).detach();
         demoError_.clear();
+        hasGoodDemo_ = true;
     } catch (const std::exception& error) {
         demoError_ = error.what();
-        if (say_) say_(demoError_ + " (the last good demo plays on)");
+        if (say_) say_(demoError_ + (hasGoodDemo_ ? " (the last good demo plays on)" : " (waiting for it to be mended)"));
         return;
     }
     // A source's tracks go to data/controllers.txt, and from there to the plug-ins at once.
@@ -337,7 +358,9 @@ void PreviewSession::startInspecting() {
     for (int32_t i = 0; i < registry.ModuleCount(); ++i) {
         const TPlugin& module = *registry.Modules()[i];
         ModuleProbe probe;
-        probe.path = normalPath(ModuleLoadPath(registry.Names.Items()[i]));
+        const FoundFile file = FindModule(registry.Names.Items()[i]);
+        probe.path = normalPath(file.path);
+        probe.caseDiffers = file.caseDiffers;
         probe.found = module.isloaded();
         probe.outcome = module.isloaded() ? ModuleProbe::Outcome::Loaded : ModuleProbe::Outcome::NotLoaded;
         probe.error = module.loadError();

@@ -56,11 +56,22 @@ std::vector<ErrorRow> errorRows() {
         {"an unknown key of a variable", "[[scenes]]\n[[scenes.layers]]\nvariables = [{name = \"v\", value = \"1\"}]\n",
          "3:27: expected a key of a variable (name, values, last_index, side_texts, flag_a or flag_b), found 'value'"},
         {"an unknown key of the document", "title = \"T\"\ntilte = \"T\"\n",
-         "2:1: expected a key of the document (title, music, loading_music, loading_text, note, scene_count, "
-         "scenes or track), found 'tilte'"},
+         "2:1: expected a key of the document (title, music, loading_music, loading_text, note, bpm, beats_per_bar, "
+         "first_beat, scene_count, scenes or track), found 'tilte'"},
+        {"a time in bars without a tempo", "[[scenes]]\nblocks = [{from = \"bar 2\", to = \"20s\"}]\n",
+         "2:19: expected bpm at the top of the source for a time in bars and beats, found \"bar 2\""},
+        {"bar 0", "bpm = 120\n[[scenes]]\nblocks = [{from = \"bar 0\", to = \"20s\"}]\n",
+         "3:19: expected a bar counted from 1, as in \"bar 12\" or \"bar 12 beat 3\", found \"bar 0\""},
+        {"a beat past the bar", "bpm = 120\nbeats_per_bar = 3\n[[scenes]]\nblocks = [{from = \"bar 2 beat 4\", to = \"20s\"}]\n",
+         "4:19: expected a beat from 1 to below 4 (3 beats a bar), found \"bar 2 beat 4\""},
+        {"a beat misspelt", "bpm = 120\n[[scenes]]\nblocks = [{from = \"bar 2 bet 3\", to = \"20s\"}]\n",
+         "3:19: expected \"bar N beat B\", a beat counted from 1, found \"bar 2 bet 3\""},
+        {"bpm as a text", "bpm = \"120\"\n", "1:7: expected bpm as a number above 0, found a text"},
+        {"a key in bars past the clock", "bpm = 1\n[[track]]\nname = \"t\"\nkeys = [[\"bar 9000000\", 1.0]]\n",
+         "4:10: expected a time within the demo's clock (up to 2147483.647s), found \"bar 9000000\""},
         {"an unknown quoted key that holds a line feed", "\"a\\nb\" = 1\n",
-         "1:1: expected a key of the document (title, music, loading_music, loading_text, note, scene_count, "
-         "scenes or track), found 'a\\nb'"},
+         "1:1: expected a key of the document (title, music, loading_music, loading_text, note, bpm, beats_per_bar, "
+         "first_beat, scene_count, scenes or track), found 'a\\nb'"},
         {"an unknown key of a scene", "[[scenes]]\nname = \"A\"\nlayer = []\n",
          "3:1: expected a key of a scene (name, blocks or layers), found 'layer'"},
         {"an unknown key of a layer, the first of two", "[[scenes]]\n[[scenes.layers]]\nzz = 1\nscript = []\n",

@@ -180,6 +180,27 @@ TEST(Capture, AShaderLineReadsAControllerTrackAtEachFrame) {
     }
 }
 
+// Shaders written for browsers: a local left uninitialised starts at 0 (the capture sets Mesa's
+// option for it), and the first frame's iTimeDelta is a nominal frame's length (1/60 s), not 0.
+TEST(Capture, AShadersFirstFrameHasZeroedLocalsAndANominalTimeDelta) {
+    TempWorkDir dir;
+    fs::create_directories("plugins");
+    fs::copy_file(SHADER_PLUGIN, "plugins/shader.so");
+    writeFile("data/browser.frag", "void mainImage(out vec4 c, in vec2 p) {\n"
+                                   "    vec3 sum;  // left as it is, as sizecoded shaders do\n"
+                                   "    for (int i = 0; i < 4; i++) sum.x += 0.25;\n"
+                                   "    c = vec4(sum.x, iTimeDelta * 30.0, sum.z, 1.0);\n"
+                                   "}\n");
+    DemoText demo;
+    demo.scenes = {{.name = "Browser", .blocks = {{0, 1000000}},
+                    .layers = {{.script = {"plugins/shader.so data/browser.frag"}, .plugins = {"plugins/shader.so"}}}}};
+    writeFile("data/demo.file", demo.text());
+    const CaptureRun run = capture({"--fps", "10", "--to", "0.15", "--size", "64x48", "out"});
+    ASSERT_EQ(run.status, 0) << run.error;
+    EXPECT_EQ(pixelAt(DecodePng(readFile(frameFile("out", 0))), 32, 24), (Pixel{255, 128, 0}));
+    EXPECT_EQ(pixelAt(DecodePng(readFile(frameFile("out", 1))), 32, 24), (Pixel{255, 255, 0})) << "a frame of 0.1 s";
+}
+
 TEST(Capture, APlugInThatDrawsThroughItsOwnFramebufferLandsInTheFrame) {
     TempWorkDir dir;
     writeFile("data/demo.file", colourDemo("fbo", std::nullopt).text());
@@ -205,7 +226,7 @@ TEST(Capture, AnEarlierCapturesStalePartsGoAndAStaleDemoFileIsSaidOnce) {
 
     CaptureRun run = capture({"--to", "0.05", "--size", "32x24", "out"});
     ASSERT_EQ(run.status, 0) << run.error;
-    EXPECT_EQ(run.error, "vantor2-capture: data/demo.file is older than demo.toml: run vantor2-demo build\n");
+    EXPECT_EQ(run.error, "vantor2-capture: data/demo.file is older than demo.toml: run vantor2-demo build demo.toml\n");
     EXPECT_FALSE(std::filesystem::exists("out/audio.wav.part"));
     EXPECT_FALSE(std::filesystem::exists("out/frame-000007.png.part"));
     EXPECT_TRUE(std::filesystem::exists("out/notes.part")) << "not the capture's";
@@ -311,4 +332,41 @@ TEST(Capture, ErrorsStopWithAMessageAndLeaveNoPartialFile) {
     }
 }
 
+}  // namespace
+
+namespace {
+// Music that does not open still gives every frame, but the capture says that what it wrote is
+// silent and ends with the warnings' status, not as a complete capture.
+TEST(Capture, MusicThatDoesNotOpenIsSaidAndEndsWithTheWarningsStatus) {
+    TempWorkDir dir;
+    writeFile("data/demo.file", colourDemo("fill", 50, "data/missing.ogg").text());
+    const CaptureRun run = capture({"--fps", "10", "out/"});
+    EXPECT_EQ(run.status, 1) << run.error;
+    EXPECT_NE(run.error.find("vantor2-capture: the demo music 'data/missing.ogg' did not open: the capture is silent"),
+              std::string::npos)
+        << run.error;
+    EXPECT_EQ(framesIn("out"), range(0, 5));  // to the frame at 500 ms, where the demo ends
+    const std::vector<int16_t> samples = wavSamples("out/audio.wav");
+    EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](int16_t s) { return s == 0; }));
+}
+}  // namespace
+
+namespace {
+// A plug-in call that never returns ends the capture after the watchdog's time, with the report
+// of that call, instead of keeping it waiting for ever.
+TEST(Capture, APlugInCallThatNeverReturnsEndsItWithTheCallNamed) {
+    TempWorkDir dir;
+    installTestPlugin("crasher.so", "crasher");
+    writeFile("data/demo.file", DemoText().scene("Run", 0, 100000, {"crasher hang 3"}, {"crasher"}).text());
+    const CaptureRun run = capture({"--watchdog", "2", "--to", "10", "out/"});
+    EXPECT_EQ(run.status, 2) << run.error;
+    size_t from = 0;
+    for (const std::string part :
+         {"vantor2-capture: plug-in 'crasher' did not return from ExecuteDLL\n", "vantor2-capture:   scene 0, layer 0, demo time ",
+          "vantor2-capture:   text 'hang 3,0,0'\n", "vantor2-capture:   nothing came back for 2 s\n"}) {
+        const size_t found = run.error.find(part, from);
+        EXPECT_NE(found, std::string::npos) << "no '" << part << "' in its place in:\n" << run.error;
+        if (found != std::string::npos) from = found + part.size();
+    }
+}
 }  // namespace

@@ -160,6 +160,63 @@ TEST(PreviewEndToEnd, APlugInCrashBringsThePreviewBackPausedWhereItWasWithTheRep
     EXPECT_EQ(preview.waitExit(), 0) << preview.standardError();
 }
 
+// Started on a source with a mistake, the preview opens with the mistake shown and plays the
+// demo as soon as the source is mended.
+TEST(PreviewEndToEnd, ASourceThatDoesNotBuildAtTheStartIsWaitedFor) {
+    TempWorkDir dir;
+    installTestPlugin("recorder.so", "rec.so");
+    writeFile("demo.toml", "[[scenes]]\nblocks = [{from = \"0\", to = \"1000s\"}]\n");
+    PlayerProcess preview(PLAYER_PATH, {"demo.toml"});
+    ASSERT_TRUE(preview.waitForWindow()) << preview.standardError();
+    const std::string said = preview.standardError();
+    EXPECT_TRUE(contains(said, "vantor2-preview: demo.toml:2:19: expected a time with its unit")) << said;
+    EXPECT_TRUE(contains(said, "(waiting for it to be mended)\n")) << said;
+    bool red = false;
+    ASSERT_TRUE(waitUntil([&] {
+        const Rgb at = preview.captureScreen(800, 600).at(795, 3);
+        red = at.r > 80 && at.g < 30 && at.b < 30;
+        return red;
+    })) << "the mistake stands in the red band";
+
+    writeFile("demo.toml", "[[scenes]]\n"
+                           "blocks = [{from = \"0s\", to = \"1000s\"}]\n"
+                           "[[scenes.layers]]\n"
+                           "lines = [\"rec.so frame\"]\n");
+    EXPECT_TRUE(waitUntil([] { return callsOf("rec.so", "ExecuteDLL", "frame,0,0") >= 3; })) << preview.standardError();
+    EXPECT_FALSE(preview.hasExited());
+    ASSERT_TRUE(press(preview, "Escape"));
+    EXPECT_EQ(preview.waitExit(), 0) << preview.standardError();
+}
+
+// A plug-in call that never returns: the watchdog brings the preview back paused, as after a
+// crash, with that plug-in left out and the call named; Escape then ends it. Without a watchdog,
+// SIGTERM still ends a preview stuck in the call.
+TEST(PreviewEndToEnd, APlugInThatHangsIsLeftOutAfterTheWatchdogsTime) {
+    TempWorkDir dir;
+    installTestPlugin("recorder.so", "rec.so");
+    installTestPlugin("crasher.so", "crasher");
+    writeFile("data/demo.file",
+              DemoText().scene("Run", 0, 100000, {"rec.so frame", "crasher hang 3"}, {"rec.so", "crasher"}).text());
+    {
+        PlayerProcess preview(PLAYER_PATH, {"--watchdog", "2"});
+        ASSERT_TRUE(waitUntil([&] { return contains(preview.standardError(), "started again after a crash"); }))
+            << preview.standardError();
+        const std::string said = preview.standardError();
+        EXPECT_TRUE(contains(said, "vantor2-preview: plug-in 'crasher' did not return from ExecuteDLL\n")) << said;
+        EXPECT_TRUE(contains(said, "vantor2-preview:   nothing came back for 2 s\n")) << said;
+        ASSERT_TRUE(preview.waitForWindow()) << said;
+        EXPECT_TRUE(waitUntil([&] { return contains(preview.title(), "paused"); })) << preview.title();
+        ASSERT_TRUE(press(preview, "Escape"));
+        EXPECT_EQ(preview.waitExit(), 0) << preview.standardError();
+    }
+    clearPluginCalls();
+    PlayerProcess preview(PLAYER_PATH, {"--watchdog", "0"});
+    ASSERT_TRUE(waitUntil([] { return callsOf("rec.so", "ExecuteDLL", "frame,0,0") >= 2; })) << preview.standardError();
+    ASSERT_TRUE(preview.waitForWindow());
+    preview.signal(SIGTERM);
+    EXPECT_NE(preview.waitExit(60), -1) << "stuck in the call, the preview still ends";
+}
+
 TEST(PreviewEndToEnd, TheExitLinePausesOnTheLastFrameAndSpaceGoesOn) {
     TempWorkDir dir;
     installTestPlugin("recorder.so", "cube.so");

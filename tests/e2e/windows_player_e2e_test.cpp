@@ -226,6 +226,10 @@ TEST(WindowsPlayer, TheInspectorReportsAsOnLinuxShadersCompiledToo) {
         TempWorkDir dir;
         fs::copy(LINUX_EXAMPLE_DIR, "linux", fs::copy_options::recursive);
         fs::copy(WINDOWS_EXAMPLE_DIR, "windows", fs::copy_options::recursive);
+        // The copies' times are those of the copying, in whatever order it went: a source copied
+        // after the demo file would be newer than it, and the Linux inspector, which sees
+        // nanoseconds where MinGW's sees whole seconds, would warn of a stale demo file alone.
+        for (const char* folder : {"linux", "windows"}) fs::remove(fs::path(folder) / "demo.toml");
         if (*c.ringsShader)
             for (const char* folder : {"linux", "windows"}) writeFile((fs::path(folder) / "data/rings.frag").string(), c.ringsShader);
         const fs::path build = fs::path(WINDOWS_PLAYER_PATH).parent_path();

@@ -59,6 +59,8 @@ TEST(CaptureOptions, RefusesWhatItCannotDo) {
         {{"--size", "801x600", "a.mp4"}, "a video's --size must be even in both directions"},
         {{"a/", "--to"}, "--to needs a value"},
         {{"--loop", "a/"}, "unknown option '--loop'"},
+        {{"--watchdog", "soon", "a/"}, "--watchdog takes seconds (0 for none), not 'soon'"},
+        {{"--watchdog", "-1", "a/"}, "--watchdog takes seconds (0 for none), not '-1'"},
         {{"--render-only", "a/"}, "--render-only writes nothing, so it takes no OUTPUT"},
     };
     for (const auto& row : rows) {
@@ -103,6 +105,8 @@ TEST(CaptureProgress, ShowsFramesSpeedAndTimeLeft) {
     EXPECT_EQ(ProgressBar::line(0, 2761, 0), "[..............................] 0/2761 frames  0.0 fps");
     EXPECT_EQ(ProgressBar::line(280, 2761, 4), "[###...........................] 280/2761 frames  70.0 fps  0:35 left");
     EXPECT_EQ(ProgressBar::line(2761, 2761, 40), "[##############################] 2761/2761 frames  69.0 fps  0:00 left");
+    EXPECT_EQ(ProgressBar::line(2761, 2761, 40, "silent: the music did not open"),
+              "[##############################] 2761/2761 frames  69.0 fps  0:00 left  silent: the music did not open");
     EXPECT_EQ(ProgressBar::line(100, 50000, 10), "[..............................] 100/50000 frames  10.0 fps  83:10 left");
 }
 

@@ -1,5 +1,6 @@
 // The crash report on Linux: handlers for the fatal signals.
 #include "platform/signals/fatal_signal.h"
+#include "platform/signals/report_target.h"
 
 #include <link.h>
 #include <signal.h>
@@ -106,11 +107,15 @@ void report(size_t index, siginfo_t* info, void* context) {
     const uintptr_t pc = instructionAddress(context);
     if (pc != 0) {
         text.line().add("  ");
-        if (const LoadedObject* object = objectAt(pc))
+        const LoadedObject* object = objectAt(pc);
+        if (object)
             text.add("in ").add(object->name.c_str()).add(" (+").hex(pc - object->base).add("), ");
         else
             text.add("in an object not known to have been loaded, ");
         text.add("instruction at ").hex(pc);
+        // The offset is the object's own address, which its line information is written in.
+        if (object)
+            text.line().add("  the source line: addr2line -f -C -e ").add(object->name.c_str()).add(" ").hex(pc - object->base);
     }
     text.write(STDERR_FILENO);
     if (g_keep) g_keep(text);
@@ -162,6 +167,8 @@ const char* LoadedObjectAt(uintptr_t address) {
 }
 
 void SetFatalSignalKeeper(FatalSignalKeeper keep) { g_keep = keep; }
+
+ReportTarget InstalledReportTarget() { return g_installed ? ReportTarget{g_program, g_keep, g_thread} : ReportTarget{}; }
 
 void InstallFatalSignalReport(const char* program, FatalSignalDescriber describe) {
     if (g_installed) return;
