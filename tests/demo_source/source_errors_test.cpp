@@ -59,7 +59,7 @@ std::vector<ErrorRow> errorRows() {
          "2:1: expected a key of the document (title, music, loading_music, loading_text, note, bpm, beats_per_bar, "
          "first_beat, scene_count, scenes or track), found 'tilte'"},
         {"a time in bars without a tempo", "[[scenes]]\nblocks = [{from = \"bar 2\", to = \"20s\"}]\n",
-         "2:19: expected bpm at the top of the source for a time in bars and beats, found \"bar 2\""},
+         "2:19: expected bpm at the top of the source (or a module as its music) for a time in bars and beats, found \"bar 2\""},
         {"bar 0", "bpm = 120\n[[scenes]]\nblocks = [{from = \"bar 0\", to = \"20s\"}]\n",
          "3:19: expected a bar counted from 1, as in \"bar 12\" or \"bar 12 beat 3\", found \"bar 0\""},
         {"a beat past the bar", "bpm = 120\nbeats_per_bar = 3\n[[scenes]]\nblocks = [{from = \"bar 2 beat 4\", to = \"20s\"}]\n",
