@@ -2,13 +2,14 @@
 # Fuzzes the readers of what authors write (tests/fuzz/): every target named, or all of them, for
 # SECONDS in all (default 60), shared equally by the targets, each on JOBS cores (default 1).
 #
-#     scripts/fuzz.sh 60                          all four targets, 15 s each, one core
+#     scripts/fuzz.sh 60                          all five targets, 12 s each, one core
 #     scripts/fuzz.sh 3600 --jobs 6 controllers   a campaign: one target for an hour on six cores
 #     scripts/fuzz.sh 60 --built                  the fuzzers are built already (scripts/phases/test-sanitized.sh --build-only)
 #
 # The targets: demo_file (the player's demo file reader, and unbuild and build), demo_source
 # (demo.toml as typed), controllers (data/controllers.txt through the SDK's library, in C) and
-# shader_line (the shader plug-in's script lines, iChannel comments and driver log lines).
+# shader_line (the shader plug-in's script lines, iChannel comments and driver log lines) and
+# binary_header (a library's or program's ELF or PE header, as the module loader reads it).
 #
 # Builds the fuzzers with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) into
 # build-asan/, the folder the sanitizer tests use (scripts/lib/configure-sanitized.sh), and runs
@@ -21,7 +22,7 @@
 # build-asan/fuzz-logs/<target>/ (one file per job); the last lines printed are the figures.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-all_targets=(demo_file demo_source controllers shader_line)
+all_targets=(demo_file demo_source controllers shader_line binary_header)
 
 seconds=
 jobs=1
@@ -64,7 +65,7 @@ fi
 # TOML text and a shader's lines need less to reach every state of their readers.
 max_len() {
   case "$1" in
-    demo_file|controllers) echo 65536 ;;
+    demo_file|controllers|binary_header) echo 65536 ;;
     demo_source) echo 16384 ;;
     shader_line) echo 8192 ;;
   esac

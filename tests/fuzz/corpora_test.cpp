@@ -1,6 +1,6 @@
-// Every input of the demo source's, the controller library's and the shader line's corpora,
-// hand-written seeds and past findings alike, through its fuzzer's checks in the ordinary test
-// build (and so under the sanitizer build of the suite too).
+// Every input of the demo source's, the controller library's, the shader line's and the binary
+// header's corpora, hand-written seeds and past findings alike, through its fuzzer's checks in the
+// ordinary test build (and so under the sanitizer build of the suite too).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fuzz/binary_header_check.h"
 #include "tests/fuzz/controllers_check.h"
 #include "tests/fuzz/demo_source_text_check.h"
 #include "tests/fuzz/shader_line_check.h"
@@ -53,7 +54,8 @@ TEST_P(FuzzCorpus, EveryInputPassesTheFuzzerChecks) {
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzCorpus,
                          testing::Values(Corpus{"demo_source", CheckDemoSourceText},
                                          Corpus{"controllers", checkControllers},
-                                         Corpus{"shader_line", CheckShaderLine}),
-                         [](const testing::TestParamInfo<Corpus>& info) { return std::string(info.param.target); });
+                                         Corpus{"shader_line", CheckShaderLine},
+                                         Corpus{"binary_header", CheckBinaryHeader}),
+                         [](const testing::TestParamInfo<Corpus>& named) { return std::string(named.param.target); });
 
 }  // namespace
