@@ -2,15 +2,16 @@
 # Fuzzes the readers of what authors write (tests/fuzz/): every target named, or all of them, for
 # SECONDS in all (default 60), shared equally by the targets, each on JOBS cores (default 1).
 #
-#     scripts/fuzz.sh 60                          all six targets, 10 s each, one core
+#     scripts/fuzz.sh 60                          all seven targets, 8 s each, one core
 #     scripts/fuzz.sh 3600 --jobs 6 controllers   a campaign: one target for an hour on six cores
 #     scripts/fuzz.sh 60 --built                  the fuzzers are built already (scripts/phases/test-sanitized.sh --build-only)
 #
 # The targets: demo_file (the player's demo file reader, and unbuild and build), demo_source
 # (demo.toml as typed), controllers (data/controllers.txt through the SDK's library, in C) and
 # shader_line (the shader plug-in's script lines, iChannel comments and driver log lines),
-# binary_header (a library's or program's ELF or PE header, as the module loader reads it) and
-# plugin_description (a plug-in's DescribeDLL text, and a line's arguments held against it).
+# binary_header (a library's or program's ELF or PE header, as the module loader reads it),
+# plugin_description (a plug-in's DescribeDLL text, and a line's arguments held against it) and
+# player_ini (player.ini, read and written back).
 #
 # Builds the fuzzers with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) into
 # build-asan/, the folder the sanitizer tests use (scripts/lib/configure-sanitized.sh), and runs
@@ -23,7 +24,7 @@
 # build-asan/fuzz-logs/<target>/ (one file per job); the last lines printed are the figures.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-all_targets=(demo_file demo_source controllers shader_line binary_header plugin_description)
+all_targets=(demo_file demo_source controllers shader_line binary_header plugin_description player_ini)
 
 seconds=
 jobs=1
@@ -68,7 +69,7 @@ max_len() {
   case "$1" in
     demo_file|controllers|binary_header) echo 65536 ;;
     demo_source) echo 16384 ;;
-    shader_line|plugin_description) echo 8192 ;;
+    shader_line|plugin_description|player_ini) echo 8192 ;;
   esac
 }
 

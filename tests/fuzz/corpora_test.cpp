@@ -1,5 +1,5 @@
 // Every input of the demo source's, the controller library's, the shader line's, the binary
-// header's and the plug-in description's corpora, hand-written seeds and past findings alike, through its fuzzer's checks in the
+// header's, the plug-in description's and player.ini's corpora, hand-written seeds and past findings alike, through its fuzzer's checks in the
 // ordinary test build (and so under the sanitizer build of the suite too).
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "tests/fuzz/binary_header_check.h"
 #include "tests/fuzz/controllers_check.h"
 #include "tests/fuzz/demo_source_text_check.h"
+#include "tests/fuzz/player_ini_check.h"
 #include "tests/fuzz/plugin_description_check.h"
 #include "tests/fuzz/shader_line_check.h"
 
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Readers, FuzzCorpus,
                                          Corpus{"controllers", checkControllers},
                                          Corpus{"shader_line", CheckShaderLine},
                                          Corpus{"binary_header", CheckBinaryHeader},
-                                         Corpus{"plugin_description", CheckPluginDescription}),
+                                         Corpus{"plugin_description", CheckPluginDescription},
+                                         Corpus{"player_ini", CheckPlayerIni}),
                          [](const testing::TestParamInfo<Corpus>& named) { return std::string(named.param.target); });
 
 }  // namespace
