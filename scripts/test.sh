@@ -3,8 +3,8 @@
 # first the normal build (build/, gcc), then, in one clang build (build-asan/), the tests that
 # AddressSanitizer and UndefinedBehaviorSanitizer check (chosen by label, see
 # scripts/phases/test-sanitized.sh), then the audio and music tests built with ThreadSanitizer
-# (build-tsan/), with a one-minute fuzz run of the demo file reader (build-asan/ again) beside
-# those two, then the example's Linux release played in a clean Debian root
+# (build-tsan/), with a one-minute fuzz run of every reader of what authors write (build-asan/
+# again) beside those two, then the example's Linux release played in a clean Debian root
 # (scripts/phases/test-linux-release.sh; skipped, loudly, when no such root can be made or
 # entered), then the Windows builds and their tests under Wine (scripts/phases/test-windows.sh;
 # skipped, loudly, only when the MinGW and Wine packages cannot be installed).
@@ -44,7 +44,8 @@ phase_done "normal tests"
 "$root/scripts/phases/test-sanitized.sh" --build-only
 phase_done "sanitizer build"
 
-# The fuzzer takes one core for a fixed time: it runs beside the sanitizer tests, not after them.
+# The fuzzers take one core for a fixed time, one after another (scripts/fuzz.sh shares it between
+# them): they run beside the sanitizer tests, not after them.
 fuzz_seconds=${FUZZ_SECONDS:-60}
 fuzz_pid=
 if [[ "$fuzz_seconds" -gt 0 ]]; then

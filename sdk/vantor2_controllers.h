@@ -606,7 +606,7 @@ vantor2_track *vantor2_controllers_track(vantor2_controllers *set, const char *n
 double vantor2_track_value(vantor2_track *track, double ms) {
     const int *times;
     int n, i;
-    double v0, v1, u;
+    double v0, v1, u, w, d;
     if (!track || track->count == 0) return 0.0;
     times = track->times;
     n = track->count;
@@ -640,10 +640,15 @@ double vantor2_track_value(vantor2_track *track, double ms) {
     u = (ms - times[i]) / ((double)times[i + 1] - times[i]);
     switch (track->eases[i]) {
         case VANTOR2_STEP: return v0;
-        case VANTOR2_SMOOTH: return v0 + (v1 - v0) * (u * u * (3.0 - 2.0 * u));
-        case VANTOR2_RAMP: return v0 + (v1 - v0) * (u * u);
-        default: return v0 + (v1 - v0) * u;
+        case VANTOR2_SMOOTH: w = u * u * (3.0 - 2.0 * u); break;
+        case VANTOR2_RAMP: w = u * u; break;
+        default: w = u; break;
     }
+    d = v1 - v0;
+    if (isfinite(d)) return v0 + d * w;
+    /* Keys of opposite signs near the largest double: their difference overflows, and inf * 0
+       would make the key's own time NaN. Weighting each key cannot overflow. */
+    return v0 * (1.0 - w) + v1 * w;
 }
 
 int vantor2_controllers_count(const vantor2_controllers *set) { return set ? set->track_count : 0; }

@@ -30,7 +30,7 @@ if [[ "$mode" != --built ]]; then
   source "$root/scripts/lib/compiler-cache.sh"
   targets=()
   for label in "${labels[@]}"; do targets+=(--target "tests_$label"); done
-  [[ "$mode" == --build-only ]] && targets+=(--target demo_file_fuzzer)
+  [[ "$mode" == --build-only ]] && targets+=(--target fuzzers)
   cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"
   echo "asan: build done after $((SECONDS - started))s"
   [[ "$mode" == --build-only ]] && exit 0

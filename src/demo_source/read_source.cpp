@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
@@ -17,6 +18,7 @@
 #include "demo_source/demo_source.h"
 #include "demo_source/musical_time.h"
 #include "demo_source/source_text.h"
+#include "demo_source/toml_characters.h"
 
 // toml++ is used in this file alone, compiled in (header-only): the fuzzing and sanitizer
 // builds then instrument it too, and the programs need no library of it at run time.
@@ -47,6 +49,26 @@ const char* kindOf(const toml::node& node) {
         case toml::node_type::table: return "a table";
         default: return "nothing";
     }
+}
+
+// Text from the source or the parser inside a message, on one line as every message is: its
+// control characters written as TOML escapes (a quoted key may hold "\n").
+std::string oneLine(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (byte < 0x20 || byte == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04X", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 class SourceReader {
@@ -118,14 +140,14 @@ private:
             ++n;
         }
         fail(placeOf(unknown->source()), std::string("expected a key of ") + what + " (" + list + "), found '" +
-                                             std::string(unknown->str()) + "'");
+                                             oneLine(UnmaskCharacters(unknown->str())) + "'");
     }
 
     std::string text(const toml::node& node) const {
         const toml::value<std::string>* value = node.as_string();
         if (!value) fail(node, std::string("expected a text in double quotes, found ") + kindOf(node));
         std::string bytes, problem;
-        if (!SourceTextToBytes(value->get(), bytes, problem)) fail(node, problem);
+        if (!SourceTextToBytes(UnmaskCharacters(value->get()), bytes, problem)) fail(node, problem);
         return bytes;
     }
 
@@ -148,12 +170,13 @@ private:
                            kindOf(node));
         int32_t hundredths = 0;
         std::string problem;
-        if (IsMusicalTime(value->get())) {
+        const std::string typed = UnmaskCharacters(value->get());
+        if (IsMusicalTime(typed)) {
             double ms = 0;
-            if (!ParseMusicalTime(value->get(), tempo_, ms, problem)) fail(node, problem);
+            if (!ParseMusicalTime(typed, tempo_, ms, problem)) fail(node, problem);
             return static_cast<int32_t>(std::llround(ms / 10));  // the demo file's hundredths
         }
-        if (!ParseSourceTime(value->get(), hundredths, problem)) fail(node, problem);
+        if (!ParseSourceTime(typed, hundredths, problem)) fail(node, problem);
         return hundredths;
     }
 
@@ -188,10 +211,11 @@ private:
         if (const toml::node* first = root.get("first_beat")) {
             const toml::value<std::string>* written = first->as_string();
             if (!written) fail(*first, std::string("expected a time with its unit in double quotes, such as \"0.5s\", found ") + kindOf(*first));
+            const std::string typed = UnmaskCharacters(written->get());
             int ms = 0;
             const char* problem = nullptr;
-            if (!vantor2_controllers_parse_time(written->get().data(), written->get().size(), &ms, &problem))
-                fail(*first, std::string(problem) + ", found " + BytesToSourceText(written->get()));
+            if (!vantor2_controllers_parse_time(typed.data(), typed.size(), &ms, &problem))
+                fail(*first, std::string(problem) + ", found " + BytesToSourceText(typed));
             tempo_.firstBeatMs = ms;
         }
     }
@@ -382,24 +406,25 @@ private:
                 fail(item, std::string("expected ") + keyForm + ", found " + std::to_string(key->size()) + " items");
             ControllerKey read;
             const toml::node& time = *key->get(0);
-            const toml::value<std::string>* written = time.as_string();
-            if (!written)
+            const toml::value<std::string>* typed = time.as_string();
+            if (!typed)
                 fail(time, std::string("expected a time with its unit in double quotes, such as \"4.5s\", found ") +
                                kindOf(time));
+            const std::string written = UnmaskCharacters(typed->get());
             const char* problem = nullptr;
             int ms = 0;
-            if (IsMusicalTime(written->get())) {
+            if (IsMusicalTime(written)) {
                 double at = 0;
                 std::string musical;
-                if (!ParseMusicalTime(written->get(), tempo_, at, musical)) fail(time, musical);
+                if (!ParseMusicalTime(written, tempo_, at, musical)) fail(time, musical);
                 // A repeated track's keys stand from each start: a musical one from bar 1 beat 1.
                 if (repeat) at -= tempo_.firstBeatMs;
                 ms = static_cast<int>(std::llround(at));
-            } else if (!vantor2_controllers_parse_time(written->get().data(), written->get().size(), &ms, &problem)) {
-                fail(time, std::string(problem) + ", found " + BytesToSourceText(written->get()));
+            } else if (!vantor2_controllers_parse_time(written.data(), written.size(), &ms, &problem)) {
+                fail(time, std::string(problem) + ", found " + BytesToSourceText(written));
             }
             if (!track.keys.empty() && ms <= track.keys.back().ms)
-                fail(time, "expected a time after the key before it, found " + BytesToSourceText(written->get()));
+                fail(time, "expected a time after the key before it, found " + BytesToSourceText(written));
             read.ms = ms;
             const toml::node& value = *key->get(1);
             if (const auto* real = value.as_floating_point()) read.value = real->get();
@@ -429,16 +454,17 @@ private:
     double trackTime(const toml::node& node) const {
         const toml::value<std::string>* written = node.as_string();
         if (!written) fail(node, std::string("expected a time in double quotes, such as \"4.5s\" or \"bar 5\", found ") + kindOf(node));
-        if (IsMusicalTime(written->get())) {
+        const std::string typed = UnmaskCharacters(written->get());
+        if (IsMusicalTime(typed)) {
             double ms = 0;
             std::string problem;
-            if (!ParseMusicalTime(written->get(), tempo_, ms, problem)) fail(node, problem);
+            if (!ParseMusicalTime(typed, tempo_, ms, problem)) fail(node, problem);
             return ms;
         }
         int ms = 0;
         const char* problem = nullptr;
-        if (!vantor2_controllers_parse_time(written->get().data(), written->get().size(), &ms, &problem))
-            fail(node, std::string(problem) + ", found " + BytesToSourceText(written->get()));
+        if (!vantor2_controllers_parse_time(typed.data(), typed.size(), &ms, &problem))
+            fail(node, std::string(problem) + ", found " + BytesToSourceText(typed));
         return ms;
     }
 
@@ -446,7 +472,7 @@ private:
     double stepOf(const toml::node& node) const {
         const toml::value<std::string>* written = node.as_string();
         if (!written) fail(node, std::string("expected a step in double quotes, such as \"1 beat\" or \"0.5s\", found ") + kindOf(node));
-        const std::string& text = written->get();
+        const std::string text = UnmaskCharacters(written->get());
         const size_t blank = text.find(' ');
         if (blank != std::string::npos) {
             const std::string unit = text.substr(blank + 1);
@@ -475,7 +501,7 @@ private:
         if (!every || !from || !to)
             fail(*repeat, std::string("expected a repeat with every, from and to, found none for '") + (!every ? "every" : !from ? "from" : "to") + "'");
         const double step = stepOf(*every), start = trackTime(*from), end = trackTime(*to);
-        if (end <= start) fail(*to, "expected the end of the repeats after their start, found " + BytesToSourceText(to->as_string()->get()));
+        if (end <= start) fail(*to, "expected the end of the repeats after their start, found " + BytesToSourceText(UnmaskCharacters(to->as_string()->get())));
         if (track.keys.front().ms < 0 || track.keys.back().ms >= step)
             fail(*every, "expected every key of a repeat within one step (0 to " + FormatTrackValue(step) + " ms), found a key at " +
                              std::to_string(track.keys.back().ms < 0 ? track.keys.front().ms : track.keys.back().ms) + " ms");
@@ -504,9 +530,10 @@ private:
     std::optional<ModuleRowTimes> moduleRows_;  // the music's, once asked for
 };
 
-// "Error while parsing ...: ..." as the rest of a message: the first letter in lower case.
+// "Error while parsing ...: ..." as the rest of a message: the first letter in lower case, and
+// on one line (oneLine): the parser quotes what it saw, line feeds included ("saw 't\n'").
 std::string syntaxMessage(std::string_view description) {
-    std::string text(description);
+    std::string text = oneLine(description);
     if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
     return "expected TOML, found a syntax error: " + text;
 }
@@ -526,11 +553,14 @@ void ReadDemoSourceText(std::string_view text, const std::string& name, DemoMode
     DemoSourcePlaces& at = places ? *places : own;
     at = DemoSourcePlaces{};
     at.file = name;
+    std::string masked, problem;
+    SourcePlace refused;
+    if (!MaskUnparsableCharacters(text, masked, refused, problem)) throw DemoSourceError(name, refused, problem);
     toml::table root;
     try {
-        root = toml::parse(text, std::string_view(name));
+        root = toml::parse(masked, std::string_view(name));
     } catch (const toml::parse_error& error) {
-        throw DemoSourceError(name, placeOf(error.source()), syntaxMessage(error.description()));
+        throw DemoSourceError(name, placeOf(error.source()), syntaxMessage(UnmaskCharacters(error.description())));
     }
     model = DemoModel{};
     std::vector<ControllerTrack> ownTracks;

@@ -69,6 +69,9 @@ std::vector<ErrorRow> errorRows() {
         {"bpm as a text", "bpm = \"120\"\n", "1:7: expected bpm as a number above 0, found a text"},
         {"a key in bars past the clock", "bpm = 1\n[[track]]\nname = \"t\"\nkeys = [[\"bar 9000000\", 1.0]]\n",
          "4:10: expected a time within the demo's clock (up to 2147483.647s), found \"bar 9000000\""},
+        {"an unknown quoted key that holds a line feed", "\"a\\nb\" = 1\n",
+         "1:1: expected a key of the document (title, music, loading_music, loading_text, note, bpm, beats_per_bar, "
+         "first_beat, scene_count, scenes or track), found 'a\\nb'"},
         {"an unknown key of a scene", "[[scenes]]\nname = \"A\"\nlayer = []\n",
          "3:1: expected a key of a scene (name, blocks or layers), found 'layer'"},
         {"an unknown key of a layer, the first of two", "[[scenes]]\n[[scenes.layers]]\nzz = 1\nscript = []\n",
@@ -114,6 +117,20 @@ std::vector<ErrorRow> errorRows() {
          "than TAB (U+0009) are explicitly prohibited"},
         {"bytes that are not UTF-8", "title = \"caf\xE9\"\n",
          "1:12: expected TOML, found a syntax error: encountered invalid utf-8 sequence"},
+        {"a syntax error whose text the parser quotes with its line feed", "n = t\n",
+         "1:6: expected TOML, found a syntax error: error while parsing boolean: expected 'true', saw 't\\n'"},
+        // Characters that the TOML parser mishandles outside texts (é, U+00E9, and U+FC7F here),
+        // refused where they stand and named as they were typed.
+        {"a letter above U+00A0 in a key", "titl\xC3\xA9 = \"A\"\n",
+         "1:5: expected TOML, found a syntax error: error while parsing key-value pair: expected '=', saw '\xC3\xA9'"},
+        {"a letter above U+00A0 after a value", "[[scenes]]\nname = \"A\"\xEF\xB1\xBF\n",
+         "2:11: expected TOML, found a syntax error: error while parsing key-value pair: expected a comment or "
+         "whitespace, saw '\xEF\xB1\xBF'"},
+        {"a letter above U+00A0 after a backslash", "title = \"a\\\xC3\xA9\"\n",
+         "1:12: expected TOML, found a syntax error: error while parsing string: unknown escape sequence '\\\xC3\xA9'"},
+        {"a private-use character of U+F0000-U+FFFFF", "# \xF3\xB0\x83\xA9\n",
+         "1:3: expected a character outside U+F0000-U+FFFFF (private use, which the reader keeps for its own), found "
+         "'\xF3\xB0\x83\xA9' (U+F00E9)"},
         {"plug-ins that cannot be found for lines that grow too much", doubling(25),
          "2:1: expected lines whose plug-ins can be found, found lines whose variables, filled in, make too much text "
          "(its variables, filled in, make a script line longer than 1048576 bytes): list the layer's plug-ins with "
@@ -133,6 +150,18 @@ TEST(DemoSourceErrors, EachNamesItsPlaceWhatWasExpectedAndWhatWasFound) {
             EXPECT_GT(e.place().line, 0) << row.what;
         }
     }
+}
+
+// Those characters stay what they are in texts and comments, after a line-ending backslash too.
+TEST(DemoSourceErrors, LettersAboveA0StayReadableInTextsAndComments) {
+    DemoModel model;
+    ReadDemoSourceText("# caf\xC3\xA9 \xEF\xB1\xBF\ntitle = \"caf\xC3\xA9\" # \xC3\xA9\nnote = '\xC3\xBC'\n"
+                       "loading_text = \"\"\"a\\\n  \xC3\xA9" "b\\u00E9\"\"\"\nmusic = \"\"\"\\\n\xEF\xBB\xBF\xC3\xA9.ogg\"\"\"\n",
+                       "demo.toml", model);
+    EXPECT_EQ(model.HeaderText1, "caf\xE9");
+    EXPECT_EQ(model.HeaderText5, "\xFC");
+    EXPECT_EQ(model.LoadingText, "a\xE9" "b\xE9");
+    EXPECT_EQ(model.MusicFile, "\xE9.ogg");
 }
 
 TEST(DemoSourceErrors, AFileThatCannotBeReadIsNamedWithTheReason) {

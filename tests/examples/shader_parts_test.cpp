@@ -28,6 +28,8 @@ TEST(ShaderLine, ReadsTheFileTheNumbersAndTheBlendWord) {
         {"data/a.frag 1, 2 ,blend,0,0", true, "data/a.frag", {1, 2}, true},
         {"data/a.frag blend,0,0", true, "data/a.frag", {}, true},
         {"data/a.frag 1,2,3,4,5,6,7,8,9,10,0,0", true, "data/a.frag", {1, 2, 3, 4, 5, 6, 7, 8}},
+        // The largest number is 3e38 as a float, whose own digits read as the same float.
+        {"data/a.frag 3e38,-3.00000001e+38,0,0", true, "data/a.frag", {3e38f, -3e38f}},
         // Tracks in place of numbers, mixed with them.
         {"data/a.frag @glow 0.5,0,0", true, "data/a.frag", {0, 0.5f}, false, {"glow", ""}},
         {"data/a.frag 1,@camera.z,@a-b_2 blend,0,0", true, "data/a.frag", {1, 0, 0}, true, {"", "camera.z", "a-b_2"}},
@@ -48,6 +50,7 @@ TEST(ShaderLine, ReadsTheFileTheNumbersAndTheBlendWord) {
         {"data/a.frag nan,0,0", false},
         {"data/a.frag inf,0,0", false},
         {"data/a.frag 1e39,0,0", false},
+        {"data/a.frag 3.0001e38,0,0", false},
         {"data/a.frag 1,2,3,4,5,6,7,8,x,0,0", false},
         {"data/a.frag 1,0,one", false},
         {"", false},

@@ -418,7 +418,7 @@ TEST_F(ShaderPasses, APassThatReadsItselfAddsUpOncePerFrame) {
     writeAccumulator();
     for (int n = 1; n <= 6; ++n) {
         const Rgb c = frameAt(n * 40);
-        EXPECT_EQ(c, (Rgb{n, n, n})) << "frame " << n << ": the first frame read zeros, each frame added once";
+        EXPECT_EQ(c, (Rgb{static_cast<uint8_t>(n), static_cast<uint8_t>(n), static_cast<uint8_t>(n)})) << "frame " << n << ": the first frame read zeros, each frame added once";
     }
 }
 
@@ -434,7 +434,7 @@ TEST_F(ShaderPasses, PassesReadThisFramesDrawingOfAnEarlierPassAndTheLastFramesO
                                            "                 iChannelResolution[1].x / 800.0, 1.0);"));
     for (int n = 1; n <= 4; ++n) {
         const Rgb c = frameAt(n * 40, "data/both.frag,0,0");
-        EXPECT_EQ(c, (Rgb{n, n, 255})) << "frame " << n;
+        EXPECT_EQ(c, (Rgb{static_cast<uint8_t>(n), static_cast<uint8_t>(n), 255})) << "frame " << n;
     }
 }
 
@@ -508,7 +508,8 @@ TEST_F(ShaderPlugin, ACubeMapSamplesEachFaceAlongItsDirection) {
         const Picture frame = drawLine(line);
         for (int face = 0; face < 6; ++face) {
             const Rgb full{faces[face][0], faces[face][1], faces[face][2]};
-            const Rgb dark{faces[face][0] / 2, faces[face][1] / 2, faces[face][2] / 2};
+            const Rgb dark{static_cast<uint8_t>(faces[face][0] / 2), static_cast<uint8_t>(faces[face][1] / 2),
+                           static_cast<uint8_t>(faces[face][2] / 2)};
             // Rows count from the picture's bottom; the picture's from its top.
             const Rgb top = frame.at(400, 599 - face * 100 - 25), bottom = frame.at(400, 599 - face * 100 - 75);
             EXPECT_TRUE(near(top, full)) << line << " face " << face << ": " << top;

@@ -41,6 +41,27 @@ TEST(PluginDescription, ReadsEveryPartOfTheGrammar) {
     EXPECT_EQ(ArgumentList(d), "file, count, size, [mode], rest...");
 }
 
+// '*' stands for any run of bytes, the empty one too; many stars in one pattern read as quickly
+// as one (each star once tried at every split took time exponential in their count).
+TEST(PluginDescription, TrackPatternsMatchAnyRunAtEachStar) {
+    const struct {
+        const char* pattern;
+        const char* name;
+        bool reads;
+    } cases[] = {
+        {"*", "", true},         {"a*", "a", true},       {"*a", "ba", true},       {"a*b*c", "axxbyyc", true},
+        {"a*b*c", "axxbyy", false}, {"a*a", "a", false},  {"**", "x", true},        {"a*b", "abab", true},
+        {"cube.*.x", "cube..x", true}, {"c*r", "cube", false},
+        {"c****************************************r", "cube.ccccccube.ccccccube.ccccccube.cccc", false},
+        {"c****************************************e", "cube.ccccccube.ccccccube.ccccccube.cccce", true},
+    };
+    for (const auto& c : cases) {
+        PluginDescription d;
+        d.tracks = {c.pattern};
+        EXPECT_EQ(ReadsTrack(d, c.name), c.reads) << c.pattern << " against " << c.name;
+    }
+}
+
 TEST(PluginDescription, SaysWhereATextDoesNotRead) {
     const struct {
         const char* text;
@@ -61,6 +82,8 @@ TEST(PluginDescription, SaysWhereATextDoesNotRead) {
         {"tracks: glow, a b", "expected a track name or pattern"},
         {"size: 3", "expected 'args', 'separators', 'keywords' or 'tracks', found 'size'"},
         {"just words", "line 1: expected 'key: value'"},
+        // A lone carriage return inside a line stays on the message's one line.
+        {"sep\rarators sp,", "line 1: expected 'key: value', found 'sep\\x0Darators sp,'"},
     };
     for (const auto& c : cases) {
         PluginDescription d;

@@ -388,7 +388,32 @@ static void times_at_the_edges_read_exactly(void) {
     }
 }
 
+/* Keys of opposite signs near the largest double, whose difference overflows: each key still
+   reads as its own value, and between them every ease stays between the two. */
+static void the_largest_values_interpolate_without_overflow(void) {
+    static const char *const kEases[] = {"linear", "smooth", "ramp", "step"};
+    size_t e;
+    for (e = 0; e < sizeof kEases / sizeof kEases[0]; ++e) {
+        char text[200];
+        vantor2_controllers *set = vantor2_controllers_create();
+        vantor2_track *track;
+        double at_key, middle;
+        snprintf(text, sizeof text, "track x\n0s -1.7976931348623157e308 %s\n1s 1.7976931348623157e308\n", kEases[e]);
+        CHECK(read_text(set, text) == 0, "the %s track reads", kEases[e]);
+        track = vantor2_controllers_track(set, "x");
+        at_key = vantor2_track_value(track, 0.0);
+        CHECK(at_key == -1.7976931348623157e308, "%s: the first key reads as its value, not %.17g", kEases[e], at_key);
+        middle = vantor2_track_value(track, 500.0);
+        CHECK(isfinite(middle) && middle >= -1.7976931348623157e308 && middle <= 1.7976931348623157e308,
+              "%s: halfway reads between the keys, not %.17g", kEases[e], middle);
+        CHECK(vantor2_track_value(track, 1000.0) == 1.7976931348623157e308, "%s: the last key reads as its value",
+              kEases[e]);
+        vantor2_controllers_destroy(set);
+    }
+}
+
 int main(void) {
+    the_largest_values_interpolate_without_overflow();
     evaluates_every_ease_and_both_ends();
     any_order_of_times_gives_the_same_values();
     threads_read_one_handle_at_once();

@@ -34,8 +34,13 @@ bool readNumber(std::string_view s, float& out) {
     char* end = nullptr;
     const double v = std::strtod(copy.c_str(), &end);
     // strtod also reads "nan", "inf" and hexadecimal: a shader could not use the first two.
-    if (end == copy.c_str() || *end != '\0' || !std::isfinite(v) || std::fabs(v) > 3.0e38) return false;
-    out = static_cast<float>(v);
+    if (end == copy.c_str() || *end != '\0' || !std::isfinite(v)) return false;
+    // The bound is the float that 3.0e38 rounds to, as the plug-in clamps track values, compared
+    // as floats: a number is taken as the float it becomes, so that float's own digits
+    // ("3.00000001e+38") read too.
+    const float f = static_cast<float>(v);
+    if (!std::isfinite(f) || std::fabs(f) > static_cast<float>(3.0e38)) return false;
+    out = f;
     return true;
 }
 

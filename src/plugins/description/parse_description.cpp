@@ -73,7 +73,21 @@ public:
 
 private:
     bool fail(std::string_view expected, std::string_view found) {
-        if (why_) *why_ = "line " + std::to_string(line_) + ": " + std::string(expected) + ", found '" + std::string(found) + "'";
+        // The found text on the message's one line: a control byte inside it (a lone carriage
+        // return) is written as \xNN.
+        std::string shown;
+        for (const char c : found) {
+            const unsigned char byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte == 0x7F) {
+                static const char kHex[] = "0123456789ABCDEF";
+                shown += "\\x";
+                shown += kHex[byte >> 4];
+                shown += kHex[byte & 0xF];
+            } else {
+                shown += c;
+            }
+        }
+        if (why_) *why_ = "line " + std::to_string(line_) + ": " + std::string(expected) + ", found '" + shown + "'";
         return false;
     }
 
@@ -181,15 +195,27 @@ bool ParsePluginDescription(std::string_view text, PluginDescription& out, std::
 }
 
 namespace {
-// '*' matches any run of bytes, the empty one too.
+// '*' matches any run of bytes, the empty one too. Greedy with one step back to the last '*':
+// time in proportion to the pattern's length times the name's, where trying every split for
+// each '*' in turn took time exponential in the count of stars ("a*****...*b").
 bool matches(std::string_view pattern, std::string_view name) {
-    if (pattern.empty()) return name.empty();
-    if (pattern.front() == '*') {
-        for (size_t skip = 0; skip <= name.size(); ++skip)
-            if (matches(pattern.substr(1), name.substr(skip))) return true;
-        return false;
+    size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = n;
+        } else if (p < pattern.size() && pattern[p] == name[n]) {
+            ++p;
+            ++n;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
     }
-    return !name.empty() && pattern.front() == name.front() && matches(pattern.substr(1), name.substr(1));
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
 }
 }  // namespace
 
