@@ -280,6 +280,16 @@ void PreviewSession::changed(const std::string& path) {
         if (controllers_->refresh()) {
             ControllerSync::reassign(demo_.editPlugins());
             inspect();
+            // Edited by someone else while an editor is linked: the file's tracks are the demo's
+            // own now, and the editor's stay in front of them.
+            if (sync_) {
+                try {
+                    sync_->setDemoTracks(ReadControllersFile(ControllerSync::kPath));
+                    playTracks(sync_->playedTracks());
+                } catch (const std::exception&) {
+                    // A file with a problem plays as the plug-ins read it until it is mended.
+                }
+            }
             updateTrackNames();
         }
         return;

@@ -281,3 +281,20 @@ TEST(SyncLink, AddressesAsTheCommandLineGivesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// data/controllers.txt edited by hand while linked: its tracks are the demo's own from then on,
+// and the tracks the editor holds keys of stay the editor's.
+TEST(SyncLink, AControllerFileEditedWhileLinkedKeepsTheEditorsTracksInFront) {
+    Linked l("track glow\n  0s 0\ntrack fade\n  0s 1\n");
+    l.start();
+    l.greet({"glow", "fade", "spin"});
+    EXPECT_TRUE(l.reachesPluginsInTheFrameThatReadIt(SyncEditor::setKey(0, 16, 0.5f, 0)));
+    writeFile("data/controllers.txt", "track glow\n  0s 7\ntrack fade\n  0s 2\n");
+    l.f.session->changed("data/controllers.txt");
+    EXPECT_EQ(valueRead("glow", 1000), 0.5);
+    EXPECT_EQ(valueRead("fade", 1000), 2.0);
+}
+
+}  // namespace
