@@ -208,6 +208,7 @@ void SyncLink::poll(const std::vector<std::string>& tracks, std::vector<SyncMess
         if (in_.size() < kServerGreetingSize) return;
         in_.erase(0, kServerGreetingSize);
         state_ = State::Linked;
+        ++connections_;
         if (desc_.say) desc_.say("linked to the sync editor at " + address());
     }
     for (size_t i = asked_.size(); i < tracks.size(); ++i) {

@@ -65,6 +65,8 @@ public:
     std::string address() const;
     // Messages read since the link was made, over every connection.
     uint64_t messagesHeard() const { return messagesHeard_; }
+    // Connections greeted since the link was made.
+    uint64_t connections() const { return connections_; }
 
 private:
     enum class State { Idle, Connecting, Greeting, Linked };
@@ -82,6 +84,7 @@ private:
     std::string in_, out_;
     std::vector<std::string> asked_;
     uint64_t messagesHeard_ = 0;
+    uint64_t connections_ = 0;
 };
 
 // "[HOST:]PORT" as --sync takes it; false with `problem` set when it is not one.

@@ -51,6 +51,14 @@ void SyncPlay::beforeFrame(PreviewSession& session) {
     heard_.clear();
     link_.poll(session.trackNames(), heard_);
     bool keysChanged = false;
+    // An editor linked anew sends every key it holds for the tracks asked for: what an editor
+    // before it typed is not its, and it is told the row the demo is at.
+    if (link_.connections() != connections_) {
+        connections_ = link_.connections();
+        keysChanged = !editor_.empty();
+        editor_.clear();
+        lastRow_ = -1;
+    }
     for (const SyncMessage& message : heard_) {
         switch (message.kind) {
         case SyncMessage::Kind::SetKey:

@@ -7,7 +7,7 @@
 //
 // A track is the editor's once the editor holds a key of it: the plug-ins then read the editor's
 // keys alone, each at its row's time (sync_rows.h). A track the editor holds no key of plays the
-// demo's own keys. Keys typed during a poll reach data/controllers.txt, and through it the
+// demo's own keys. A new connection starts with no key: the editor sends those it holds. Keys typed during a poll reach data/controllers.txt, and through it the
 // plug-ins, before the frame that follows it.
 //
 // SAVE_TRACKS writes the editor's tracks into the demo source's [[track]] tables, every other line
@@ -56,5 +56,6 @@ private:
     std::vector<ControllerTrack> demoTracks_;
     std::map<std::string, std::map<uint32_t, RowKey>> editor_;  // by track, by row
     int64_t lastRow_ = -1;  // the row last sent or set by the editor
+    uint64_t connections_ = 0;  // the link's connections seen
     std::vector<SyncMessage> heard_;
 };

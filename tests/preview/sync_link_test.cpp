@@ -201,11 +201,13 @@ TEST(SyncLink, AnEditorThatRestartsIsLinkedAgainAndItsKeysPlay) {
     // The editor goes away altogether: the preview says so once and plays on.
     l.own.reset();
     l.own = std::make_unique<SyncEditor>(port);
+    EXPECT_EQ(valueRead("glow", 1000), 3.0) << "the keys play on while the editor is away";
     l.f.said.clear();
     const int32_t before = l.frame().time;
     EXPECT_GT(l.frame().time, before);
     // The editor is back on the same port: the preview finds it, greets it and asks again.
     l.greet({"glow", "spin"});
+    EXPECT_EQ(valueRead("glow", 1000), 0.0) << "a new editor's keys are the ones it sends";
     ASSERT_EQ(l.f.said.size(), 2u);
     EXPECT_NE(l.f.said[0].find("went away"), std::string::npos) << l.f.said[0];
     EXPECT_NE(l.f.said[1].find("linked to the sync editor at 127.0.0.1:"), std::string::npos) << l.f.said[1];
