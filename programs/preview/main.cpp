@@ -65,23 +65,24 @@ std::string takeWatchdog(std::vector<const char*>& arguments, double& seconds) {
     return "";
 }
 
-// "--sync [HOST:]PORT" taken out of `arguments`: `link` is set when it is there. The address may
-// be left out when it is the last argument or another switch follows. The problem with its value
-// when it has one ("" when fine).
-std::string takeSync(std::vector<const char*>& arguments, std::optional<SyncLinkDesc>& link) {
+// "--sync [HOST:]PORT" taken out of `arguments`: `link` is set when it is there. The argument after
+// it is the address when it reads as one ("1338", "host:1338"); otherwise, as when it is a demo
+// file or another switch, the default address is meant.
+void takeSync(std::vector<const char*>& arguments, std::optional<SyncLinkDesc>& link) {
     for (size_t i = 1; i < arguments.size(); ++i) {
         if (std::strcmp(arguments[i], "--sync") != 0) continue;
         link.emplace();
         size_t taken = 1;
-        if (i + 1 < arguments.size() && arguments[i + 1][0] != '-' && !IsDemoSourcePath(arguments[i + 1])) {
-            std::string problem;
-            if (!ParseSyncAddress(arguments[i + 1], link->host, link->port, problem)) return problem;
+        std::string host = link->host, problem;
+        uint16_t port = 0;
+        if (i + 1 < arguments.size() && ParseSyncAddress(arguments[i + 1], host, port, problem)) {
+            link->host = host;
+            link->port = port;
             taken = 2;
         }
         arguments.erase(arguments.begin() + static_cast<long>(i), arguments.begin() + static_cast<long>(i + taken));
-        return "";
+        return;
     }
-    return "";
 }
 
 // The tempo an editor's rows follow: the source's, and 120 bpm where it gives none.
@@ -111,10 +112,7 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
         return 1;
     }
     std::optional<SyncLinkDesc> link;
-    if (const std::string problem = takeSync(arguments, link); !problem.empty()) {
-        std::fprintf(stderr, "%s: %s\n", kPreviewName, problem.c_str());
-        return 1;
-    }
+    takeSync(arguments, link);
     const CommandLine options = ParseCommandLine(static_cast<int>(arguments.size()) - 1, arguments.data() + 1);
     if (options.help) {
         std::fputs("usage: vantor2-preview [-w] [-fps] [--watchdog SECONDS] [--sync [HOST:]PORT] [FILE]\n"
