@@ -14,6 +14,7 @@
 #include "programs/preview/private_modules.h"
 #include "programs/preview/sync_play.h"
 #include "diagnostics/checks.h"
+#include "plugins/description/plugin_description.h"
 #include "platform/audio/music_probe.h"
 #include "platform/files/find_file.h"
 #include "platform/modules/module_loader.h"
@@ -385,6 +386,17 @@ void PreviewSession::updateTrackNames() {
                 FindTrackMentions(layer->Effect.MainStack.Items()[static_cast<size_t>(i)], 0, mentions);
     for (TrackMention& mention : mentions)
         if (seen.insert(mention.track).second) names.push_back(std::move(mention.track));
+    // And each track a loaded plug-in says it reads, by its whole name (a pattern names none).
+    const TPlugins& registry = demo_.plugins();
+    for (int32_t i = 0; i < registry.ModuleCount(); ++i) {
+        const TPlugin& module = *registry.Modules()[static_cast<size_t>(i)];
+        const Vantor2Describe describe = module.isloaded() && !registry.retired(i) ? module.describeEntry() : nullptr;
+        const char* text = describe ? describe() : nullptr;
+        PluginDescription description;
+        if (!text || !ParsePluginDescription(text, description)) continue;
+        for (std::string& track : description.tracks)
+            if (track.find('*') == std::string::npos && seen.insert(track).second) names.push_back(std::move(track));
+    }
     // The editor knows a track by the index it was asked for with: those asked keep their places
     // for as long as the connection lasts, and the link asks for the rest after them.
     std::vector<std::string> ordered = sync_->link().asked();

@@ -136,7 +136,8 @@ public:
     void linkSync(const SyncLinkDesc& link, const SyncTiming& timing);
     SyncPlay* sync() { return sync_.get(); }
     // Every track the demo uses: those of data/controllers.txt (a source's [[track]] tables are
-    // written there), then each one a line names (@name) that the file lacks, in the lines' order.
+    // written there), then each one a line names (@name) that the file lacks, in the lines' order,
+    // then each one a loaded plug-in's description says it reads (by its whole name).
     const std::vector<std::string>& trackNames() const { return trackNames_; }
     const std::string& demoFile() const { return demoFile_; }
 

@@ -104,11 +104,15 @@ struct Linked {
     }
 };
 
-TEST(SyncLink, GreetsAndAsksForTheFilesTracksThenTheOnesTheLinesName) {
+TEST(SyncLink, GreetsAndAsksForTheFilesTracksThenTheOnesTheLinesNameThenThePluginsRead) {
     Linked l("track spin\n  0s 1\ntrack base\n  0s 0\n");
-    l.start();
-    // The file's tracks in its order, then each line's @name the file lacks.
-    l.greet({"spin", "base", "glow"});
+    // A plug-in that says it reads "glow" and "plasma.*": the pattern names no track to ask for.
+    installTestPlugin("described.so", "fx.so");
+    DemoText demo;
+    demo.scenes = {{.blocks = {{0, 100000}}, .layers = {{.script = {"rec.so a @pulse, @spin", "fx.so 3"}, .plugins = {"rec.so", "fx.so"}}}}};
+    l.start(demo);
+    // The file's tracks in its order, then each line's @name the file lacks, then the plug-ins'.
+    l.greet({"spin", "base", "pulse", "glow"});
     EXPECT_TRUE(l.f.session->sync()->link().linked());
 }
 
