@@ -65,20 +65,27 @@ void SyncLink::drop(const std::string& line) {
 void SyncLink::tryConnect() {
     tried_ = true;
     lastTry_ = desc_.now();
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(desc_.host.c_str(), std::to_string(desc_.port).c_str(), &hints, &found) != 0 || !found) return;
-    fd_ = ::socket(found->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd_ < 0) {
+    // The name is looked up once it is found: a lookup may wait on the network, a frame must not.
+    if (socketAddressSize_ == 0) {
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        if (::getaddrinfo(desc_.host.c_str(), std::to_string(desc_.port).c_str(), &hints, &found) != 0 || !found) return;
+        if (found->ai_addrlen > sizeof socketAddress_) {
+            ::freeaddrinfo(found);
+            return;
+        }
+        std::memcpy(&socketAddress_, found->ai_addr, found->ai_addrlen);
+        socketAddressSize_ = found->ai_addrlen;
+        family_ = found->ai_family;
         ::freeaddrinfo(found);
-        return;
     }
+    fd_ = ::socket(family_, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) return;
     const int one = 1;
     ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);  // a key is a few bytes: no waiting for more
-    const int result = ::connect(fd_, found->ai_addr, found->ai_addrlen);
-    ::freeaddrinfo(found);
+    const int result = ::connect(fd_, reinterpret_cast<const sockaddr*>(&socketAddress_), socketAddressSize_);
     if (result != 0 && errno != EINPROGRESS) {
         drop("");
         return;

@@ -21,6 +21,8 @@
 // the order the names were asked for on this connection.
 #pragma once
 
+#include <sys/socket.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -81,6 +83,9 @@ private:
     int fd_ = -1;
     bool tried_ = false;
     uint32_t lastTry_ = 0;
+    sockaddr_storage socketAddress_{};  // where the host was found
+    socklen_t socketAddressSize_ = 0;    // 0: not looked up yet
+    int family_ = 0;
     std::string in_, out_;
     std::vector<std::string> asked_;
     uint64_t messagesHeard_ = 0;
