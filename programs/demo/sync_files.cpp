@@ -18,7 +18,6 @@
 #endif
 
 namespace {
-constexpr double kDefaultRowsPerBeat = 8;
 constexpr double kMostMs = 2147483647.0;  // the demo's time ends here
 
 SyncTiming resolved(SyncTiming given, const SyncTiming& fromFile, const std::string& path) {
@@ -33,7 +32,7 @@ DemoFileError fileError(const std::string& path, const std::string& expected, st
     return DemoFileError(path, expected + ", found '" + quoteFoundText(found) + "'");
 }
 
-double msPerRow(const SyncTiming& timing) { return 60000.0 / (timing.bpm * timing.rowsPerBeat); }
+double msPerRow(const SyncTiming& timing) { return SyncMsPerRow(timing); }
 
 // An editor's track name as ours: ':' (its group separator) as '.'.
 std::string trackName(std::string name, const std::string& path, int line) {
@@ -51,15 +50,7 @@ vantor2_ease easeOf(int64_t kind, const std::string& path, int line) {
     return static_cast<vantor2_ease>(kind);
 }
 
-// A value read from a 32-bit float, as the fewest digits that read back as that float say it,
-// so that a key typed 0.1 in the editor is 0.1 here too.
-double fromFloat(float value) {
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    double back = value;
-    if (error == std::errc()) std::from_chars(text, end, back);
-    return back;
-}
+double fromFloat(float value) { return SyncValueOfFloat(value); }
 
 // Rows in order, each at its time; two rows on one millisecond cannot both be kept.
 struct RowKey {
@@ -69,7 +60,7 @@ struct RowKey {
     int line;
 };
 ControllerKey keyAt(const RowKey& key, double rowMs, const std::string& path) {
-    const double ms = std::round(static_cast<double>(key.row) * rowMs);
+    const double ms = std::round(static_cast<double>(key.row) * rowMs);  // as SyncRowMsExact
     if (ms > kMostMs) {
         constexpr const char* kExpected = "expected a row within the demo's time";
         throw key.line > 0 ? DemoFileError(path, key.line, kExpected, std::to_string(key.row))

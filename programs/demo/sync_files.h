@@ -5,8 +5,7 @@
 //     SyncTracks read = ReadSyncFile("demo.rocket", timing);  // or a folder of .track files
 //     std::string xml = WriteSyncProject(read.tracks, timing, &notes);
 //
-// An editor counts rows; a row lasts 60000 / (bpm * rows per beat) ms, and a key at row r stands
-// at that many ms times r, rounded to the nearest millisecond. The editors' four kinds of key
+// An editor counts rows, each at the time demo_source/sync_rows.h gives it. The editors' four kinds of key
 // are ours in the same order (0 step, 1 linear, 2 smooth, 3 ramp). A key whose time falls on a
 // row exactly comes back from a round trip as it was; one between rows is written at the nearest
 // row, with a note.
@@ -23,11 +22,7 @@
 #include <vector>
 
 #include "demo_source/controller_tracks.h"
-
-struct SyncTiming {
-    double bpm = 0;          // 0: not given
-    double rowsPerBeat = 0;  // 0: not given (8, unless the file says)
-};
+#include "demo_source/sync_rows.h"  // SyncTiming, and where each row stands
 
 struct SyncTracks {
     std::vector<ControllerTrack> tracks;

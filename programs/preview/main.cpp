@@ -3,16 +3,18 @@
 // rebuilt plug-ins reloaded while it plays; data/controllers.txt, when it changes, handed to every
 // plug-in again (controller_sync.h). A plug-in's crash does not end it: it comes back paused
 // where it was (session_keeper.h). Its exit line pauses it; Escape and the window's close button
-// end it.
-//     vantor2-preview [-w] [-fps] [--watchdog SECONDS] [FILE]
+// end it. With --sync it is linked to a sync editor (sync_play.h).
+//     vantor2-preview [-w] [-fps] [--watchdog SECONDS] [--sync [HOST:]PORT] [FILE]
 //         "-w" as the player reads it (a window either way); frame-rate line; a plug-in call
-//         that has not returned after SECONDS (10; 0: no limit) is a crash; FILE instead of
+//         that has not returned after SECONDS (10; 0: no limit) is a crash; the sync editor at
+//         HOST (127.0.0.1 unless given) and PORT (1338 unless given); FILE instead of
 //         data/demo.file, a demo source when it ends in ".toml"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +35,7 @@
 #include "programs/preview/private_modules.h"
 #include "programs/preview/read_demo.h"
 #include "programs/preview/session_keeper.h"
+#include "programs/preview/sync_link.h"
 
 namespace {
 
@@ -62,6 +65,35 @@ std::string takeWatchdog(std::vector<const char*>& arguments, double& seconds) {
     return "";
 }
 
+// "--sync [HOST:]PORT" taken out of `arguments`: `link` is set when it is there. The argument after
+// it is the address when it reads as one ("1338", "host:1338"); otherwise, as when it is a demo
+// file or another switch, the default address is meant.
+void takeSync(std::vector<const char*>& arguments, std::optional<SyncLinkDesc>& link) {
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        if (std::strcmp(arguments[i], "--sync") != 0) continue;
+        link.emplace();
+        size_t taken = 1;
+        std::string host = link->host, problem;
+        uint16_t port = 0;
+        if (i + 1 < arguments.size() && ParseSyncAddress(arguments[i + 1], host, port, problem)) {
+            link->host = host;
+            link->port = port;
+            taken = 2;
+        }
+        arguments.erase(arguments.begin() + static_cast<long>(i), arguments.begin() + static_cast<long>(i + taken));
+        return;
+    }
+}
+
+// The tempo an editor's rows follow: the source's, and 120 bpm where it gives none.
+SyncTiming syncTimingOf(const DemoInput& input, const std::function<void(const std::string&)>& say) {
+    const SyncTiming given = input.syncTiming();
+    if (!(given.bpm > 0))
+        say(std::string(input.isSource() ? "the source gives no bpm" : "a demo file gives no tempo") +
+            ": the sync editor's rows are counted at 120 bpm");
+    return SyncTimingOr(given, {.bpm = 120, .rowsPerBeat = kDefaultRowsPerBeat});
+}
+
 // A demo source is built in memory for as long as the preview runs; what is said about the
 // built file names the source's lines.
 std::optional<DemoInput> g_input;
@@ -79,11 +111,14 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
         std::fprintf(stderr, "%s: %s\n", kPreviewName, problem.c_str());
         return 1;
     }
+    std::optional<SyncLinkDesc> link;
+    takeSync(arguments, link);
     const CommandLine options = ParseCommandLine(static_cast<int>(arguments.size()) - 1, arguments.data() + 1);
     if (options.help) {
-        std::fputs("usage: vantor2-preview [-w] [-fps] [--watchdog SECONDS] [FILE]\n"
+        std::fputs("usage: vantor2-preview [-w] [-fps] [--watchdog SECONDS] [--sync [HOST:]PORT] [FILE]\n"
                    "Plays data/demo.file of the working folder, or FILE (a demo file, or a demo source\n"
-                   "ending in .toml), in a window, and follows the author's changes; Escape ends it.\n",
+                   "ending in .toml), in a window, and follows the author's changes; Escape ends it.\n"
+                   "--sync links it to a sync editor (127.0.0.1:1338 unless given).\n",
                    stdout);
         return 0;
     }
@@ -141,6 +176,10 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
         session = std::make_unique<PreviewSession>(demo, clock, *modules, demoFile, say);
         watchdog.emplace(StallWatchDesc{.seconds = watchdogSeconds, .describe = DescribeHungPluginCall, .exitCode = 2});
         session->watch(kSettleMs);
+        if (link) {
+            link->say = say;
+            session->linkSync(*link, syncTimingOf(*g_input, say));
+        }
         if (!startError.empty()) session->startWithoutDemo(startError);
         if (kept.restarts == 0) return true;
         std::vector<std::string> report = kept.reportLines();

@@ -12,6 +12,9 @@
 #include "demo_source/demo_input.h"
 #include "programs/preview/folder_watch.h"
 #include "programs/preview/private_modules.h"
+#include "programs/preview/sync_play.h"
+#include "diagnostics/checks.h"
+#include "plugins/description/plugin_description.h"
 #include "platform/audio/music_probe.h"
 #include "platform/files/find_file.h"
 #include "platform/modules/module_loader.h"
@@ -107,6 +110,7 @@ PreviewSession::PreviewSession(TDemo& demo, PreviewClock& clock, PrivateModules&
 }
 
 PreviewSession::~PreviewSession() {
+    sync_.reset();
     // An inspection still running may wait for a compile that no frame will serve now.
     shaderCompiles_->close();
     if (read_ && pluginCallInProgress().placeData == &read_->input) nameCrashLinesBy(nullptr);
@@ -198,6 +202,7 @@ void PreviewSession::beforeFrame() {
     shaderCompiles_->serve();
     if (watch_)
         for (const std::string& path : watch_->takeChanges()) changed(path);
+    if (sync_) sync_->beforeFrame(*this);
     if (musicToPlace_ && demo_.music().Playing()) {
         demo_.controlMusic().Seek(timeNow(), paused());
         musicToPlace_ = false;
@@ -259,11 +264,13 @@ void PreviewSession::reloadDemo() {
         if (say_) say_(demoError_ + (hasGoodDemo_ ? " (the last good demo plays on)" : " (waiting for it to be mended)"));
         return;
     }
-    // A source's tracks go to data/controllers.txt, and from there to the plug-ins at once.
-    std::string problem;
-    if (!read_->input.tracks().empty() && ControllerSync::writeTracks(read_->input.tracks(), problem) && controllers_->refresh())
-        ControllerSync::reassign(demo_.editPlugins());
-    if (!problem.empty() && say_) say_(problem);
+    // A source's tracks go to data/controllers.txt, and from there to the plug-ins at once; the
+    // tracks a linked editor holds keys of stay the editor's.
+    if (!read_->input.tracks().empty()) {
+        if (sync_) sync_->setDemoTracks(read_->input.tracks());
+        playTracks(sync_ ? sync_->playedTracks() : read_->input.tracks());
+    }
+    updateTrackNames();
     updateWatch();
     inspect();
 }
@@ -274,6 +281,17 @@ void PreviewSession::changed(const std::string& path) {
         if (controllers_->refresh()) {
             ControllerSync::reassign(demo_.editPlugins());
             inspect();
+            // Edited by someone else while an editor is linked: the file's tracks are the demo's
+            // own now, and the editor's stay in front of them.
+            if (sync_) {
+                try {
+                    sync_->setDemoTracks(ReadControllersFile(ControllerSync::kPath));
+                    playTracks(sync_->playedTracks());
+                } catch (const std::exception&) {
+                    // A file with a problem plays as the plug-ins read it until it is mended.
+                }
+            }
+            updateTrackNames();
         }
         return;
     }
@@ -331,6 +349,60 @@ void PreviewSession::updateWatch() {
     watch_ = std::make_unique<FolderWatch>(wanted, settleMs_);
     watchedFolders_ = wanted;
     if (!watch_->error().empty() && say_) say_("cannot watch " + watch_->error());
+}
+
+void PreviewSession::playTracks(const std::vector<ControllerTrack>& tracks) {
+    std::string problem;
+    if (ControllerSync::writeTracks(tracks, problem) && controllers_->refresh()) {
+        ControllerSync::reassign(demo_.editPlugins());
+        inspect();
+    }
+    if (!problem.empty() && say_) say_(problem);
+}
+
+void PreviewSession::linkSync(const SyncLinkDesc& link, const SyncTiming& timing) {
+    sync_ = std::make_unique<SyncPlay>(link, timing);
+    std::vector<ControllerTrack> own;
+    try {
+        own = ReadControllersFile(ControllerSync::kPath);
+    } catch (const std::exception&) {
+        // A file with a problem plays as the plug-ins read it; the editor's tracks go in front.
+    }
+    sync_->setDemoTracks(std::move(own));
+    updateTrackNames();
+}
+
+void PreviewSession::updateTrackNames() {
+    if (!sync_) return;
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    const vantor2_controllers* set = controllers_->tracks();
+    for (int t = 0; t < vantor2_controllers_count(set); ++t)
+        if (seen.insert(vantor2_controllers_name(set, t)).second) names.emplace_back(vantor2_controllers_name(set, t));
+    std::vector<TrackMention> mentions;
+    for (const auto& scene : demo_.model().Scenes)
+        for (const auto& layer : scene->Layers)
+            for (int32_t i = 0; i < layer->Effect.MainStack.Count(); ++i)
+                FindTrackMentions(layer->Effect.MainStack.Items()[static_cast<size_t>(i)], 0, mentions);
+    for (TrackMention& mention : mentions)
+        if (seen.insert(mention.track).second) names.push_back(std::move(mention.track));
+    // And each track a loaded plug-in says it reads, by its whole name (a pattern names none).
+    const TPlugins& registry = demo_.plugins();
+    for (int32_t i = 0; i < registry.ModuleCount(); ++i) {
+        const TPlugin& module = *registry.Modules()[static_cast<size_t>(i)];
+        const Vantor2Describe describe = module.isloaded() && !registry.retired(i) ? module.describeEntry() : nullptr;
+        const char* text = describe ? describe() : nullptr;
+        PluginDescription description;
+        if (!text || !ParsePluginDescription(text, description)) continue;
+        for (std::string& track : description.tracks)
+            if (track.find('*') == std::string::npos && seen.insert(track).second) names.push_back(std::move(track));
+    }
+    // The editor knows a track by the index it was asked for with: those asked keep their places
+    // for as long as the connection lasts, and the link asks for the rest after them.
+    std::vector<std::string> ordered = sync_->link().asked();
+    for (std::string& name : names)
+        if (std::find(ordered.begin(), ordered.end(), name) == ordered.end()) ordered.push_back(std::move(name));
+    trackNames_ = std::move(ordered);
 }
 
 std::vector<std::string> PreviewSession::pluginErrors() const {

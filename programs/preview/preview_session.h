@@ -41,6 +41,10 @@ class TDemo;
 class FolderWatch;
 class ControllerSync;
 class PrivateModules;
+class SyncPlay;
+struct SyncLinkDesc;
+struct SyncTiming;
+struct ControllerTrack;
 
 namespace preview_keys {
 inline constexpr uint32_t kTab = 9, kSpace = 32, kPageUp = 33, kPageDown = 34, kHome = 36, kLeft = 37, kRight = 39;
@@ -123,6 +127,19 @@ public:
     bool inspecting() const { return inspecting_ != nullptr; }  // started, and its findings not yet taken
     // The controller tracks the plug-ins read (controller_sync.h).
     ControllerSync& controllers() { return *controllers_; }
+    // The plug-ins read `tracks` from now on: written to data/controllers.txt and handed to every
+    // plug-in again, when that changes the file.
+    void playTracks(const std::vector<ControllerTrack>& tracks);
+
+    // Links the preview to a sync editor (sync_play.h), polled in every beforeFrame; rows stand at
+    // the times `timing` gives them.
+    void linkSync(const SyncLinkDesc& link, const SyncTiming& timing);
+    SyncPlay* sync() { return sync_.get(); }
+    // Every track the demo uses: those of data/controllers.txt (a source's [[track]] tables are
+    // written there), then each one a line names (@name) that the file lacks, in the lines' order,
+    // then each one a loaded plug-in's description says it reads (by its whole name).
+    const std::vector<std::string>& trackNames() const { return trackNames_; }
+    const std::string& demoFile() const { return demoFile_; }
 
 private:
     int32_t lastActiveScene(int32_t time) const;
@@ -131,6 +148,7 @@ private:
     void inspect();  // the findings are stale
     void startInspecting();
     void updateWatch();
+    void updateTrackNames();
 
     TDemo& demo_;
     PreviewClock& clock_;
@@ -171,4 +189,6 @@ private:
     // Shared with the inspection thread, which may outlive the session: closed when it ends.
     std::shared_ptr<ShaderCompileQueue> shaderCompiles_ = std::make_shared<ShaderCompileQueue>();
     std::unique_ptr<ControllerSync> controllers_;
+    std::unique_ptr<SyncPlay> sync_;
+    std::vector<std::string> trackNames_;
 };

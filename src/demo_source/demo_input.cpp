@@ -68,6 +68,7 @@ DemoInput OpenDemoInput(const std::string& path) {
     placed->reserve(lines.size());
     for (const DemoFileLine& line : lines) placed->push_back(places.placeOf(line));
     input.lines_ = std::move(placed);
+    input.syncTiming_ = places.rows;
     input.writeBuilt(bytes);
     return input;
 }
@@ -95,7 +96,8 @@ void DemoInput::writeBuilt(const std::string& bytes) {
 
 DemoInput::DemoInput(DemoInput&& other) noexcept
     : name_(std::move(other.name_)), path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)),
-      lines_(std::move(other.lines_)), tracks_(std::move(other.tracks_)) {}
+      lines_(std::move(other.lines_)), tracks_(std::move(other.tracks_)),
+      syncTiming_(other.syncTiming_) {}
 
 DemoInput& DemoInput::operator=(DemoInput&& other) noexcept {
     if (this != &other) {
@@ -108,6 +110,7 @@ DemoInput& DemoInput::operator=(DemoInput&& other) noexcept {
         fd_ = std::exchange(other.fd_, -1);
         lines_ = std::move(other.lines_);
         tracks_ = std::move(other.tracks_);
+        syncTiming_ = other.syncTiming_;
     }
     return *this;
 }

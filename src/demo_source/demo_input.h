@@ -52,6 +52,8 @@ public:
     // A source's controller tracks ([[track]] tables; controller_tracks.h), which `build` would
     // write to data/controllers.txt; empty for a demo file, or a source without tracks.
     const std::vector<ControllerTrack>& tracks() const { return tracks_; }
+    // A source's `bpm` and `rows_per_beat`, 0 where it gives none (always for a demo file).
+    const SyncTiming& syncTiming() const { return syncTiming_; }
 
 private:
     friend DemoInput OpenDemoInput(const std::string& path);
@@ -64,6 +66,7 @@ private:
     // For a source: the place of each line of the built file; shared with the place functions.
     std::shared_ptr<const std::vector<SourcePlace>> lines_;
     std::vector<ControllerTrack> tracks_;
+    SyncTiming syncTiming_;
 };
 
 DemoInput OpenDemoInput(const std::string& path);

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "demo_source/sync_rows.h"
 #include "model/demo_model.h"
 #include "model/demo_reader.h"
 #include "model/demo_writer.h"
@@ -72,6 +73,9 @@ struct DemoSourcePlaces {
     std::array<SourcePlace, 5> header;  // the five header texts
     SourcePlace sceneCount;
     std::vector<Scene> scenes;
+    // The tempo a sync editor's rows follow: `bpm` and `rows_per_beat` as the source gives them,
+    // 0 for what it leaves out (sync_rows.h).
+    SyncTiming rows;
 
     // The place of a line of the demo file that WriteDemoFile wrote from the model.
     SourcePlace placeOf(const DemoFileLine& line) const;

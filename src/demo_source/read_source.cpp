@@ -17,6 +17,7 @@
 #include "common/file_flags.h"
 #include "demo_source/demo_source.h"
 #include "demo_source/musical_time.h"
+#include "demo_source/save_tracks.h"
 #include "demo_source/source_text.h"
 #include "demo_source/toml_characters.h"
 
@@ -80,7 +81,7 @@ public:
     void read(const toml::table& root) {
         const SourcePlace start = placeOf(root);
         keys(root, "the document",
-             {"title", "music", "loading_music", "loading_text", "note", "bpm", "beats_per_bar", "first_beat", "scene_count",
+             {"title", "music", "loading_music", "loading_text", "note", "bpm", "beats_per_bar", "first_beat", "rows_per_beat", "scene_count",
               "scenes", "track"});
         readTempo(root);
         const std::pair<const char*, std::string*> header[] = {{"title", &model_.HeaderText1},
@@ -202,6 +203,12 @@ private:
             if (!value || !bpm->is_number() || !(*value > 0 && *value <= 100000))
                 fail(*bpm, std::string("expected bpm as a number above 0, found ") + kindOf(*bpm));
             tempo_.bpm = *value;
+            places_.rows.bpm = *value;
+        }
+        if (const toml::node* rows = root.get("rows_per_beat")) {
+            const int64_t value = integer(*rows);
+            if (value < 1 || value > 1000) fail(*rows, "expected rows_per_beat from 1 to 1000, found " + std::to_string(value));
+            places_.rows.rowsPerBeat = static_cast<double>(value);
         }
         if (const toml::node* beats = root.get("beats_per_bar")) {
             const int64_t value = integer(*beats);
@@ -579,4 +586,39 @@ void ReadDemoSource(const std::string& path, DemoModel& model, DemoSourcePlaces*
     ::close(fd);
     if (got < 0) throw DemoSourceError(path, {}, std::strerror(error));
     ReadDemoSourceText(text, path, model, places, tracks);
+}
+
+std::vector<SourceTrackTable> FindSourceTrackTables(std::string_view text, const std::string& name) {
+    toml::table root;
+    try {
+        root = toml::parse(text, std::string_view(name));
+    } catch (const toml::parse_error& error) {
+        throw DemoSourceError(name, placeOf(error.source()), syntaxMessage(error.description()));
+    }
+    // Line starts, for the parser's places (1-based lines and columns) as byte offsets.
+    std::vector<size_t> lineStarts{0};
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n') lineStarts.push_back(i + 1);
+    std::vector<SourceTrackTable> tables;
+    const toml::array* list = root.get_as<toml::array>("track");
+    if (!list) return tables;
+    for (const toml::node& node : *list) {
+        const toml::table* table = node.as_table();
+        if (!table) continue;
+        SourceTrackTable found;
+        if (const toml::value<std::string>* trackName = table->get_as<std::string>("name")) found.name = trackName->get();
+        found.repeats = table->get("repeat") != nullptr;
+        if (const toml::node* keys = table->get("keys"); keys && keys->is_array()) {
+            const toml::source_position at = keys->source().begin;
+            if (at.line >= 1 && at.line <= lineStarts.size()) {
+                // Columns count characters: the '[' is found from the line's start, past "keys =".
+                const size_t line = lineStarts[at.line - 1];
+                const size_t equals = text.find('=', text.find("keys", line));
+                const size_t open = equals == std::string_view::npos ? equals : text.find('[', equals);
+                if (open != std::string_view::npos) found.keysBegin = open;
+            }
+        }
+        tables.push_back(std::move(found));
+    }
+    return tables;
 }

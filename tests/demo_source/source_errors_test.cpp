@@ -57,7 +57,7 @@ std::vector<ErrorRow> errorRows() {
          "3:27: expected a key of a variable (name, values, last_index, side_texts, flag_a or flag_b), found 'value'"},
         {"an unknown key of the document", "title = \"T\"\ntilte = \"T\"\n",
          "2:1: expected a key of the document (title, music, loading_music, loading_text, note, bpm, beats_per_bar, "
-         "first_beat, scene_count, scenes or track), found 'tilte'"},
+         "first_beat, rows_per_beat, scene_count, scenes or track), found 'tilte'"},
         {"a time in bars without a tempo", "[[scenes]]\nblocks = [{from = \"bar 2\", to = \"20s\"}]\n",
          "2:19: expected bpm at the top of the source (or a module as its music) for a time in bars and beats, found \"bar 2\""},
         {"bar 0", "bpm = 120\n[[scenes]]\nblocks = [{from = \"bar 0\", to = \"20s\"}]\n",

@@ -16,6 +16,7 @@
 #include "tests/support/processes/player_process.h"
 #include "tests/support/fixtures/plugin_calls.h"
 #include "tests/support/fixtures/temp_dir.h"
+#include "tests/preview/sync_editor.h"
 
 namespace {
 
@@ -248,6 +249,43 @@ TEST(PreviewEndToEnd, EscapeTappedWhilePausedWithTheOverlayEndsThePreview) {
     ASSERT_TRUE(waitUntil([&] { return contains(preview.title(), "paused"); })) << preview.title();
     ASSERT_TRUE(press(preview, "Escape"));
     EXPECT_EQ(preview.waitExit(), 0) << preview.standardError();
+}
+
+}  // namespace
+
+namespace {
+
+// The binary linked to a sync editor of the test's own on 127.0.0.1: it greets it, asks for the
+// track its line names, follows the editor's pause and row, and the key typed reaches the file
+// the plug-ins read.
+TEST(PreviewEndToEnd, LinkedToASyncEditor) {
+    TempWorkDir dir;
+    SyncEditor editor;
+    installTestPlugin("recorder.so", "cube.so");
+    writeFile("data/demo.file", DemoText().scene("Run", 0, 1000000, {"cube frame @glow"}).text());
+    PlayerProcess preview(PLAYER_PATH, {"--sync", "127.0.0.1:" + std::to_string(editor.port())});
+    ASSERT_TRUE(preview.waitForWindow()) << preview.standardError();
+    ASSERT_TRUE(waitUntil([&] { return editor.accept() && editor.read() && editor.heard() == "hello, synctracker!"; }))
+        << preview.standardError();
+    editor.take();
+    editor.send(SyncEditor::greeting());
+    const std::string asked = SyncEditor::getTrack("glow");
+    EXPECT_EQ(editor.take(asked.size()).substr(0, asked.size()), asked);
+    // A demo file gives no tempo: rows are counted at 120 bpm, 8 a beat, so row 48 is 3 s.
+    const size_t assignedBefore = textsOf("cube.so", "AssignController").size();
+    editor.send(SyncEditor::pause(true) + SyncEditor::setRow(48) + SyncEditor::setKey(0, 16, 0.75f, 0));
+    EXPECT_TRUE(waitUntil([] {
+        const std::vector<int> times = receivedTimes();
+        return !times.empty() && times.back() == 3000;
+    }));
+    EXPECT_TRUE(waitUntil([] {
+        return readFile("data/controllers.txt") ==
+               "# Controller tracks: time, value, and how the value goes on to the next key.\ntrack glow\n  1s        0.75     step\n";
+    })) << readFile("data/controllers.txt");
+    EXPECT_TRUE(waitUntil([&] { return textsOf("cube.so", "AssignController").size() > assignedBefore; }))
+        << "the plug-in is handed the file again";
+    EXPECT_TRUE(contains(preview.standardError(), "vantor2-preview: linked to the sync editor at 127.0.0.1:"))
+        << preview.standardError();
 }
 
 }  // namespace
