@@ -40,7 +40,7 @@ void writeVideo(const ReleaseKit& kit, const fs::path& folder, const fs::path& v
     const CommandResult captured = runCommand(
         {kit.capture, "--size", "1920x1080", "--fps", "60", "--video-bitrate", "6M", "--audio-bitrate", "160k",
          fs::absolute(video).string()},
-        {.workDir = folder.string(), .passThrough = true});
+        {.workDir = folder.string(), .passThrough = true, .environment = {}});
     if (captured.status != 0)
         throw Failure("the video " + video.string() + " failed: vantor2-capture ended with status " +
                       std::to_string(captured.status));

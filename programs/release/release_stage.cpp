@@ -51,7 +51,9 @@ void copyData(const fs::path& from, const fs::path& to) {
 
 // Debugging symbols have no place in a release: the player and every library are stripped, with
 // the target's own strip where it is installed (binutils; MinGW-w64's for Windows).
-void stripBinaries(const fs::path& top, ReleaseTarget target) {
+// Strip writes its own time into a Windows file's header unless told another: the demo's, so
+// that the same demo gives the same bytes.
+void stripBinaries(const fs::path& top, ReleaseTarget target, int64_t time) {
     const std::string strip = isWindows(target) ? std::string(mingwTriple(target)) + "-strip" : "strip";
     if (!onPath(strip)) return;
     std::vector<std::string> command = {strip};
@@ -63,7 +65,9 @@ void stripBinaries(const fs::path& top, ReleaseTarget target) {
         if (binary && entry.path().lexically_relative(top).begin()->string() != "data")
             command.push_back(entry.path().string());
     }
-    const CommandResult stripped = runCommand(command, {});
+    CommandDesc how;
+    how.environment = {"SOURCE_DATE_EPOCH=" + std::to_string(time)};
+    const CommandResult stripped = runCommand(command, how);
     if (stripped.status != 0) throw std::runtime_error("cannot strip the release's programs:\n" + stripped.output);
 }
 
@@ -124,7 +128,7 @@ void stageRelease(const StageDesc& desc) {
     writeText(top / "LICENSE.txt", text(readText(kit.licence)));
     writeText(top / "THIRD-PARTY-LICENSES.txt", text(readText(kit.thirdParty)));
     writeText(top / "README.txt", text(releaseInfoText(demo, desc.target, desc.version)));
-    stripBinaries(top, desc.target);
+    stripBinaries(top, desc.target, demo.time);
 
     // The player's own reader takes it as written, the same on both systems.
     if (!demo.playerIni.empty()) writeText(top / "player.ini", demo.playerIni);

@@ -30,6 +30,7 @@ CommandResult runCommand(const std::vector<std::string>& argv, const CommandDesc
             (void)!write(STDERR_FILENO, message.data(), message.size());
             _exit(127);
         }
+        for (const std::string& setting : desc.environment) putenv(const_cast<char*>(setting.c_str()));
         execvp(args[0], args.data());
         const std::string message = "cannot run " + argv[0] + ": " + std::strerror(errno) + "\n";
         (void)!write(STDERR_FILENO, message.data(), message.size());

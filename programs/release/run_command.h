@@ -16,6 +16,7 @@ struct CommandResult {
 struct CommandDesc {
     std::string workDir;  // empty: this process's working folder
     bool passThrough = false;  // print to this process's streams instead of collecting
+    std::vector<std::string> environment;  // "NAME=value" set for the program, beside the inherited ones
 };
 
 CommandResult runCommand(const std::vector<std::string>& argv, const CommandDesc& desc);
