@@ -16,7 +16,9 @@ bool isFileSafeName(std::string_view name) {
 std::string fileSafeName(std::string_view title) {
     std::string name;
     for (char c : title) {
-        if (safe(c)) {
+        // A dot only after a letter or digit: "v1.2" stays, "../" is a separator like any other.
+        const bool dot = c == '.';
+        if (safe(c) && (!dot || (!name.empty() && name.back() != '-' && name.back() != '.' && name.back() != '_'))) {
             name += c;
         } else if (!name.empty() && name.back() != '-') {
             name += '-';
