@@ -42,10 +42,11 @@ step "dependencies ready (cached in ~/.cache/vantor2/windows-deps)"
 "$root/scripts/phases/check-windows-x86.sh" "$root/build-windows/i686"
 step "both builds done, the x86 plug-ins checked"
 
-# The Linux build, told where the Windows player is, builds the comparison.
+# The Linux build, told where the Windows player is, builds the tests labelled windows (the
+# comparison of the players, the releases made from the Windows kits).
 source "$root/scripts/lib/compiler-cache.sh"
 cmake -S "$root" -B "$root/build" -DVANTOR_WINDOWS_BUILD_DIR="$root/build-windows/x86_64" >/dev/null
-cmake --build "$root/build" --parallel "$(nproc)" --target windows_player_e2e_test
+cmake --build "$root/build" --parallel "$(nproc)" --target tests_windows
 
 "$root/scripts/lib/with-display.sh" "$0" --under-display
 step "the tests under Wine done"

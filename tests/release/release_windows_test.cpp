@@ -1,0 +1,107 @@
+// vantor2-release's Windows releases, from the Windows kits of this source tree
+// (build-windows/<arch>/, made by scripts/phases/test-windows.sh): every archive and its parts for
+// its architecture, and the win64 release, unpacked, played under Wine to its end with the same
+// plug-in calls as the Linux release of the same demo.
+//
+// Up to the first frame the calls must be equal byte for byte and in order; in the frames the
+// times differ with each run's clock, so there the times are masked and the distinct calls
+// compared.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "tests/release/archive_entries.h"
+#include "tests/support/fixtures/plugin_calls.h"
+#include "tests/support/fixtures/temp_dir.h"
+#include "tests/support/processes/player_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kName = "Tally-the-Release-Test";
+
+// The machine field of a PE file's header: 0x8664 for x86-64, 0x14c for x86; 0 for anything else.
+unsigned peMachine(const std::string& bytes) {
+    if (bytes.size() < 0x40 || bytes.compare(0, 2, "MZ") != 0) return 0;
+    const size_t pe = static_cast<unsigned char>(bytes[0x3C]) | static_cast<unsigned char>(bytes[0x3D]) << 8;
+    if (bytes.size() < pe + 6 || bytes.compare(pe, 4, std::string("PE\0\0", 4)) != 0) return 0;
+    return static_cast<unsigned char>(bytes[pe + 4]) | static_cast<unsigned char>(bytes[pe + 5]) << 8;
+}
+
+bool allLinesCrlf(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
+    return !text.empty();
+}
+
+void makeAllThree() {
+    PlayerProcess tool(RELEASE_TOOL, {"-o", "out", FIXTURE_DIR});
+    ASSERT_EQ(tool.waitExit(600), 0) << tool.standardError();
+}
+
+TEST(WindowsReleases, EachArchiveHoldsThePartsOfItsArchitecture) {
+    TempWorkDir dir;
+    makeAllThree();
+    ASSERT_TRUE(fs::exists("out/" + kName + "-linux-x86_64.tar.gz"));
+    for (const auto& [target, machine] : {std::pair<std::string, unsigned>{"win64", 0x8664}, {"win32", 0x14c}}) {
+        const std::string top = kName + "-" + target + "/";
+        const auto entries = readArchive("out/" + kName + "-" + target + ".zip");
+        for (const char* binary : {"vantor2-player.exe", "libmpg123.dll", "plugins/Tally.dll", "plugins/gradient.dll"}) {
+            ASSERT_EQ(entries.count(top + binary), 1u) << target << ": " << binary;
+            EXPECT_EQ(peMachine(entries.at(top + binary).bytes), machine) << target << ": " << binary;
+        }
+        for (const char* text : {"LICENSE.txt", "THIRD-PARTY-LICENSES.txt", "README.txt"})
+            EXPECT_TRUE(allLinesCrlf(entries.at(top + text).bytes)) << target << ": " << text;
+        EXPECT_NE(entries.at(top + "README.txt").bytes.find("Double-click vantor2-player.exe"), std::string::npos);
+        EXPECT_NE(entries.at(top + "THIRD-PARTY-LICENSES.txt").bytes.find("| mpg123 |"), std::string::npos);
+        EXPECT_EQ(entries.at(top + "player.ini").bytes.find('\r'), std::string::npos);
+        EXPECT_EQ(entries.count(top + "data/demo.file"), 1u);
+        EXPECT_EQ(entries.count(top + "plugins/Tally.so"), 0u);
+    }
+}
+
+struct Trace {
+    std::vector<PluginCall> untilFirstFrame;
+    std::set<std::string> frameCalls;  // "module TAB export TAB text", times masked
+};
+
+Trace traceOf(const std::vector<PluginCall>& calls) {
+    Trace trace;
+    size_t i = 0;
+    for (; i < calls.size() && calls[i].entry != "setTimeDLL"; ++i) trace.untilFirstFrame.push_back(calls[i]);
+    for (; i < calls.size(); ++i) {
+        PluginCall call = calls[i];
+        if (call.entry == "setTimeDLL") call.text = "<time>";
+        if (call.entry == "getBlockInfo") call.text = std::regex_replace(call.text, std::regex(",[-0-9]+$"), ",<time>");
+        trace.frameCalls.insert(call.module + '\t' + call.entry + '\t' + call.text);
+    }
+    return trace;
+}
+
+TEST(WindowsReleases, TheUnpackedWin64ReleasePlaysUnderWineWithTheLinuxReleasesCalls) {
+    TempWorkDir dir;
+    makeAllThree();
+    unpackArchive("out/" + kName + "-win64.zip", "windows");
+    unpackArchive("out/" + kName + "-linux-x86_64.tar.gz", "linux");
+    const fs::path windowsDir = dir.path() + "/windows/" + kName + "-win64";
+    const fs::path linuxDir = dir.path() + "/linux/" + kName + "-linux-x86_64";
+    fs::current_path(linuxDir);
+    PlayerProcess linuxPlayer("./vantor2-player", {"-w"});
+    EXPECT_EQ(linuxPlayer.waitExit(180), 0) << linuxPlayer.standardError();
+    const Trace linuxTrace = traceOf(readPluginCalls());
+    fs::current_path(windowsDir);
+    PlayerProcess windowsPlayer(WINE_RUN_PATH, {"vantor2-player.exe", "-w"});
+    EXPECT_EQ(windowsPlayer.waitExit(180), 0) << windowsPlayer.standardError();
+    const Trace windowsTrace = traceOf(readPluginCalls());
+
+    ASSERT_FALSE(linuxTrace.untilFirstFrame.empty());
+    EXPECT_EQ(windowsTrace.untilFirstFrame, linuxTrace.untilFirstFrame);
+    EXPECT_EQ(windowsTrace.frameCalls, linuxTrace.frameCalls);
+    EXPECT_EQ(linuxTrace.frameCalls.count("tally\tExecuteDLL\tbye,1,0"), 1u);
+}
+
+}  // namespace
