@@ -61,8 +61,8 @@ bool installedKit(ReleaseTarget target, const fs::path& prefix, ReleaseKit& kit,
             if (entry.path().extension() == ".dll") kit.beside.push_back(entry.path().string());
     if (!present(texts)) {
         problem = std::string("the ") + targetName(target) + " release kit is missing: " + texts.string() +
-                  " is not there; this installation of the player has no Windows players (the package made by "
-                  "scripts/package.sh carries them)";
+                  " is not there; this installation of the player has no Windows players (the package that "
+                  "scripts/package.sh --windows makes carries them)";
         return false;
     }
     return complete(kit, target, "install the player's package again", problem);
