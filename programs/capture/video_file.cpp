@@ -147,7 +147,7 @@ private:
             // A constant rate, as party rules ask for one at least: filler where the picture
             // needs fewer bits, the rate's worth of bits in the decoder's buffer.
             c->bit_rate = c->rc_min_rate = c->rc_max_rate = bitrate;
-            c->rc_buffer_size = static_cast<int>(std::min<int64_t>(bitrate, INT32_MAX));
+            c->rc_buffer_size = static_cast<int>(std::min<int64_t>(bitrate / 4, INT32_MAX));
             if (std::string(name) == "libx264") {
                 av_dict_set(&settings, "preset", kX264Preset, 0);
                 av_dict_set(&settings, "x264-params", "nal-hrd=cbr:force-cfr=1", 0);

@@ -35,10 +35,13 @@ struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The video of the demo, made from the staged Linux folder as the player would play it there.
+// The video of the demo, made from the staged Linux folder as the player would play it there:
+// Full HD at 60 frames, H.264 at a constant 8 Mbit/s and AAC at 160 kbit/s, above the 6 and 128
+// that party rules ask for (a constant rate starts a little below its mark while the decoder's
+// buffer fills, which in a short demo shows in the average).
 void writeVideo(const ReleaseKit& kit, const fs::path& folder, const fs::path& video) {
     const CommandResult captured = runCommand(
-        {kit.capture, "--size", "1920x1080", "--fps", "60", "--video-bitrate", "6M", "--audio-bitrate", "160k",
+        {kit.capture, "--size", "1920x1080", "--fps", "60", "--video-bitrate", "8M", "--audio-bitrate", "160k",
          fs::absolute(video).string()},
         {.workDir = folder.string(), .passThrough = true, .environment = {}});
     if (captured.status != 0)

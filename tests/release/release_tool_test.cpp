@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -196,6 +200,56 @@ TEST(ReleaseTool, AMissingKitNamesTheCommandThatMakesIt) {
         EXPECT_NE(made.err.find(said), std::string::npos) << target << ": " << made.err;
         EXPECT_FALSE(fs::exists("out/.build/plugins")) << target << ": nothing is built before every kit is found";
     }
+}
+
+// A video's streams as the file holds them: what each is, and its bits per second over the
+// stream's length, from the sizes of its packets.
+struct StreamFacts {
+    AVCodecID codec = AV_CODEC_ID_NONE;
+    int width = 0, height = 0;
+    AVRational rate{0, 1};
+    double bitsPerSecond = 0;
+};
+
+std::vector<StreamFacts> streamsOf(const std::string& path) {
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return {};
+    avformat_find_stream_info(format, nullptr);
+    std::vector<StreamFacts> facts(format->nb_streams);
+    std::vector<int64_t> bytes(format->nb_streams), end(format->nb_streams);
+    AVPacket* packet = av_packet_alloc();
+    while (av_read_frame(format, packet) >= 0) {
+        bytes[packet->stream_index] += packet->size;
+        end[packet->stream_index] = std::max(end[packet->stream_index], packet->pts + packet->duration);
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVStream* stream = format->streams[i];
+        facts[i] = {stream->codecpar->codec_id, stream->codecpar->width, stream->codecpar->height, stream->avg_frame_rate,
+                    bytes[i] * 8 / (end[i] * av_q2d(stream->time_base))};
+    }
+    avformat_close_input(&format);
+    return facts;
+}
+
+TEST(ReleaseTool, TheVideoIsFullHdAt60FramesWithAtLeastThePartysBitRates) {
+    // With music of noise, which no encoder writes in fewer bits than it is given.
+    TempWorkDir dir;
+    copyFixture("demo");
+    writeFile("demo/demo.toml", "music = \"data/music.ogg\"\n" + readFile("demo/demo.toml"));
+    fs::copy_file(NOISE_CLIP, "demo/data/music.ogg");
+    const ProgramRun made = release({"--linux", "--video", "-o", "out", "demo"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::vector<StreamFacts> streams = streamsOf("out/Tally-the-Release-Test.mp4");
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_EQ(streams[0].codec, AV_CODEC_ID_H264);
+    EXPECT_EQ(streams[0].width, 1920);
+    EXPECT_EQ(streams[0].height, 1080);
+    EXPECT_EQ(av_cmp_q(streams[0].rate, AVRational{60, 1}), 0);
+    EXPECT_GE(streams[0].bitsPerSecond, 6000000);
+    EXPECT_EQ(streams[1].codec, AV_CODEC_ID_AAC);
+    EXPECT_GE(streams[1].bitsPerSecond, 128000);
 }
 
 }  // namespace
