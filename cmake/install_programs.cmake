@@ -19,8 +19,9 @@ install(TARGETS ${VANTOR_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${VANTOR_INSTAL
 # Everything `cmake --install` copies from the build, for tests that install and for the package.
 add_custom_target(vantor_installed_files DEPENDS ${VANTOR_INSTALLED_PROGRAMS} example_demo vantor_manual_pages)
 # The player, every tool beside it and the example demo: what an author runs, without the tests
-# and benchmarks (`cmake --build build --target tools`, scripts/build.sh builds it first).
-add_custom_target(tools DEPENDS ${VANTOR_INSTALLED_PROGRAMS} example_demo)
+# and benchmarks (`cmake --build build --target tools`, scripts/build.sh builds it first). It is
+# everything `cmake --install` copies, so an install after it finds every file it needs.
+add_custom_target(tools DEPENDS vantor_installed_files)
 
 # Documents: the README, the licence, the plug-in guide and every guide in docs/.
 file(GLOB guides CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)

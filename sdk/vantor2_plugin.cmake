@@ -22,6 +22,12 @@ function(vantor_add_plugin name)
     set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR})
   endif()
 
+  # A project that names no build type gets no compiler flags at all, so a crash report's offset
+  # into the plug-in would resolve to nothing: keep line information there (strip a release).
+  if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES AND NOT MSVC)
+    target_compile_options(${name} PRIVATE -g)
+  endif()
+
   if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     # A library the plug-in forgot to link fails here, not silently when the player loads it.
     # Set on the plug-in itself, so that a later target_link_options() can still override it.

@@ -101,6 +101,7 @@ int RunCapture(const CaptureOptions& options) {
     int64_t first = 0, n = 0;
     std::unique_ptr<FrameWriter> writer;
     std::unique_ptr<ProgressBar> progress;
+    bool musicMissing = false;
     const size_t frameBytes = static_cast<size_t>(options.width) * options.height * 4;
 
     PlayDesc desc;
@@ -138,6 +139,13 @@ int RunCapture(const CaptureOptions& options) {
         // loading screen starts at its beginning at demo time 0, however long loading took.
         writer = std::make_unique<FrameWriter>(output.get());
         progress = std::make_unique<ProgressBar>(*limit - first, isatty(STDOUT_FILENO) == 1);
+        // The player has said why the music did not open; a capture also says what that makes of
+        // its result, and ends with the warnings' status rather than as a complete capture.
+        if (!demo.model().MusicFile.empty() && demo.music().StreamHandle() == 0 && demo.music().SongHandle() == 0) {
+            musicMissing = true;
+            say("the demo music '" + demo.model().MusicFile + "' did not open: the capture is silent");
+            progress->note("silent: the music did not open");
+        }
         return true;
     };
     desc.hooks.beforeFrame = [&](TDemo&) { clock.set(static_cast<uint32_t>(FrameTimeMs(n, options.fps))); };
@@ -172,7 +180,7 @@ int RunCapture(const CaptureOptions& options) {
             say(error.what());
             return 1;
         }
-        return 0;
+        return musicMissing ? 1 : 0;
     };
     return playDemo(desc);
 }

@@ -7,7 +7,7 @@
 ProgressBar::ProgressBar(int64_t total, bool shown)
     : total_(std::max<int64_t>(total, 1)), shown_(shown), start_(Clock::now()), lastDraw_(start_) {}
 
-std::string ProgressBar::line(int64_t done, int64_t total, double seconds) {
+std::string ProgressBar::line(int64_t done, int64_t total, double seconds, const std::string& note) {
     constexpr int kWidth = 30;
     const int filled = static_cast<int>(done * kWidth / std::max<int64_t>(total, 1));
     std::string line = "[" + std::string(filled, '#') + std::string(kWidth - filled, '.') + "]";
@@ -21,12 +21,13 @@ std::string ProgressBar::line(int64_t done, int64_t total, double seconds) {
         std::snprintf(text, sizeof text, "  %ld:%02ld left", left / 60, left % 60);
         line += text;
     }
+    if (!note.empty()) line += "  " + note;
     return line;
 }
 
 void ProgressBar::draw() {
     const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
-    std::printf("\r%s\x1b[K", line(done_, total_, seconds).c_str());
+    std::printf("\r%s\x1b[K", line(done_, total_, seconds, note_).c_str());
     std::fflush(stdout);
 }
 

@@ -25,6 +25,7 @@
 #include "platform/modules/module_probe.h"
 #include "programs/inspect/report_output.h"
 #include "lib/shader_compile/shader_compile.h"
+#include "model/stale_demo_file.h"
 #include "programs/inspect/tracks_input.h"
 
 namespace {
@@ -90,6 +91,12 @@ int main(int argc, char** argv) {
         options.lineChecks = {ShaderLineCheck(std::ref(compiler))};
         options.controllers = ControllersFor(input);
         report = InspectDemo(input.path(), options);
+        // The player and the capture say this when they start; the inspector says it too, since a
+        // demo file older than its source reports what the source no longer says.
+        if (!input.isSource())
+            if (const std::string note = StaleDemoFileNote(demoFile, kDemoSourceFile); !note.empty())
+                report.problems.push_back({Problem::Severity::Warning, demoFile,
+                                           note.substr(note.find("older than"))});  // the place names the file
     } catch (const DemoSourceError& error) {  // the source's one error, at its place
         const SourcePlace at = error.place();
         report.problems.push_back({Problem::Severity::Error,

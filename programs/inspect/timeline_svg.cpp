@@ -52,8 +52,10 @@ void WriteTimelineSvg(const DemoReport& report, OutputBuffer& out) {
     // The axis reaches the last moment anything happens: a block, the music or the end.
     double axis = 1;
     for (const auto& scene : model.Scenes)
-        for (const RDemoBlock& block : scene->Blocks)
+        for (const RDemoBlock& block : scene->Blocks) {
             if (const auto range = BlockActiveMilliseconds(block)) axis = std::max(axis, range->last / 1000.0);
+            else axis = std::max(axis, block.BlockStart / 100.0);  // drawn from its end to its start
+        }
     const MusicFileProbe& music = report.music.probe;
     if (music.seconds > 0) axis = std::max(axis, music.seconds);
     if (report.endMs) axis = std::max(axis, *report.endMs / 1000.0);
@@ -84,7 +86,22 @@ void WriteTimelineSvg(const DemoReport& report, OutputBuffer& out) {
         out << "<text x=\"8\" y=\"" << number(y + 15) << "\">" << i << " " << xmlText(scene.Name.str()) << "</text>\n";
         for (const RDemoBlock& block : scene.Blocks) {
             const auto range = BlockActiveMilliseconds(block);
-            if (!range) continue;  // never active
+            if (!range) {
+                // A block that ends before it starts is never active, but it is still the author's
+                // block: drawn as an outline from its end to its start, so the row is not empty.
+                if (block.BlockEnd < block.BlockStart && block.BlockStart > 0) {
+                    const double from = std::max(0, block.BlockEnd) / 100.0;
+                    const double to = block.BlockStart / 100.0;
+                    out << "<rect x=\"" << x(from) << "\" y=\"" << number(y + 3) << "\" width=\""
+                        << number(std::max(1.0, (to - from) / axis * kPlotWidth)) << "\" height=\""
+                        << number(kRowHeight - 6)
+                        << "\" fill=\"none\" stroke=\"#c00\" stroke-dasharray=\"4 3\"><title>"
+                        << xmlText(scene.Name.str()) << ": " << SecondsText(block.BlockStart / 100.0) << " s to "
+                        << SecondsText(block.BlockEnd / 100.0)
+                        << " s: ends before it starts, never active</title></rect>\n";
+                }
+                continue;
+            }
             const double from = range->first / 1000.0;
             const double to = range->last / 1000.0;
             out << "<rect x=\"" << x(from) << "\" y=\"" << number(y + 3) << "\" width=\""

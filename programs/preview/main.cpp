@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,13 @@ std::string seconds(int32_t ms) {
 
 int runPreview(int argc, const char* const* argv, KeptSession& kept) {
     const CommandLine options = ParseCommandLine(argc - 1, argv + 1);
+    if (options.help) {
+        std::fputs("usage: vantor2-preview [-w] [-fps] [FILE]\n"
+                   "Plays data/demo.file of the working folder, or FILE (a demo file, or a demo source\n"
+                   "ending in .toml), in a window, and follows the author's changes; Escape ends it.\n",
+                   stdout);
+        return 0;
+    }
     const std::string demoFile = demoFileOf(options);
     auto say = [](const std::string& text) { SayToAuthor(kPreviewName, text); };
     std::optional<PrivateModules> modules;
@@ -63,8 +71,17 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
     desc.report.program = kPreviewName;
     desc.report.staleNote = false;
     desc.report.keepCrash = KeepCrash;
+    std::string startError;  // the source did not build: an empty demo plays until it does
     desc.prepare = [&](PlayDesc& playing) {
-        g_input.emplace(OpenDemoInput(demoFile));  // a source that does not build throws here
+        try {
+            g_input.emplace(OpenDemoInput(demoFile));
+        } catch (const DemoSourceError& error) {
+            // A source that is not there is a wrong command line, not a mistake to wait on.
+            if (std::error_code absent; !std::filesystem::exists(demoFile, absent)) throw;
+            startError = error.what();
+            say(startError + " (waiting for it to be mended)");
+            g_input.emplace(OpenEmptyDemoInput(demoFile));
+        }
         // A source's tracks go where the plug-ins read them, as `vantor2-demo build` writes them.
         if (std::string problem; !g_input->tracks().empty() && !ControllerSync::writeTracks(g_input->tracks(), problem) &&
                                  !problem.empty())
@@ -90,6 +107,7 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
     desc.hooks.started = [&](TDemo& demo) {
         session = std::make_unique<PreviewSession>(demo, clock, *modules, demoFile, say);
         session->watch(kSettleMs);
+        if (!startError.empty()) session->startWithoutDemo(startError);
         if (kept.restarts == 0) return true;
         std::vector<std::string> report = kept.reportLines();
         report.push_back(leftOut.size() > 1 ? "the plug-ins that crashed are left out until their files change"

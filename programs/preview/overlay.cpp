@@ -10,6 +10,7 @@
 #include "playback/demo.h"
 #include "model/demo_time.h"
 #include "programs/preview/preview_session.h"
+#include "programs/preview/text_wrap.h"
 #include "renderers/renderer_gl.h"
 #include "programs/preview/track_curves.h"
 
@@ -18,7 +19,7 @@ constexpr int kLine = 14;         // the font is 12 pixels high
 constexpr int kMaxChars = 110;    // what fits on 800 pixels
 constexpr int kLabelWidth = 120;  // scene names left of the timeline
 constexpr int kMaxRowsHeight = 180;
-constexpr int kMaxProblems = 6;
+constexpr int kMaxProblemLines = 8;  // the problems' lines, wrapped, below the timeline
 
 struct Colour {
     float r, g, b, a;
@@ -73,10 +74,15 @@ void text(TRendererGL& renderer, int x, int y, const std::string& line) {
 }  // namespace
 
 void DrawReloadErrors(TRendererGL& renderer, const PreviewSession& session) {
-    std::vector<std::string> lines = session.crashReport();
-    if (!session.demoError().empty()) lines.push_back(session.demoError() + " (the last good demo plays on)");
-    for (const std::string& error : session.pluginErrors()) lines.push_back(error);
-    if (lines.empty()) return;
+    std::vector<std::string> messages = session.crashReport();
+    if (!session.demoError().empty())
+        messages.push_back(session.demoError() +
+                           (session.hasGoodDemo() ? " (the last good demo plays on)" : " (waiting for it to be mended)"));
+    for (const std::string& error : session.pluginErrors()) messages.push_back(error);
+    if (messages.empty()) return;
+    std::vector<std::string> lines;
+    for (const std::string& message : messages)
+        for (std::string& line : WrapText(message, kMaxChars)) lines.push_back(std::move(line));
     OverlayState state(renderer);
     fill(0, 0, 800, 8 + kLine * static_cast<float>(lines.size()), {0.5f, 0, 0, 0.85f});
     for (size_t i = 0; i < lines.size(); ++i) text(renderer, 6, kLine * static_cast<int>(i + 1), lines[i]);
@@ -96,8 +102,20 @@ void DrawOverlay(TRendererGL& renderer, PreviewSession& session, int32_t framesP
     for (const auto& scene : demo.model().Scenes)
         for (const RDemoBlock& block : scene->Blocks) endMs = std::max(endMs, BlockBoundToMilliseconds(block.BlockEnd));
     const float rowHeight = scenes > 0 ? std::clamp(static_cast<float>(kMaxRowsHeight) / scenes, 2.0f, 12.0f) : 0;
-    const int shownProblems = std::min<int>(static_cast<int>(problems.size()), kMaxProblems);
-    const int problemLines = shownProblems + (static_cast<int>(problems.size()) > kMaxProblems ? 1 : 0);
+    // Whole problems, each wrapped, as many as fit; then a line for the rest.
+    std::vector<std::string> problemText;
+    size_t shownProblems = 0;
+    for (; shownProblems < problems.size(); ++shownProblems) {
+        const Problem& problem = problems[shownProblems];
+        std::vector<std::string> lines = WrapText(problem.where + ": " + problem.message, kMaxChars);
+        const size_t rest = shownProblems + 1 < problems.size() ? 1 : 0;  // room kept for "... more"
+        if (problemText.size() + lines.size() + rest > kMaxProblemLines && shownProblems > 0) break;
+        for (std::string& line : lines) problemText.push_back(std::move(line));
+    }
+    if (shownProblems < problems.size())
+        problemText.push_back("... and " + std::to_string(problems.size() - shownProblems) +
+                              " more (vantor2-inspect lists them all)");
+    const int problemLines = static_cast<int>(problemText.size());
     const float rowsHeight = rowHeight * scenes;
     const float top = 600 - (6 + kLine + 4 + rowsHeight + 4 + kLine * problemLines + 4);
     const float rowsTop = top + 6 + kLine + 4;
@@ -115,8 +133,8 @@ void DrawOverlay(TRendererGL& renderer, PreviewSession& session, int32_t framesP
                                                : "   playing");
     if (loop.on)
         status += "   loop " + seconds(BlockBoundToMilliseconds(loop.start)) + " - " +
-                  seconds(BlockBoundToMilliseconds(loop.end)) + " (scene " + std::to_string(loop.scene + 1) + ")";
-    if (session.chosenScene() >= 0) status += "   L loops scene " + std::to_string(session.chosenScene() + 1);
+                  seconds(BlockBoundToMilliseconds(loop.end)) + " (scene " + std::to_string(loop.scene) + ")";
+    if (session.chosenScene() >= 0) status += "   L loops scene " + std::to_string(session.chosenScene());
     status += "   " + std::to_string(framesPerSecond) + " FPS";
     text(renderer, 6, static_cast<int>(top) + 6 + 11, status);
 
@@ -142,8 +160,8 @@ void DrawOverlay(TRendererGL& renderer, PreviewSession& session, int32_t framesP
     fill(cursor - 1, rowsTop - 2, cursor + 1, rowsTop + rowsHeight + 2, {1, 1, 1, 1});
 
     int y = static_cast<int>(rowsTop + rowsHeight + 4) + 11;
-    for (int i = 0; i < shownProblems; ++i, y += kLine)
-        text(renderer, 6, y, problems[i].where + ": " + problems[i].message);
-    if (static_cast<int>(problems.size()) > kMaxProblems)
-        text(renderer, 6, y, "... and " + std::to_string(problems.size() - kMaxProblems) + " more (vantor2-inspect lists them all)");
+    for (const std::string& line : problemText) {
+        text(renderer, 6, y, line);
+        y += kLine;
+    }
 }

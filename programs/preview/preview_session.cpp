@@ -132,13 +132,27 @@ bool PreviewSession::key(uint32_t key, bool shift) {
     case kLoop: toggleLoop(); return true;
     case kReload: reloadDemo(); return true;
     case kTab: overlay_ = !overlay_; return true;
+    case kPreviousScene:
+    case kNextScene: {
+        // From the scene chosen, or from the one L would loop now when none is.
+        const int32_t scenes = demo_.SceneCount();
+        if (scenes == 0) return true;
+        const int32_t from = chosenScene_ >= 0 ? chosenScene_ : std::max(lastActiveScene(now), 0);
+        chosenScene_ = std::clamp(from + (key == kNextScene ? 1 : -1), 0, scenes - 1);
+        return true;
+    }
     default:
-        if (key >= '1' && key <= '9') {
-            chosenScene_ = static_cast<int32_t>(key - '1');
+        if (key >= '0' && key <= '9') {
+            chosenScene_ = static_cast<int32_t>(key - '0');
             return true;
         }
         return false;
     }
+}
+
+void PreviewSession::startWithoutDemo(std::string error) {
+    demoError_ = std::move(error);
+    hasGoodDemo_ = false;
 }
 
 void PreviewSession::seekTo(int32_t ms) {
@@ -233,9 +247,10 @@ void PreviewSession::reloadDemo() {
         // A large demo takes a while to free, which no frame, and not the end, needs to wait for.
         std::thread([old = std::move(old)]() mutable { old = DemoModel(); }).detach();
         demoError_.clear();
+        hasGoodDemo_ = true;
     } catch (const std::exception& error) {
         demoError_ = error.what();
-        if (say_) say_(demoError_ + " (the last good demo plays on)");
+        if (say_) say_(demoError_ + (hasGoodDemo_ ? " (the last good demo plays on)" : " (waiting for it to be mended)"));
         return;
     }
     // A source's tracks go to data/controllers.txt, and from there to the plug-ins at once.

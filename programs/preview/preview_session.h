@@ -14,9 +14,10 @@
 // SetPaused and Seek, which leave its playing state alone.
 //
 // Keys (virtual-key codes): Space pauses and resumes; Left and Right seek 1 s, 10 s with Shift;
-// Home goes to 0; Page Up and Page Down go to the previous and next start of any block; 1-9
-// choose the scene whose block L loops (by default the last scene active at the time); L starts
-// and ends the loop; R reads the demo file again; Tab shows and hides the overlay.
+// Home goes to 0; Page Up and Page Down go to the previous and next start of any block; 0-9
+// choose the scene whose block L loops (by default the last scene active at the time), and [ and ]
+// the one before and after it, to reach scenes past 9; scenes are numbered from 0, as everywhere
+// else; L starts and ends the loop; R reads the demo file again; Tab shows and hides the overlay.
 //
 // The demo's exit line does not end the preview: demoEnded pauses it on the last frame, and
 // Space or a seek goes on past it.
@@ -44,6 +45,7 @@ class PrivateModules;
 namespace preview_keys {
 inline constexpr uint32_t kTab = 9, kSpace = 32, kPageUp = 33, kPageDown = 34, kHome = 36, kLeft = 37, kRight = 39;
 inline constexpr uint32_t kLoop = 'L', kReload = 'R';
+inline constexpr uint32_t kPreviousScene = 219, kNextScene = 221;  // [ and ]
 }  // namespace preview_keys
 
 class PreviewSession {
@@ -71,6 +73,10 @@ public:
     // demo that plays and notes the error (demoError) until a good file arrives. Music the
     // header names anew is opened, and put at the demo's time once the next frame starts it.
     void reloadDemo();
+    // The demo could not be read at the start, so an empty one plays: the error is shown as after
+    // a later edit, and the first good read replaces the empty demo.
+    void startWithoutDemo(std::string error);
+    bool hasGoodDemo() const { return hasGoodDemo_; }
     // Reloads the plug-in of registry slot `slot` from a private copy of the file at `path`; one
     // left out after a crash is taken back.
     bool reloadPlugin(int32_t slot, const std::string& path);
@@ -142,6 +148,7 @@ private:
     int32_t chosenScene_ = -1;
     bool overlay_ = false;
     std::string demoError_;
+    bool hasGoodDemo_ = true;
     std::map<int32_t, std::string> pluginErrors_;  // by registry slot
 
     int settleMs_ = -1;  // < 0: not watching

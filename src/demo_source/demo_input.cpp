@@ -15,6 +15,9 @@
 #include <cstring>
 #include <utility>
 
+#include "model/demo_model.h"
+#include "model/demo_writer.h"
+
 bool IsDemoSourcePath(std::string_view path) {
     constexpr std::string_view kExtension = ".toml";
     if (path.size() <= kExtension.size()) return false;
@@ -65,18 +68,29 @@ DemoInput OpenDemoInput(const std::string& path) {
     placed->reserve(lines.size());
     for (const DemoFileLine& line : lines) placed->push_back(places.placeOf(line));
     input.lines_ = std::move(placed);
+    input.writeBuilt(bytes);
+    return input;
+}
 
-    input.fd_ = makeScratchFile(input.path_);
-    if (input.fd_ < 0) throw DemoSourceError(path, {}, std::string("cannot make the demo file: ") + std::strerror(errno));
+DemoInput OpenEmptyDemoInput(const std::string& path) {
+    DemoInput input;
+    input.name_ = input.path_ = path;
+    input.lines_ = std::make_shared<std::vector<SourcePlace>>();
+    input.writeBuilt(WriteDemoFile(DemoModel()));
+    return input;
+}
+
+void DemoInput::writeBuilt(const std::string& bytes) {
+    fd_ = makeScratchFile(path_);
+    if (fd_ < 0) throw DemoSourceError(name_, {}, std::string("cannot make the demo file: ") + std::strerror(errno));
     for (size_t done = 0; done < bytes.size();) {
-        const ssize_t wrote = ::write(input.fd_, bytes.data() + done, bytes.size() - done);
+        const ssize_t wrote = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (wrote < 0) {
             if (errno == EINTR) continue;
-            throw DemoSourceError(path, {}, std::string("cannot make the demo file: ") + std::strerror(errno));
+            throw DemoSourceError(name_, {}, std::string("cannot make the demo file: ") + std::strerror(errno));
         }
         done += static_cast<size_t>(wrote);
     }
-    return input;
 }
 
 DemoInput::DemoInput(DemoInput&& other) noexcept

@@ -55,7 +55,9 @@ public:
 
 private:
     friend DemoInput OpenDemoInput(const std::string& path);
+    friend DemoInput OpenEmptyDemoInput(const std::string& path);
     DemoInput() = default;
+    void writeBuilt(const std::string& bytes);  // path() becomes a scratch file holding them
 
     std::string name_, path_;
     int fd_ = -1;
@@ -65,5 +67,8 @@ private:
 };
 
 DemoInput OpenDemoInput(const std::string& path);
+// A demo with nothing in it, named `path`, read as a source that built into it: what a program
+// that waits for a broken source to be mended plays meanwhile.
+DemoInput OpenEmptyDemoInput(const std::string& path);
 // Whether OpenDemoInput takes the path for a source.
 bool IsDemoSourcePath(std::string_view path);

@@ -4,6 +4,8 @@
 
 #include <regex>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -151,8 +153,13 @@ lines = [
 ]
 )");
     std::filesystem::rename("plugins", "my demo/plugins");
-    const ToolRun run = inspect("'my demo/demo.toml'");
+    const ToolRun run = inspect("--timeline timeline.svg 'my demo/demo.toml'");
     EXPECT_EQ(run.status, 1) << run.out;
+    // The block that is never active still has its place in the picture, marked as such.
+    const std::string svg = readFile("timeline.svg");
+    EXPECT_NE(svg.find("stroke-dasharray=\"4 3\"><title>A: 9.000 s to 8.000 s: ends before it starts, never active</title>"),
+              std::string::npos)
+        << svg;
     EXPECT_NE(run.out.find("demo my demo/demo.toml\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("warning: demo.toml:2:9: the demo music 'data/music.ogg' is not found"), std::string::npos)
         << run.out;
@@ -162,6 +169,21 @@ lines = [
     EXPECT_NE(run.out.find("warning: demo.toml:11:3: the plug-in 'plugins/cuber.so' is not found"), std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("plugins/cube.so' is not found"), std::string::npos) << run.out;
+}
+
+// A demo file older than its source beside it reports what the source may no longer say.
+TEST(InspectTool, ADemoFileOlderThanItsSourceIsAWarning) {
+    TempWorkDir dir;
+    writeFile("data/demo.file", DemoText().scene("End", 0, 100, {"exit "}, {}).text());
+    EXPECT_EQ(inspect("").status, 0);
+    writeFile("demo.toml", "");
+    const timespec older[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, "data/demo.file", older, 0), 0);
+    const ToolRun run = inspect("");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("warning: data/demo.file: older than demo.toml: run vantor2-demo build demo.toml\n"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST(InspectTool, TheJsonListsEveryShaderMistakeAndTheHiddenBlockEachWithItsPlace) {

@@ -205,7 +205,7 @@ TEST(Capture, AnEarlierCapturesStalePartsGoAndAStaleDemoFileIsSaidOnce) {
 
     CaptureRun run = capture({"--to", "0.05", "--size", "32x24", "out"});
     ASSERT_EQ(run.status, 0) << run.error;
-    EXPECT_EQ(run.error, "vantor2-capture: data/demo.file is older than demo.toml: run vantor2-demo build\n");
+    EXPECT_EQ(run.error, "vantor2-capture: data/demo.file is older than demo.toml: run vantor2-demo build demo.toml\n");
     EXPECT_FALSE(std::filesystem::exists("out/audio.wav.part"));
     EXPECT_FALSE(std::filesystem::exists("out/frame-000007.png.part"));
     EXPECT_TRUE(std::filesystem::exists("out/notes.part")) << "not the capture's";
@@ -311,4 +311,21 @@ TEST(Capture, ErrorsStopWithAMessageAndLeaveNoPartialFile) {
     }
 }
 
+}  // namespace
+
+namespace {
+// Music that does not open still gives every frame, but the capture says that what it wrote is
+// silent and ends with the warnings' status, not as a complete capture.
+TEST(Capture, MusicThatDoesNotOpenIsSaidAndEndsWithTheWarningsStatus) {
+    TempWorkDir dir;
+    writeFile("data/demo.file", colourDemo("fill", 50, "data/missing.ogg").text());
+    const CaptureRun run = capture({"--fps", "10", "out/"});
+    EXPECT_EQ(run.status, 1) << run.error;
+    EXPECT_NE(run.error.find("vantor2-capture: the demo music 'data/missing.ogg' did not open: the capture is silent"),
+              std::string::npos)
+        << run.error;
+    EXPECT_EQ(framesIn("out"), range(0, 5));  // to the frame at 500 ms, where the demo ends
+    const std::vector<int16_t> samples = wavSamples("out/audio.wav");
+    EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](int16_t s) { return s == 0; }));
+}
 }  // namespace

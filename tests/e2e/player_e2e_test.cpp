@@ -162,6 +162,17 @@ TEST_F(Player, ErrorsEndWithTheirMessageAndCodeOne) {
     }
 }
 
+// Asked for its usage, the player prints it and plays nothing: with no display and no demo file
+// it would otherwise end in the error box.
+TEST_F(Player, HelpPrintsTheUsageAndPlaysNothing) {
+    for (const char* asked : {"--help", "-h"}) {
+        PlayerProcess player(PLAYER_PATH, {asked}, {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
+        EXPECT_EQ(player.waitExit(), 0) << asked << ": " << player.standardError();
+        EXPECT_EQ(player.standardOutput().rfind("usage: vantor2-player [-w] [-fps]\n", 0), 0u) << player.standardOutput();
+        EXPECT_EQ(player.standardError(), "") << asked;
+    }
+}
+
 // A source edited after the demo file was built: the player says so once and plays the file it has.
 TEST_F(Player, ADemoFileOlderThanItsSourceIsSaidOnceAndPlaysAsItIs) {
     writeFile("data/demo.file",
@@ -171,7 +182,7 @@ TEST_F(Player, ADemoFileOlderThanItsSourceIsSaidOnceAndPlaysAsItIs) {
     ASSERT_EQ(utimensat(AT_FDCWD, "data/demo.file", older, 0), 0);
     PlayerProcess player(PLAYER_PATH, {"-w"}, {{"DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "offscreen"}});
     EXPECT_EQ(player.waitExit(), 0) << player.standardError();
-    EXPECT_EQ(player.standardError(), "vantor2-player: data/demo.file is older than demo.toml: run vantor2-demo build\n");
+    EXPECT_EQ(player.standardError(), "vantor2-player: data/demo.file is older than demo.toml: run vantor2-demo build demo.toml\n");
     EXPECT_GE(cubeCalls("ExecuteDLL", "frame,0,0"), 2);
 }
 

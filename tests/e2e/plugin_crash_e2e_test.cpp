@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -80,6 +81,24 @@ TEST_P(PluginCrash, IsReportedAndEndsTheProcessAsItWould) {
     size_t reports = 0;
     for (size_t at = 0; (at = standardError.find("crashed in", at)) != std::string::npos; ++at) ++reports;
     EXPECT_EQ(reports, 1u) << standardError;
+
+#ifndef VANTOR_UNDER_ASAN
+    // The command the report gives finds the faulting line of the plug-in's own source.
+    const std::string hint = "the source line: ";
+    const size_t at = standardError.find(hint);
+    ASSERT_NE(at, std::string::npos) << standardError;
+    const std::string command = standardError.substr(at + hint.size(), standardError.find('\n', at) - at - hint.size());
+    EXPECT_EQ(command.rfind("addr2line -f -C -e ", 0), 0u) << command;
+    if (std::string(c.object) == "/crasher") {
+        std::string resolved;
+        if (std::FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
+            char buffer[4096];
+            for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) resolved.append(buffer, got);
+            pclose(pipe);
+        }
+        EXPECT_NE(resolved.find("crasher_plugin.c:"), std::string::npos) << command << "\n" << resolved;
+    }
+#endif
 }
 
 const CrashCase kCases[] = {

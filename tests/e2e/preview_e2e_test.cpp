@@ -160,6 +160,34 @@ TEST(PreviewEndToEnd, APlugInCrashBringsThePreviewBackPausedWhereItWasWithTheRep
     EXPECT_EQ(preview.waitExit(), 0) << preview.standardError();
 }
 
+// Started on a source with a mistake, the preview opens with the mistake shown and plays the
+// demo as soon as the source is mended.
+TEST(PreviewEndToEnd, ASourceThatDoesNotBuildAtTheStartIsWaitedFor) {
+    TempWorkDir dir;
+    installTestPlugin("recorder.so", "rec.so");
+    writeFile("demo.toml", "[[scenes]]\nblocks = [{from = \"0\", to = \"1000s\"}]\n");
+    PlayerProcess preview(PLAYER_PATH, {"demo.toml"});
+    ASSERT_TRUE(preview.waitForWindow()) << preview.standardError();
+    const std::string said = preview.standardError();
+    EXPECT_TRUE(contains(said, "vantor2-preview: demo.toml:2:19: expected a time with its unit")) << said;
+    EXPECT_TRUE(contains(said, "(waiting for it to be mended)\n")) << said;
+    bool red = false;
+    ASSERT_TRUE(waitUntil([&] {
+        const Rgb at = preview.captureScreen(800, 600).at(795, 3);
+        red = at.r > 80 && at.g < 30 && at.b < 30;
+        return red;
+    })) << "the mistake stands in the red band";
+
+    writeFile("demo.toml", "[[scenes]]\n"
+                           "blocks = [{from = \"0s\", to = \"1000s\"}]\n"
+                           "[[scenes.layers]]\n"
+                           "lines = [\"rec.so frame\"]\n");
+    EXPECT_TRUE(waitUntil([] { return callsOf("rec.so", "ExecuteDLL", "frame,0,0") >= 3; })) << preview.standardError();
+    EXPECT_FALSE(preview.hasExited());
+    ASSERT_TRUE(press(preview, "Escape"));
+    EXPECT_EQ(preview.waitExit(), 0) << preview.standardError();
+}
+
 TEST(PreviewEndToEnd, TheExitLinePausesOnTheLastFrameAndSpaceGoesOn) {
     TempWorkDir dir;
     installTestPlugin("recorder.so", "cube.so");

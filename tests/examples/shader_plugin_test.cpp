@@ -272,11 +272,15 @@ TEST_F(ShaderPlugin, AChangedFileIsUsedOnTheNextCall) {
     writeFile("data/live.frag", shader("fragColor = vec4(0.0, 1.0, 0.0, 1.0);"));
     EXPECT_EQ(drawLine("data/live.frag,0,0").at(400, 300), (Rgb{0, 255, 0}));
 
-    // Broken: nothing is drawn; then replaced by a renamed file, as editors save.
+    // Broken: the last build that compiled draws on, and the message says so; then replaced by a
+    // renamed file, as editors save.
     writeFile("data/live.frag", shader("fragColor = ;"));
     {
-        StderrCapture quiet;
-        EXPECT_EQ(drawLine("data/live.frag,0,0").countDifferentFrom(kGrey), 0);
+        StderrCapture said;
+        EXPECT_EQ(drawLine("data/live.frag,0,0").at(400, 300), (Rgb{0, 255, 0}));
+        EXPECT_NE(said.text().find("shader.so: data/live.frag: the last build that compiled draws on until this file compiles\n"),
+                  std::string::npos)
+            << said.text();
     }
     writeFile("data/live.frag.new", shader("fragColor = vec4(0.0, 0.0, 1.0, 1.0);"));
     std::filesystem::rename("data/live.frag.new", "data/live.frag");

@@ -66,4 +66,28 @@ TEST(CommandLine, TheFileIsTheLastArgumentThatIsNoSwitch) {
     }
 }
 
+// "-h" and "--help" ask for the usage among the first two arguments, as the switches are read;
+// later they are a file like any other word.
+TEST(CommandLine, HelpIsAskedForAmongTheFirstTwoArguments) {
+    struct Case { std::vector<const char*> args; bool help; const char* file; };
+    const Case cases[] = {
+        {{"--help"}, true, nullptr},
+        {{"-h"}, true, nullptr},
+        {{"-w", "--help"}, true, nullptr},
+        {{"x", "y", "--help"}, false, "--help"},
+        {{"-help"}, false, "-help"},
+        {{"--HELP"}, false, "--HELP"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine options = ParseCommandLine(static_cast<int>(c.args.size()), c.args.data());
+        EXPECT_EQ(options.help, c.help) << c.args.back();
+        if (c.file) {
+            ASSERT_NE(options.file, nullptr) << c.args.back();
+            EXPECT_STREQ(options.file, c.file);
+        } else {
+            EXPECT_EQ(options.file, nullptr) << c.args.back();
+        }
+    }
+}
+
 }  // namespace

@@ -137,7 +137,7 @@ TEST_F(PlayHidden, StartedSayingNoEndsBeforeAnyFrameAndTheStaleNoteComesFirst) {
     StderrCapture capture;
     EXPECT_EQ(playDemo(desc), 1);
     EXPECT_EQ(seen, std::vector<std::string>{"started"});
-    EXPECT_EQ(capture.take(), "vantor2-test: data/demo.file is older than demo.toml: run vantor2-demo build\n");
+    EXPECT_EQ(capture.take(), "vantor2-test: data/demo.file is older than demo.toml: run vantor2-demo build demo.toml\n");
 
     desc.report.staleNote = false;
     EXPECT_EQ(playDemo(desc), 1);

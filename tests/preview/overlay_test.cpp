@@ -9,6 +9,7 @@
 
 #include "tests/support/displays/gl_test_window.h"
 #include "programs/preview/overlay.h"
+#include "programs/preview/text_wrap.h"
 #include "tests/preview/preview_fixture.h"
 #include "renderers/renderer_gl.h"
 #include "tests/support/fixtures/shader_mistakes.h"
@@ -85,14 +86,20 @@ TEST(PreviewOverlay, ListsTheShaderMistakesAndTheHiddenBlockAsTheInspectorDoes) 
     glClear(GL_COLOR_BUFFER_BIT);
     DrawOverlay(renderer, *f.session, 60);
     const Image frame = gl.capture();
-    // Two scene rows of 12 pixels, then one line of 14 pixels per problem at the panel's bottom.
-    const int firstLine = 600 - 4 - 14 * 4;
-    for (int i = 0; i < 4; ++i)
-        EXPECT_GT(frame.count(kWhite, {6, firstLine + 14 * i, 790, firstLine + 14 * i + 11}), 100) << "problem line " << i;
-    // The panel grows by exactly those lines: status, rows and problems, 112 pixels in all.
+    // Two scene rows of 12 pixels, then one line of 14 pixels per line of the problems at the
+    // panel's bottom: each problem whole, wrapped where it is longer than the window is wide.
+    int lines = 0;
+    for (const Problem& p : problems) lines += static_cast<int>(WrapText(p.where + ": " + p.message, 110).size());
+    ASSERT_GT(lines, 4) << "a compiler's message is longer than a line";
+    ASSERT_LE(lines, 8) << "all of them fit";
+    const int firstLine = 600 - 4 - 14 * lines;
+    for (int i = 0; i < lines; ++i)
+        EXPECT_GT(frame.count(kWhite, {6, firstLine + 14 * i, 790, firstLine + 14 * i + 11}), 5) << "problem line " << i;
+    // The panel grows by exactly those lines: status, rows and problems.
     const Rgb blue{0, 0, 255};
-    EXPECT_EQ(frame.count(blue, {0, 0, 799, 487}), 800 * 488);
-    EXPECT_EQ(frame.count(blue, {0, 488, 799, 599}), 0);
+    const int panelTop = 600 - (6 + 14 + 4 + 24 + 4 + 14 * lines + 4);
+    EXPECT_EQ(frame.count(blue, {0, 0, 799, panelTop - 1}), 800 * panelTop);
+    EXPECT_EQ(frame.count(blue, {0, panelTop, 799, 599}), 0);
 }
 
 // After a crash, the report stands in the red band at the top, one line of it per text line,
@@ -121,6 +128,31 @@ TEST(PreviewOverlay, TheRedBandHoldsTheCrashReportLineByLine) {
     EXPECT_EQ(frame.at(795, bandBottom + 2), (Rgb{0, 0, 255})) << "the band ends below the third line";
     for (int line = 0; line < 3; ++line)
         EXPECT_GT(frame.count(kWhite, {0, 14 * line + 3, 799, 14 * line + 16}), 30) << "text on line " << line;
+}
+
+// A message longer than the window is wrapped onto the lines below, its end shown, not cut off.
+TEST(PreviewOverlay, TheRedBandWrapsALongMessage) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    PreviewFixture f;
+    DemoText demo;
+    demo.scenes = {{.blocks = {{0, 1000}}, .layers = {{.script = {"rec.so a"}, .plugins = {"rec.so"}}}}};
+    f.start(demo);
+    std::string message = "data/sky.frag:12: error:";
+    while (message.size() < 200) message += " undeclared identifier";
+    f.session->restore(1000, {message}, {});
+
+    GLTestWindow gl;
+    ASSERT_TRUE(gl.ok()) << gl.error();
+    TRendererGL renderer(gl.deviceContext());
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawReloadErrors(renderer, *f.session);
+    const Image frame = gl.capture();
+    auto red = [](Rgb c) { return c.r > 80 && c.g < 30 && c.b < 60; };
+    const int bandBottom = 8 + 14 * 2;  // two lines of 14 pixels
+    EXPECT_TRUE(red(frame.at(795, bandBottom - 2))) << frame.at(795, bandBottom - 2);
+    EXPECT_EQ(frame.at(795, bandBottom + 2), (Rgb{0, 0, 255})) << "the band ends below the second line";
+    EXPECT_GT(frame.count(kWhite, {0, 14 + 3, 799, 14 + 16}), 30) << "the message goes on on the second line";
 }
 
 }  // namespace

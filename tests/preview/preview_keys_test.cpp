@@ -98,7 +98,7 @@ TEST(PreviewKeys, ASeekWhilePlayingShowsInTheNextFrameAndTimeGoesOnFromThere) {
 
 TEST(PreviewKeys, TheLoopReturnsToTheStartOfTheBlockAfterItsLastMoment) {
     PreviewFixture f;
-    // Scene 1 is active from 0 to 10 s, scene 2 from 2 to 3 s.
+    // Scene 0 is active from 0 to 10 s, scene 1 from 2 to 3 s.
     f.start(oneLayer({{.blocks = {{0, 1000}}, .layers = {kRecorded}}, {.blocks = {{200, 300}}, .layers = {kRecorded}}}));
     f.session->seekTo(2400);
     // By default L loops the last scene active at the time: the second.
@@ -115,8 +115,8 @@ TEST(PreviewKeys, TheLoopReturnsToTheStartOfTheBlockAfterItsLastMoment) {
     EXPECT_EQ(times(seen), (std::vector<int32_t>{3010, 4010}));
     EXPECT_FALSE(f.session->loopRange().on);
 
-    // With scene 1 chosen, its block loops: back to 0 after 10 s.
-    seen = f.play({{.keys = {'1', kLoop}, .afterMs = 0}, {.afterMs = 6000}, {.afterMs = 100}});
+    // With scene 0 chosen, its block loops: back to 0 after 10 s.
+    seen = f.play({{.keys = {'0', kLoop}, .afterMs = 0}, {.afterMs = 6000}, {.afterMs = 100}});
     EXPECT_EQ(times(seen), (std::vector<int32_t>{4010, 0, 100}));
     EXPECT_EQ(f.session->loopRange().scene, 0);
 }
@@ -124,9 +124,37 @@ TEST(PreviewKeys, TheLoopReturnsToTheStartOfTheBlockAfterItsLastMoment) {
 TEST(PreviewKeys, LoopingWhereTheChosenSceneHasNoBlockDoesNothing) {
     PreviewFixture f;
     f.start(oneLayer({{.blocks = {{0, 1000}}, .layers = {kRecorded}}, {.blocks = {{200, 300}}, .layers = {kRecorded}}}));
-    const std::vector<FrameSeen> seen = f.play({{.keys = {'2', kLoop}, .afterMs = 500}, {.afterMs = 100}});
+    const std::vector<FrameSeen> seen = f.play({{.keys = {'1', kLoop}, .afterMs = 500}, {.afterMs = 100}});
     EXPECT_FALSE(f.session->loopRange().on);
     EXPECT_EQ(times(seen), (std::vector<int32_t>{500, 600}));
+}
+
+// Digits choose scenes 0 to 9, numbered as everywhere else; [ and ] step to the scene before and
+// after the chosen one (or the one L would loop now), so scenes past 9 can be looped too.
+TEST(PreviewKeys, DigitsAndBracketsChooseEveryScene) {
+    PreviewFixture f;
+    std::vector<DemoText::Scene> scenes;
+    for (int i = 0; i < 12; ++i) scenes.push_back({.blocks = {{i * 100, i * 100 + 50}}, .layers = {kRecorded}});
+    f.start(oneLayer(scenes));
+    const struct {
+        std::vector<uint32_t> keys;
+        int32_t chosen;
+    } rows[] = {
+        {{'0'}, 0},
+        {{'9'}, 9},
+        {{'9', kNextScene, kNextScene}, 11},
+        {{'9', kNextScene, kNextScene, kNextScene}, 11},  // no scene 12
+        {{'1', kPreviousScene, kPreviousScene}, 0},
+    };
+    for (const auto& row : rows) {
+        for (uint32_t key : row.keys) f.session->key(key, false);
+        EXPECT_EQ(f.session->chosenScene(), row.chosen);
+    }
+    // Scene 11, chosen by its number past 9, is the one L loops: its block from 11 s to 11.5 s.
+    f.session->seekTo(11200);
+    const std::vector<FrameSeen> seen = f.play({{.keys = {'9', kNextScene, kNextScene, kLoop}, .afterMs = 0}, {.afterMs = 400}});
+    EXPECT_EQ(f.session->loopRange().scene, 11);
+    EXPECT_EQ(times(seen), (std::vector<int32_t>{11200, 11000}));
 }
 
 // With no key pressed the preview's frames make the player's calls, loading included.

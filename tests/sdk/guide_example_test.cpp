@@ -2,6 +2,8 @@
 // a square of the line's colour whose half size pulses between 0.5 and 1 times the given size.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -82,6 +84,28 @@ TEST(GuideExample, ALaterSquareAtTheSameDepthStaysBehind) {
     const Picture frame = gl.readFrame();
     EXPECT_EQ(frame.at(400, 300), (Rgb{255, 0, 0}));
     EXPECT_EQ(frame.at(400 + 150, 300), (Rgb{0, 255, 0}));
+}
+
+// Built by the SDK's helper with no build type named, the plug-in keeps its line information, so
+// an offset from a crash report resolves to the author's source line.
+TEST(GuideExample, AnOffsetIntoItResolvesToItsSourceLine) {
+    const std::string path = EXAMPLE_PLUGIN_DIR "/pulse.so";
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    void* entry = dlsym(module, "ExecuteDLL");
+    Dl_info info{};
+    ASSERT_TRUE(entry && dladdr(entry, &info));
+    char command[1024];
+    std::snprintf(command, sizeof command, "addr2line -e '%s' 0x%zx 2>&1", path.c_str(),
+                  static_cast<size_t>(static_cast<char*>(entry) - static_cast<char*>(info.dli_fbase)));
+    std::string resolved;
+    if (std::FILE* pipe = popen(command, "r")) {
+        char buffer[1024];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) resolved.append(buffer, got);
+        pclose(pipe);
+    }
+    EXPECT_NE(resolved.find("pulse.c:"), std::string::npos) << command << "\n" << resolved;
+    dlclose(module);
 }
 
 }  // namespace

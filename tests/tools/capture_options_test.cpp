@@ -116,6 +116,8 @@ TEST(CaptureProgress, ShowsFramesSpeedAndTimeLeft) {
     EXPECT_EQ(ProgressBar::line(0, 2761, 0), "[..............................] 0/2761 frames  0.0 fps");
     EXPECT_EQ(ProgressBar::line(280, 2761, 4), "[###...........................] 280/2761 frames  70.0 fps  0:35 left");
     EXPECT_EQ(ProgressBar::line(2761, 2761, 40), "[##############################] 2761/2761 frames  69.0 fps  0:00 left");
+    EXPECT_EQ(ProgressBar::line(2761, 2761, 40, "silent: the music did not open"),
+              "[##############################] 2761/2761 frames  69.0 fps  0:00 left  silent: the music did not open");
     EXPECT_EQ(ProgressBar::line(100, 50000, 10), "[..............................] 100/50000 frames  10.0 fps  83:10 left");
 }
 

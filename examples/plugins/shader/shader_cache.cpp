@@ -15,7 +15,6 @@ const ShaderProgram* ShaderCache::get(const GlFunctions& gl, const std::string& 
 }
 
 void ShaderCache::build(const GlFunctions& gl, const std::string& path, Entry& e) {
-    DeleteShaderProgram(gl, e.program);
     for (int id : e.watches) {
         watch_.remove(id);
         watchOwners_.erase(id);
@@ -27,7 +26,15 @@ void ShaderCache::build(const GlFunctions& gl, const std::string& path, Entry& e
     e.watches.push_back(own);
     watchOwners_[own] = path;
     std::vector<std::string> messages;
-    e.program = BuildShaderProgram(gl, path, messages);
+    ShaderProgram fresh = BuildShaderProgram(gl, path, messages);
+    if (!fresh.program && e.program.program) {
+        // A file that stops compiling while it is worked on: the last good build draws on, so the
+        // scene keeps its picture while the author reads the message.
+        messages.push_back(path + ": the last build that compiled draws on until this file compiles");
+    } else {
+        DeleteShaderProgram(gl, e.program);
+        e.program = std::move(fresh);
+    }
     for (const std::string& image : e.program.channelFiles) {
         const int id = watch_.add(image);
         e.watches.push_back(id);

@@ -7,7 +7,8 @@
 // A file is read and compiled on its first use. When it (or an image it names) changes on disk,
 // the next get() builds it again. What went wrong while building (an unreadable file, the
 // compiler's complaints, a missing image) is written to standard error once per build, one line
-// each, starting with "shader.so: ". A file that failed stays failed, and quiet, until it changes.
+// each, starting with "shader.so: ". A file that failed stays failed, and quiet, until it changes;
+// one that compiled before and stops compiling keeps drawing its last good build meanwhile.
 #pragma once
 
 #include <string>

@@ -106,11 +106,15 @@ void report(size_t index, siginfo_t* info, void* context) {
     const uintptr_t pc = instructionAddress(context);
     if (pc != 0) {
         text.line().add("  ");
-        if (const LoadedObject* object = objectAt(pc))
+        const LoadedObject* object = objectAt(pc);
+        if (object)
             text.add("in ").add(object->name.c_str()).add(" (+").hex(pc - object->base).add("), ");
         else
             text.add("in an object not known to have been loaded, ");
         text.add("instruction at ").hex(pc);
+        // The offset is the object's own address, which its line information is written in.
+        if (object)
+            text.line().add("  the source line: addr2line -f -C -e ").add(object->name.c_str()).add(" ").hex(pc - object->base);
     }
     text.write(STDERR_FILENO);
     if (g_keep) g_keep(text);

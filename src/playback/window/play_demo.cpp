@@ -8,7 +8,7 @@
 #include "platform/signals/fatal_signal.h"
 #include "playback/demo.h"
 #include "playback/load_demo.h"
-#include "playback/stale_demo_file.h"
+#include "model/stale_demo_file.h"
 #include "playback/window/player_window.h"
 #include "plugins/plugin_call.h"
 #include "renderers/gl_state.h"
@@ -44,7 +44,7 @@ void keepUntilExit(std::unique_ptr<TDemo> demo) {
 // The demo file plays as it is; an author who edited its source is told that it is not this.
 void noteStaleFile(const PlayDesc& desc) {
     if (!desc.report.staleNote) return;
-    if (const std::string note = StaleDemoFileNote(); !note.empty()) SayToAuthor(desc.report.program, note);
+    if (const std::string note = StaleDemoFileNote(kDemoFile, kDemoSourceFile); !note.empty()) SayToAuthor(desc.report.program, note);
 }
 
 int playInWindow(const PlayDesc& desc, SdlSoundLibrary& sound) {

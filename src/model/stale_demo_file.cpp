@@ -1,4 +1,4 @@
-#include "playback/stale_demo_file.h"
+#include "model/stale_demo_file.h"
 
 #include <filesystem>
 #include <system_error>
@@ -9,5 +9,5 @@ std::string StaleDemoFileNote(const std::string& demoFile, const std::string& so
     const auto built = std::filesystem::last_write_time(demoFile, noBuilt);
     const auto written = std::filesystem::last_write_time(source, noSource);
     if (noBuilt || noSource) return "";
-    return written > built ? demoFile + " is older than " + source + ": run vantor2-demo build" : "";
+    return written > built ? demoFile + " is older than " + source + ": run vantor2-demo build " + source : "";
 }

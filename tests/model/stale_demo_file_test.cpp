@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "playback/stale_demo_file.h"
+#include "model/stale_demo_file.h"
 #include "tests/support/fixtures/temp_dir.h"
 
 namespace {
@@ -46,7 +46,8 @@ TEST(StaleDemoFile, IsNotedOnlyWhenTheSourceChangedAfterTheDemoFile) {
             writeFile("demo.toml", "");
             setTime("demo.toml", *row.source);
         }
-        EXPECT_EQ(StaleDemoFileNote(), row.noted ? "data/demo.file is older than demo.toml: run vantor2-demo build" : "")
+        EXPECT_EQ(StaleDemoFileNote("data/demo.file", "demo.toml"),
+                  row.noted ? "data/demo.file is older than demo.toml: run vantor2-demo build demo.toml" : "")
             << row.name;
     }
 }
