@@ -27,11 +27,8 @@ std::string readAll(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-}  // namespace
-
-void writeReleaseArchive(const ArchiveDesc& desc) {
+void writeArchive(const ArchiveDesc& desc, const std::string& part) {
     const fs::path top(desc.folder);
-    const std::string part = desc.output + ".part";
     std::vector<fs::path> entries{top};
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(top)) entries.push_back(entry.path());
     std::sort(entries.begin(), entries.end(),
@@ -74,8 +71,20 @@ void writeReleaseArchive(const ArchiveDesc& desc) {
         if (!bytes.empty() && archive_write_data(out.get(), bytes.data(), bytes.size()) < 0) check(ARCHIVE_FATAL, "write");
     }
     check(archive_write_close(out.get()), "write");
-    out.reset();
+}
+
+}  // namespace
+
+void writeReleaseArchive(const ArchiveDesc& desc) {
+    // Written beside its name first, so that a failure never leaves a part under the name.
+    const std::string part = desc.output + ".part";
     std::error_code error;
+    try {
+        writeArchive(desc, part);
+    } catch (...) {
+        fs::remove(part, error);
+        throw;
+    }
     fs::rename(part, desc.output, error);
     if (error) {
         fs::remove(part, error);
