@@ -64,6 +64,21 @@ TEST(WindowsReleases, EachArchiveHoldsThePartsOfItsArchitecture) {
     }
 }
 
+// The demo has plug-ins of its own, so a Windows release needs MinGW-w64's compiler: without it
+// on PATH the tool names the Debian package, before it builds anything.
+TEST(WindowsReleases, AMissingCrossCompilerNamesItsDebianPackage) {
+    TempWorkDir dir;
+    fs::create_directories("empty-path");
+    for (const auto& [target, package] : {std::pair<std::string, std::string>{"--win64", "g++-mingw-w64-x86-64-posix"},
+                                          {"--win32", "g++-mingw-w64-i686-posix"}}) {
+        PlayerProcess tool(RELEASE_TOOL, {target, "-o", "out", FIXTURE_DIR}, {{"PATH", dir.path() + "/empty-path"}});
+        EXPECT_EQ(tool.waitExit(60), 1) << target;
+        EXPECT_NE(tool.standardError().find("install the Debian package " + package), std::string::npos)
+            << target << ": " << tool.standardError();
+        EXPECT_FALSE(fs::exists("out/.build/plugins")) << target;
+    }
+}
+
 struct Trace {
     std::vector<PluginCall> untilFirstFrame;
     std::set<std::string> frameCalls;  // "module TAB export TAB text", times masked
