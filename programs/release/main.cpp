@@ -1,7 +1,5 @@
 // vantor2-release: a demo's folder as the releases a party shows, one archive per system.
 //     vantor2-release [--win64] [--win32] [--linux] [--video] [-o OUTDIR] [--name NAME] DEMO_DIR
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
