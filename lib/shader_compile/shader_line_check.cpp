@@ -33,8 +33,16 @@ public:
 private:
     void warn(int32_t line, std::string message) { found_.problems.push_back({Problem::Severity::Warning, line, std::move(message)}); }
 
+    // Notes a file the line names, as the plug-in finds it.
+    void named(const std::string& written, int32_t line) {
+        const NamedFile file = FindNamedFile(written);
+        found_.files.push_back(file.path);
+        if (file.caseDiffers && warnedByCase_.insert(written).second)
+            found_.foundByCase.push_back({line, written, file.path});
+    }
+
     void file(const std::string& path, int32_t line) {
-        found_.files.push_back(path);
+        named(path, line);
         std::string text, why;
         if (!ReadShaderFile(path, text, why)) {
             warn(line, path + ": " + why + "; the line draws nothing");
@@ -44,7 +52,7 @@ private:
         ReadChannelComments(text, channels);
         for (int i = 0; i < kChannels; ++i) {
             if (channels[i].path.empty()) continue;
-            found_.files.push_back(channels[i].path);
+            named(channels[i].path, line);
             if (DecodeChannelImage(channels[i].path, 0, &why).rgba) continue;
             warn(line, path + ":" + std::to_string(channels[i].line) + ": iChannel" + std::to_string(i) + ": cannot load " +
                            channels[i].path + ": " + why + "; the channel is black");
@@ -71,6 +79,7 @@ private:
     const ShaderCompiler& compiler_;
     PluginLineFindings& found_;
     std::set<std::string> checked_;
+    std::set<std::string> warnedByCase_;  // an image several shaders name is warned about once
     std::string unavailable_;
 };
 }  // namespace

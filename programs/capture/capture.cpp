@@ -18,6 +18,8 @@
 #include "lib/headless_gl/headless_gl.h"
 #include "platform/audio/pull_output.h"
 #include "platform/audio/sdl_sound_library.h"
+#include "platform/signals/stall_watch.h"
+#include "plugins/plugin_call.h"
 #include "playback/demo.h"
 #include "model/demo_length.h"
 #include "programs/capture/progress_bar.h"
@@ -102,6 +104,7 @@ int RunCapture(const CaptureOptions& options) {
     std::unique_ptr<FrameWriter> writer;
     std::unique_ptr<ProgressBar> progress;
     bool musicMissing = false;
+    std::optional<StallWatch> watchdog;  // over the frames, from the first one on
     const size_t frameBytes = static_cast<size_t>(options.width) * options.height * 4;
 
     PlayDesc desc;
@@ -137,6 +140,9 @@ int RunCapture(const CaptureOptions& options) {
         }
         // Nothing of the music has been pulled while loading, so music that plays on from the
         // loading screen starts at its beginning at demo time 0, however long loading took.
+        // A plug-in call that never returns would keep the capture waiting for ever: it ends with
+        // the report of that call instead (exit 2).
+        watchdog.emplace(StallWatchDesc{.seconds = options.watchdog, .describe = DescribeHungPluginCall, .exitCode = 2});
         writer = std::make_unique<FrameWriter>(output.get());
         progress = std::make_unique<ProgressBar>(*limit - first, isatty(STDOUT_FILENO) == 1);
         // The player has said why the music did not open; a capture also says what that makes of
@@ -165,9 +171,11 @@ int RunCapture(const CaptureOptions& options) {
             if (!writer->push(std::move(frame))) return false;
             progress->update(n - first + 1);
         }
+        watchdog->progress();
         return ++n < *limit;
     };
     desc.hooks.finished = [&] {
+        watchdog.reset();  // no plug-in is called from here on
         const std::string writeError = writer->join();
         progress->finish();  // ends the bar's line before any message
         if (!writeError.empty()) {

@@ -38,8 +38,8 @@ std::string ParseCaptureOptions(int argc, const char* const* argv, CaptureOption
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
         const std::string_view value = hasValue ? argv[i + 1] : "";
-        if (arg == "--fps" || arg == "--from" || arg == "--to" || arg == "--size" || arg == "--video-bitrate" ||
-            arg == "--audio-bitrate") {
+        if (arg == "--fps" || arg == "--from" || arg == "--to" || arg == "--size" || arg == "--watchdog" ||
+            arg == "--video-bitrate" || arg == "--audio-bitrate") {
             if (!hasValue) return std::string(arg) + " needs a value";
             ++i;
         }
@@ -60,6 +60,9 @@ std::string ParseCaptureOptions(int argc, const char* const* argv, CaptureOption
                 return "--size takes WIDTHxHEIGHT (1 to 8192 each), not '" + std::string(value) + "'";
             options.width = w;
             options.height = h;
+        } else if (arg == "--watchdog") {
+            if (!parseSeconds(value, options.watchdog) || options.watchdog > 86400)
+                return "--watchdog takes seconds (0 for none), not '" + std::string(value) + "'";
         } else if (arg == "--video-bitrate" || arg == "--audio-bitrate") {
             if (!parseBitrate(value, arg == "--video-bitrate" ? options.videoBitrate : options.audioBitrate))
                 return std::string(arg) + " takes bits per second from 8k to 1000M (such as 6M or 160k), not '" +

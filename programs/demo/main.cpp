@@ -6,6 +6,7 @@
 //                                               (-q: none)
 //     vantor2-demo unbuild [FILE] [-o SOURCE]   the source of a demo file (FILE: data/demo.file),
 //                                               to standard output or SOURCE
+//     vantor2-demo import-sync / export-sync    a sync editor's tracks in, a demo's out (sync_command.h)
 //
 // docs/demo-source.md describes the source. An error of the source or of the demo file is
 // written to standard error as "<file>:<line>[:<column>]: <what was expected, and found>", and
@@ -23,11 +24,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/demo_file_error.h"
 #include "common/string_collection.h"
 #include "demo_source/controller_tracks.h"
 #include "demo_source/demo_source.h"
+#include "programs/demo/sync_command.h"
 
 namespace {
 
@@ -39,7 +42,7 @@ const char* const kUsage =
     "       vantor2-demo unbuild [FILE] [-o SOURCE]   writes the source of a demo file (default data/demo.file)\n";
 
 int usage(const std::string& problem) {
-    std::fprintf(stderr, "vantor2-demo: %s\n%s", problem.c_str(), kUsage);
+    std::fprintf(stderr, "vantor2-demo: %s\n%s%s", problem.c_str(), kUsage, kSyncUsage);
     return kUsageError;
 }
 
@@ -124,12 +127,14 @@ std::string contents(const DemoModel& model) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usage("a command is needed: build or unbuild");
+    if (argc < 2) return usage("a command is needed: build, unbuild, import-sync or export-sync");
     const std::string command = argv[1];
     if (command == "-h" || command == "--help") {
-        std::printf("%s", kUsage);
+        std::printf("%s%s", kUsage, kSyncUsage);
         return 0;
     }
+    if (command == "import-sync" || command == "export-sync")
+        return RunSyncCommand(command, std::vector<std::string>(argv + 2, argv + argc), writeOutput);
     if (command != "build" && command != "unbuild") return usage("unknown command " + command);
 
     std::string input, output;

@@ -4,20 +4,25 @@
 // plug-in again (controller_sync.h). A plug-in's crash does not end it: it comes back paused
 // where it was (session_keeper.h). Its exit line pauses it; Escape and the window's close button
 // end it.
-//     vantor2-preview [-w] [-fps] [FILE]    "-w" as the player reads it (a window either way);
-//                                           frame-rate line; FILE instead of data/demo.file, a
-//                                           demo source when it ends in ".toml"
+//     vantor2-preview [-w] [-fps] [--watchdog SECONDS] [FILE]
+//         "-w" as the player reads it (a window either way); frame-rate line; a plug-in call
+//         that has not returned after SECONDS (10; 0: no limit) is a crash; FILE instead of
+//         data/demo.file, a demo source when it ends in ".toml"
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "programs/preview/controller_sync.h"
 #include "demo_source/demo_input.h"
 #include "programs/preview/overlay.h"
+#include "platform/signals/stall_watch.h"
+#include "plugins/plugin_call.h"
 #include "platform/window/gl_window.h"
 #include "platform/window/virtual_keys.h"
 #include "playback/demo.h"
@@ -38,6 +43,25 @@ constexpr int kSettleMs = 150;
 // The demo the author names: the last argument that is not one of the player's switches.
 std::string demoFileOf(const CommandLine& options) { return options.file ? options.file : kDemoFile; }
 
+// How long a plug-in call may go without returning before the preview comes back without it.
+constexpr double kWatchdogSeconds = 10;
+
+// "--watchdog SECONDS" taken out of `arguments`, which keep what the player's switches read; the
+// problem with its value when it has one ("" when fine).
+std::string takeWatchdog(std::vector<const char*>& arguments, double& seconds) {
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        if (std::strcmp(arguments[i], "--watchdog") != 0) continue;
+        char* end = nullptr;
+        const char* value = i + 1 < arguments.size() ? arguments[i + 1] : "";
+        seconds = std::strtod(value, &end);
+        if (!*value || *end || !(seconds >= 0 && seconds <= 86400))
+            return std::string("--watchdog takes seconds (0 for none), not '") + value + "'";
+        arguments.erase(arguments.begin() + static_cast<long>(i), arguments.begin() + static_cast<long>(i) + 2);
+        return "";
+    }
+    return "";
+}
+
 // A demo source is built in memory for as long as the preview runs; what is said about the
 // built file names the source's lines.
 std::optional<DemoInput> g_input;
@@ -49,9 +73,15 @@ std::string seconds(int32_t ms) {
 }
 
 int runPreview(int argc, const char* const* argv, KeptSession& kept) {
-    const CommandLine options = ParseCommandLine(argc - 1, argv + 1);
+    std::vector<const char*> arguments(argv, argv + argc);
+    double watchdogSeconds = kWatchdogSeconds;
+    if (const std::string problem = takeWatchdog(arguments, watchdogSeconds); !problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", kPreviewName, problem.c_str());
+        return 1;
+    }
+    const CommandLine options = ParseCommandLine(static_cast<int>(arguments.size()) - 1, arguments.data() + 1);
     if (options.help) {
-        std::fputs("usage: vantor2-preview [-w] [-fps] [FILE]\n"
+        std::fputs("usage: vantor2-preview [-w] [-fps] [--watchdog SECONDS] [FILE]\n"
                    "Plays data/demo.file of the working folder, or FILE (a demo file, or a demo source\n"
                    "ending in .toml), in a window, and follows the author's changes; Escape ends it.\n",
                    stdout);
@@ -64,6 +94,8 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
     PreviewClock clock;
     // Made once the demo has started, gone before the window deletes the demo.
     std::unique_ptr<PreviewSession> session;
+    // A plug-in call that does not come back ends this run as a crash does; the session goes on.
+    std::optional<StallWatch> watchdog;
 
     PlayDesc desc;
     desc.window = {.fullscreen = false, .showFps = options.showFps};
@@ -106,6 +138,7 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
     };
     desc.hooks.started = [&](TDemo& demo) {
         session = std::make_unique<PreviewSession>(demo, clock, *modules, demoFile, say);
+        watchdog.emplace(StallWatchDesc{.seconds = watchdogSeconds, .describe = DescribeHungPluginCall, .exitCode = 2});
         session->watch(kSettleMs);
         if (!startError.empty()) session->startWithoutDemo(startError);
         if (kept.restarts == 0) return true;
@@ -134,11 +167,15 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
     };
     desc.hooks.beforeFrame = [&](TDemo&) { session->beforeFrame(); };
     desc.hooks.afterFrame = [&](TDemo& demo, int32_t framesPerSecond) {
+        watchdog->progress();
         if (!demo.renderer()) return;
         DrawReloadErrors(*demo.renderer(), *session);
         if (session->overlayVisible()) DrawOverlay(*demo.renderer(), *session, framesPerSecond);
     };
-    desc.hooks.closing = [&] { session.reset(); };
+    desc.hooks.closing = [&] {
+        watchdog.reset();
+        session.reset();
+    };
     const int exitCode = playDemo(desc);
     session.reset();
     return exitCode;

@@ -13,6 +13,7 @@
 #include "programs/preview/folder_watch.h"
 #include "programs/preview/private_modules.h"
 #include "platform/audio/music_probe.h"
+#include "platform/files/find_file.h"
 #include "platform/modules/module_loader.h"
 #include "plugins/plugin_call.h"
 #include "playback/demo.h"
@@ -31,11 +32,16 @@ std::string normalPath(const std::string& path) { return fs::path(path).lexicall
 
 std::string folderOf(const std::string& path) { return fs::path(normalPath(path)).parent_path().string(); }
 
-// The two paths a written plug-in name may load from (platform/modules/module_loader.h).
+// The paths a written plug-in name may load from (platform/modules/module_loader.h): the two it
+// is tried by, and each as found in another case where that is the file there.
 std::vector<std::string> modulePaths(std::string_view name) {
-    std::vector<std::string> paths{normalPath(ModuleLoadPath(name))};
-    const std::string retry = ModuleRetryPath(name);
-    if (!retry.empty()) paths.push_back(normalPath(retry));
+    std::vector<std::string> tried{ModuleLoadPath(name)};
+    if (std::string retry = ModuleRetryPath(name); !retry.empty()) tried.push_back(std::move(retry));
+    std::vector<std::string> paths;
+    for (const std::string& path : tried) {
+        paths.push_back(normalPath(path));
+        if (const FoundFile file = FindFile(path); file.caseDiffers) paths.push_back(normalPath(file.path));
+    }
     return paths;
 }
 
@@ -352,7 +358,9 @@ void PreviewSession::startInspecting() {
     for (int32_t i = 0; i < registry.ModuleCount(); ++i) {
         const TPlugin& module = *registry.Modules()[i];
         ModuleProbe probe;
-        probe.path = normalPath(ModuleLoadPath(registry.Names.Items()[i]));
+        const FoundFile file = FindModule(registry.Names.Items()[i]);
+        probe.path = normalPath(file.path);
+        probe.caseDiffers = file.caseDiffers;
         probe.found = module.isloaded();
         probe.outcome = module.isloaded() ? ModuleProbe::Outcome::Loaded : ModuleProbe::Outcome::NotLoaded;
         probe.error = module.loadError();

@@ -21,10 +21,19 @@ volatile sig_atomic_t g_child = 0;
 volatile sig_atomic_t g_stopping = 0;  // a signal asked the parent to end: no restart
 
 constexpr int kForwarded[] = {SIGINT, SIGTERM, SIGHUP};
+// A preview stuck in a plug-in call reads no quit request; after this long it is killed.
+constexpr unsigned kEndGraceSeconds = 5;
 
 void forward(int number) {
     g_stopping = 1;
-    if (g_child > 0) kill(static_cast<pid_t>(g_child), number);
+    if (g_child > 0) {
+        kill(static_cast<pid_t>(g_child), number);
+        alarm(kEndGraceSeconds);
+    }
+}
+
+void endStuckChild(int) {
+    if (g_child > 0) kill(static_cast<pid_t>(g_child), SIGKILL);
 }
 
 void setForwarded(void (*handler)(int)) {
@@ -82,6 +91,7 @@ KeptSession& KeepSession() {
     g_kept = new (shared) KeptSession();
     const pid_t parent = getpid();
     setForwarded(forward);
+    signal(SIGALRM, endStuckChild);
     for (;;) {
         g_kept->crashed = false;
         const pid_t child = fork();
@@ -92,6 +102,7 @@ KeptSession& KeepSession() {
         }
         if (child == 0) {
             setForwarded(SIG_DFL);
+            signal(SIGALRM, SIG_DFL);
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (getppid() != parent) _exit(1);  // the parent went before the line above
             return *g_kept;

@@ -10,7 +10,8 @@
 //         ... kept.restarted, kept.crashTime, kept.report ...
 //
 // The parent does nothing else: it forks before the preview has opened anything, waits, hands
-// SIGINT, SIGTERM and SIGHUP on to the preview, and ends as the preview ends (its exit code, or
+// SIGINT, SIGTERM and SIGHUP on to the preview (and kills it when it has not ended 5 s later, as
+// when it is stuck in a plug-in call), and ends as the preview ends (its exit code, or
 // the signal that ended it when that was no plug-in's crash). The preview dies with its parent.
 // What the runs share lives in memory mapped before the fork, which the crash report's handler
 // writes to with plain stores.

@@ -4,6 +4,9 @@
 
 #include "diagnostics/demo_report.h"
 
+// The warning about a name found only by ignoring case, which plays only where names ignore it:
+// "plugins\UP.DLL: found as plugins/up.so; works only where names ignore case".
+std::string FoundByCaseMessage(std::string_view written, std::string_view found);
 // The plug-ins the demo names, probed, with their problems.
 void CheckPlugins(DemoReport& report, const InspectOptions& options);
 // The header's two music files, probed, with their problems (the end time, when known, too);

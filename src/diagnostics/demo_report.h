@@ -131,8 +131,15 @@ struct PluginLineFindings {
         std::string message;
     };
     std::vector<Finding> problems;   // in the order found
-    std::vector<std::string> files;  // every file read for them, in the order read
+    std::vector<std::string> files;  // every file read for them, as found, in the order read
     std::vector<std::string> notes;  // what the check could not do, said once each
+    // Files the lines name that are found only by ignoring case (platform/files/find_file.h),
+    // each once: every one is warned about as the report's own such names are.
+    struct FoundByCase {
+        int32_t line = 0;
+        std::string written, found;
+    };
+    std::vector<FoundByCase> foundByCase;
 };
 
 // The script lines of one plug-in read as that plug-in reads them, which only a program that
@@ -140,7 +147,8 @@ struct PluginLineFindings {
 // (shader_compile.h).
 struct PluginLineCheck {
     // The lines of every plug-in the demo names whose file has this name ("shader.so"), as the
-    // loader finds it: the path written, or the one it retries (platform/module_loader.h).
+    // loader finds it: the path written, the one it retries, or either found in another case
+    // (platform/module_loader.h).
     std::string pluginFile;
     // Called once, for a demo that compiled and has such lines, with all of them in demo order.
     std::function<void(std::span<const PluginLineText> lines, PluginLineFindings& found)> check;

@@ -26,6 +26,7 @@ void checkOne(DemoReport& report, MusicReport& music, int32_t line, const char* 
         warn("is not found");
         return;
     }
+    if (probe.caseDiffers) report.add(Problem::Severity::Warning, line, FoundByCaseMessage(music.file, probe.path));
     const TSound::Kind byContent = probe.kind == MusicFileProbe::Kind::Stream   ? TSound::kStream
                                    : probe.kind == MusicFileProbe::Kind::Module ? TSound::kModule
                                                                                 : TSound::kNone;
@@ -69,6 +70,12 @@ void findPluginNames(DemoReport& report) {
 }
 }  // namespace
 
+std::string FoundByCaseMessage(std::string_view written, std::string_view found) {
+    // The loader's "./" before a name without a folder is not the author's.
+    if (written.find_first_of("/\\") == std::string_view::npos && found.substr(0, 2) == "./") found.remove_prefix(2);
+    return std::string(written) + ": found as " + std::string(found) + "; works only where names ignore case";
+}
+
 void CheckMusic(DemoReport& report, const InspectOptions& options) {
     report.music.file = report.model.MusicFile;
     report.loadingMusic.file = report.model.LoadingMusicFile;
@@ -98,6 +105,8 @@ void CheckPlugins(DemoReport& report, const InspectOptions& options) {
     if (!report.read) findPluginNames(report);
     for (PluginReport& plugin : report.plugins) {
         plugin.probe = options.probeModule(plugin.name);
+        if (plugin.probe.found && plugin.probe.caseDiffers)
+            report.add(Problem::Severity::Warning, plugin.line, FoundByCaseMessage(plugin.name, plugin.probe.path));
         if (plugin.loads()) continue;
         const std::string retry = ModuleRetryPath(plugin.name);
         const std::string message = !plugin.probe.found

@@ -7,8 +7,12 @@
 #include "platform/modules/module_loader.h"
 
 namespace {
-bool loadsFrom(std::string_view name, const std::string& file) {
+// Whether the plug-in's module is a file of this name: as written, retried, or as found (in
+// another case, say).
+bool loadsFrom(const PluginReport& plugin, const std::string& file) {
     namespace fs = std::filesystem;
+    const std::string_view name = plugin.name;
+    if (plugin.probe.found && fs::path(plugin.probe.path).filename() == file) return true;
     if (fs::path(ModuleLoadPath(name)).filename() == file) return true;
     const std::string retry = ModuleRetryPath(name);
     return !retry.empty() && fs::path(retry).filename() == file;
@@ -61,7 +65,7 @@ void CheckPluginLines(DemoReport& report, const InspectOptions& options) {
         if (!check.check) continue;
         // Asked once a plug-in, not once a line: a large demo has millions of lines and few plug-ins.
         std::vector<bool> chosen(report.plugins.size());
-        for (size_t p = 0; p < report.plugins.size(); ++p) chosen[p] = loadsFrom(report.plugins[p].name, check.pluginFile);
+        for (size_t p = 0; p < report.plugins.size(); ++p) chosen[p] = loadsFrom(report.plugins[p], check.pluginFile);
         LineTexts texts;
         for (const PluginLine& sent : report.pluginLines)
             if (chosen[static_cast<size_t>(sent.plugin)]) texts.add(report, sent);
@@ -72,5 +76,7 @@ void CheckPluginLines(DemoReport& report, const InspectOptions& options) {
         for (PluginLineFindings::Finding& f : found.problems) report.add(f.severity, f.line, std::move(f.message));
         report.checkedFiles.insert(report.checkedFiles.end(), found.files.begin(), found.files.end());
         report.notes.insert(report.notes.end(), found.notes.begin(), found.notes.end());
+        for (const PluginLineFindings::FoundByCase& name : found.foundByCase)
+            report.add(Problem::Severity::Warning, name.line, FoundByCaseMessage(name.written, name.found));
     }
 }

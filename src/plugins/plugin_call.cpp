@@ -14,7 +14,8 @@ constexpr size_t kTextShown = 200;  // bytes of the text the report shows
 
 PluginCallState& pluginCallInProgress() { return g_callInProgress; }
 
-bool DescribePluginCall(SignalText& out) {
+namespace {
+bool describe(SignalText& out, const char* what) {
     const PluginCallState& now = pluginCallInProgress();
     const char* plugin = PluginOfCallInProgress();
     const char* entry = now.entry;
@@ -30,7 +31,7 @@ bool DescribePluginCall(SignalText& out) {
     }
     if (!plugin) return false;
 
-    out.line().add("plug-in ").quoted(plugin, std::strlen(plugin), kTextShown).add(" crashed in ").add(entry);
+    out.line().add("plug-in ").quoted(plugin, std::strlen(plugin), kTextShown).add(what).add(entry);
     out.line().add(" ");
     if (now.scene >= 0) out.add(" scene ").number(now.scene).add(",");
     if (now.layer >= 0) out.add(" layer ").number(now.layer).add(",");
@@ -44,6 +45,10 @@ bool DescribePluginCall(SignalText& out) {
     out.line().add("  text ").quoted(text, text ? textSize : 0, kTextShown);
     return true;
 }
+}  // namespace
+
+bool DescribePluginCall(SignalText& out) { return describe(out, " crashed in "); }
+bool DescribeHungPluginCall(SignalText& out) { return describe(out, " did not return from "); }
 
 const char* PluginOfCallInProgress() {
     const PluginCallState& now = pluginCallInProgress();

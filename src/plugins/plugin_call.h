@@ -62,5 +62,7 @@ PluginCallState& pluginCallInProgress();
 // Writes the lines that say which plug-in call is in progress; false when none is. Only does
 // what is safe in a signal handler.
 bool DescribePluginCall(SignalText& text);
+// The same for a call that has not returned for too long: "plug-in 'x' did not return from ExecuteDLL".
+bool DescribeHungPluginCall(SignalText& text);
 // The name, as the demo writes it, of the plug-in whose call is in progress, or null; as safe.
 const char* PluginOfCallInProgress();

@@ -206,4 +206,34 @@ TEST(DemoTool, TrackErrorsNameTheirPlace) {
     EXPECT_EQ(run.err, "data/controllers.txt:3: expected a decimal number after the time, found 'x'\n");
 }
 
+// A sync editor's project in, as [[track]] tables or the controller file, and a demo's tracks
+// out as a project; a source is never written over, and the tempo must be known.
+TEST(DemoTool, SyncEditorsProjectsGoInAndOut) {
+    TempWorkDir dir;
+    writeFile("demo.rocket", "<sync><tracks><track name=\"cam:z\"><key row=\"8\" value=\"2\" interpolation=\"2\"/></track></tracks></sync>");
+    ToolRun run = demoTool("import-sync demo.rocket --bpm 120");
+    if (run.status == 1 && run.err.find("reads no XML") != std::string::npos) GTEST_SKIP() << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "\n[[track]]\nname = \"cam.z\"\nkeys = [\n  [\"0.5s\", 2.0, \"smooth\"],\n]\n") << run.out;
+    EXPECT_EQ(run.err, "vantor2-demo: read 1 track at 120 bpm, 8 rows a beat\n");
+
+    std::filesystem::create_directories("data");
+    run = demoTool("import-sync demo.rocket --bpm 120 -o data/controllers.txt");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(readFile("data/controllers.txt").find("track cam.z\n  0.5s      2        smooth\n"), std::string::npos)
+        << readFile("data/controllers.txt");
+
+    writeFile("demo.toml", kSource);
+    run = demoTool("import-sync demo.rocket --bpm 120 -o demo.toml");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(readFile("demo.toml"), kSource) << "the source is left as it was";
+
+    EXPECT_EQ(demoTool("export-sync data/controllers.txt -o out.rocket").status, 2) << "no tempo";
+    run = demoTool("export-sync data/controllers.txt --bpm 60 --rows-per-beat 4 -o out.rocket");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(readFile("out.rocket").find("<track name=\"cam.z\">\n\t\t\t<key row=\"2\" value=\"2\" interpolation=\"2\"/>"),
+              std::string::npos)
+        << readFile("out.rocket");
+}
+
 }  // namespace

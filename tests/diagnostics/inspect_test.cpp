@@ -474,14 +474,17 @@ TEST(Inspect, APluginLineCheckGetsItsPluginsLinesAsExecuteDLLDoesAndItsFindingsJ
     probes.lineChecks = {recording("none.so", {}),
                          recording("fx.so", {.problems = {{Severity::Warning, second, "the check's own words"}},
                                              .files = {"data/read.frag"},
-                                             .notes = {"said once"}})};
+                                             .notes = {"said once"},
+                                             .foundByCase = {{second, "data\\READ.frag", "data/read.frag"}}})};
     const DemoReport report = InspectDemo("data/demo.file", probes);
     ASSERT_TRUE(report.compiled);
     ASSERT_EQ(calls.size(), 1u) << "one call, for the one check whose plug-in has lines";
     EXPECT_EQ(calls[0], (std::vector<Seen>{{"draw 1 2,0,0", "draw 1 2", first}, {"blend 3,1,0", "blend 3", second}}));
-    ASSERT_EQ(report.problems.size(), 1u);
+    ASSERT_EQ(report.problems.size(), 2u);
     EXPECT_EQ(report.problems[0].where, at(second));
     EXPECT_EQ(report.problems[0].message, "the check's own words");
+    EXPECT_EQ(report.problems[1].where, at(second));
+    EXPECT_EQ(report.problems[1].message, "data\\READ.frag: found as data/read.frag; works only where names ignore case");
     EXPECT_EQ(report.checkedFiles, std::vector<std::string>{"data/read.frag"});
     EXPECT_EQ(report.notes, std::vector<std::string>{"said once"});
 

@@ -329,3 +329,23 @@ TEST(Capture, MusicThatDoesNotOpenIsSaidAndEndsWithTheWarningsStatus) {
     EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](int16_t s) { return s == 0; }));
 }
 }  // namespace
+
+namespace {
+// A plug-in call that never returns ends the capture after the watchdog's time, with the report
+// of that call, instead of keeping it waiting for ever.
+TEST(Capture, APlugInCallThatNeverReturnsEndsItWithTheCallNamed) {
+    TempWorkDir dir;
+    installTestPlugin("crasher.so", "crasher");
+    writeFile("data/demo.file", DemoText().scene("Run", 0, 100000, {"crasher hang 3"}, {"crasher"}).text());
+    const CaptureRun run = capture({"--watchdog", "2", "--to", "10", "out/"});
+    EXPECT_EQ(run.status, 2) << run.error;
+    size_t from = 0;
+    for (const std::string part :
+         {"vantor2-capture: plug-in 'crasher' did not return from ExecuteDLL\n", "vantor2-capture:   scene 0, layer 0, demo time ",
+          "vantor2-capture:   text 'hang 3,0,0'\n", "vantor2-capture:   nothing came back for 2 s\n"}) {
+        const size_t found = run.error.find(part, from);
+        EXPECT_NE(found, std::string::npos) << "no '" << part << "' in its place in:\n" << run.error;
+        if (found != std::string::npos) from = found + part.size();
+    }
+}
+}  // namespace

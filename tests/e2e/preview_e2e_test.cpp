@@ -188,6 +188,35 @@ TEST(PreviewEndToEnd, ASourceThatDoesNotBuildAtTheStartIsWaitedFor) {
     EXPECT_EQ(preview.waitExit(), 0) << preview.standardError();
 }
 
+// A plug-in call that never returns: the watchdog brings the preview back paused, as after a
+// crash, with that plug-in left out and the call named; Escape then ends it. Without a watchdog,
+// SIGTERM still ends a preview stuck in the call.
+TEST(PreviewEndToEnd, APlugInThatHangsIsLeftOutAfterTheWatchdogsTime) {
+    TempWorkDir dir;
+    installTestPlugin("recorder.so", "rec.so");
+    installTestPlugin("crasher.so", "crasher");
+    writeFile("data/demo.file",
+              DemoText().scene("Run", 0, 100000, {"rec.so frame", "crasher hang 3"}, {"rec.so", "crasher"}).text());
+    {
+        PlayerProcess preview(PLAYER_PATH, {"--watchdog", "2"});
+        ASSERT_TRUE(waitUntil([&] { return contains(preview.standardError(), "started again after a crash"); }))
+            << preview.standardError();
+        const std::string said = preview.standardError();
+        EXPECT_TRUE(contains(said, "vantor2-preview: plug-in 'crasher' did not return from ExecuteDLL\n")) << said;
+        EXPECT_TRUE(contains(said, "vantor2-preview:   nothing came back for 2 s\n")) << said;
+        ASSERT_TRUE(preview.waitForWindow()) << said;
+        EXPECT_TRUE(waitUntil([&] { return contains(preview.title(), "paused"); })) << preview.title();
+        ASSERT_TRUE(press(preview, "Escape"));
+        EXPECT_EQ(preview.waitExit(), 0) << preview.standardError();
+    }
+    clearPluginCalls();
+    PlayerProcess preview(PLAYER_PATH, {"--watchdog", "0"});
+    ASSERT_TRUE(waitUntil([] { return callsOf("rec.so", "ExecuteDLL", "frame,0,0") >= 2; })) << preview.standardError();
+    ASSERT_TRUE(preview.waitForWindow());
+    preview.signal(SIGTERM);
+    EXPECT_NE(preview.waitExit(60), -1) << "stuck in the call, the preview still ends";
+}
+
 TEST(PreviewEndToEnd, TheExitLinePausesOnTheLastFrameAndSpaceGoesOn) {
     TempWorkDir dir;
     installTestPlugin("recorder.so", "cube.so");

@@ -126,7 +126,7 @@ TEST_F(InstalledPlayer, InstallsProgramsSdkDocumentsAndExampleAndHonoursDestdir)
     const std::set<std::string> files = filesUnder(prefix_);
     std::vector<std::string> expected = {
         "bin/vantor2-player", "bin/vantor2-example", "bin/vantor2-demo", "bin/vantor2-inspect",
-        "include/vantor2/vantor2_plugin.h", "include/vantor2/vantor2_controllers.h",
+        "include/vantor2/vantor2_plugin.h", "include/vantor2/vantor2_controllers.h", "include/vantor2/vantor2_files.h",
         "lib/cmake/Vantor2/Vantor2Config.cmake", "lib/cmake/Vantor2/Vantor2ConfigVersion.cmake",
         "lib/cmake/Vantor2/Vantor2Targets.cmake", "lib/cmake/Vantor2/vantor2_plugin.cmake",
         "share/pkgconfig/vantor2-plugin.pc",

@@ -56,6 +56,18 @@ TEST(ModuleLoaderOnWindows, ADllNamedSoInTheDemoLoadsAndItsExportsAreCalledAsThe
               (std::vector<PluginCall>{{"rec.dll", "ExecuteDLL", "1,2,0,0"}, {"only.dll", "ExecuteDLL", "3,0,0"}}));
 }
 
+// Windows finds a name in another case by itself: the look-up takes it as written, with nothing
+// to warn about here.
+TEST(ModuleLoaderOnWindows, ANameInAnotherCaseLoadsAsTheSystemFindsIt) {
+    TempWorkDir dir;
+    installTestPlugin("recorder.so", "plugins/rec.dll");
+    EXPECT_NE(OpenModule("PLUGINS\\REC.SO"), nullptr);
+    const FoundFile file = FindModule("PLUGINS\\REC.SO");
+    EXPECT_TRUE(file.found);
+    EXPECT_EQ(file.path, "PLUGINS/REC.dll");
+    EXPECT_FALSE(file.caseDiffers);
+}
+
 TEST(ModuleLoaderOnWindows, SaysWhyAModuleDoesNotLoad) {
     TempWorkDir dir;
     writeFile("text.dll", "not a library\n");

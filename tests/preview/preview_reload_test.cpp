@@ -307,6 +307,29 @@ TEST(FolderWatch, ReportsFilesWrittenOrMovedIntoItsFoldersOnly) {
     EXPECT_EQ(seen, (std::vector<std::string>{"data/demo.file", "plugins/fx.so"}));
 }
 
+// A plug-in named in another case than its file's (on Windows): the overlay warns about the name,
+// and a rebuild of the file under its own name reloads it.
+TEST(PreviewReload, APlugInFoundByCaseIsWarnedAboutAndReloadsFromItsFile) {
+    PreviewFixture f;
+    f.start(withLayer({.script = {"Plugins\\FX.DLL a"}, .plugins = {"Plugins\\FX.DLL"}}), {"plugins/fx.so"});
+    EXPECT_EQ(f.play(1)[0].executed, std::vector<std::string>{"a,0,0"});
+    const std::string warning = "Plugins\\FX.DLL: found as plugins/fx.so; works only where names ignore case";
+    EXPECT_TRUE(waitFor([&] {
+        f.play(1);
+        for (const Problem& p : f.session->problems())
+            if (p.message == warning) return true;
+        return false;
+    })) << warning;
+
+    const std::string firstBuild = loadedFrom(f, 0);
+    replaceFile("plugins/fx.so", builtPlugin("recorder.so"));
+    clearPluginCalls();
+    f.session->changed("plugins/fx.so");
+    EXPECT_EQ(callsOf("fx.so", "FreeDLL"), 1);
+    EXPECT_EQ(callsOf("fx.so", "InitDLL"), 1);
+    EXPECT_NE(loadedFrom(f, 0), firstBuild);
+}
+
 // The overlay asks for the problems in every frame; the inspection runs again only after a change.
 TEST(PreviewReload, TheInspectionRunsOnceUntilSomethingChanges) {
     PreviewFixture f;

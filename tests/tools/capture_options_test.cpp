@@ -68,6 +68,8 @@ TEST(CaptureOptions, RefusesWhatItCannotDo) {
         {{"--size", "801x600", "a.mp4"}, "a video's --size must be even in both directions"},
         {{"a/", "--to"}, "--to needs a value"},
         {{"--loop", "a/"}, "unknown option '--loop'"},
+        {{"--watchdog", "soon", "a/"}, "--watchdog takes seconds (0 for none), not 'soon'"},
+        {{"--watchdog", "-1", "a/"}, "--watchdog takes seconds (0 for none), not '-1'"},
         {{"--render-only", "a/"}, "--render-only writes nothing, so it takes no OUTPUT"},
         {{"--video-bitrate", "6G", "a.mp4"}, "--video-bitrate takes bits per second from 8k to 1000M (such as 6M or 160k), not '6G'"},
         {{"--audio-bitrate", "1k", "a.mp4"}, "--audio-bitrate takes bits per second from 8k to 1000M (such as 6M or 160k), not '1k'"},

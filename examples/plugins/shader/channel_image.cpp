@@ -1,5 +1,7 @@
 #include "channel_image.h"
 
+#include "shader_file.h"
+
 #include <stb_image.h>
 
 #include <cerrno>
@@ -8,7 +10,7 @@
 
 ChannelImagePixels DecodeChannelImage(const std::string& path, int maxSide, std::string* why) {
     ChannelImagePixels image;
-    FILE* file = std::fopen(path.c_str(), "rb");
+    FILE* file = std::fopen(FindNamedFile(path).path.c_str(), "rb");
     if (!file) {
         if (why) *why = std::strerror(errno);
         return image;

@@ -16,5 +16,6 @@ struct ChannelImagePixels {
     int width = 0, height = 0;
 };
 
-// maxSide > 0 refuses pictures wider or taller than that before decoding them.
+// The file is found by FindNamedFile (shader_file.h). maxSide > 0 refuses pictures wider or
+// taller than that before decoding them.
 ChannelImagePixels DecodeChannelImage(const std::string& path, int maxSide, std::string* why);

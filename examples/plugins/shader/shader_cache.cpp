@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "shader_file.h"
+
 const ShaderProgram* ShaderCache::get(const GlFunctions& gl, const std::string& path) {
     for (int id : watch_.changes()) {
         auto owner = watchOwners_.find(id);
@@ -22,7 +24,7 @@ void ShaderCache::build(const GlFunctions& gl, const std::string& path, Entry& e
     e.watches.clear();
 
     // Watching starts before reading, so a change made while the file is read is not missed.
-    const int own = watch_.add(path);
+    const int own = watch_.add(FindNamedFile(path).path);
     e.watches.push_back(own);
     watchOwners_[own] = path;
     std::vector<std::string> messages;
@@ -36,7 +38,7 @@ void ShaderCache::build(const GlFunctions& gl, const std::string& path, Entry& e
         e.program = std::move(fresh);
     }
     for (const std::string& image : e.program.channelFiles) {
-        const int id = watch_.add(image);
+        const int id = watch_.add(FindNamedFile(image).path);
         e.watches.push_back(id);
         watchOwners_[id] = path;
     }

@@ -4,9 +4,30 @@
 #include <cstdio>
 #include <cstring>
 
+#include "vantor2_files.h"
+
+NamedFile FindNamedFile(const std::string& written) {
+    NamedFile file;
+    // Only separators and case change: the written length holds what is found.
+    std::string found(written.size() + 1, '\0');
+    const vantor2_found how = written.find('\0') == std::string::npos
+                                  ? vantor2_find_file(nullptr, written.c_str(), found.data(), found.size())
+                                  : VANTOR2_NOT_FOUND;
+    found.resize(written.size());
+    file.path = std::move(found);
+    if (how == VANTOR2_NOT_FOUND) {
+        file.path = written;
+        for (char& c : file.path)
+            if (c == '\\') c = '/';
+    }
+    file.found = how != VANTOR2_NOT_FOUND;
+    file.caseDiffers = how == VANTOR2_FOUND_BY_CASE;
+    return file;
+}
+
 bool ReadShaderFile(const std::string& path, std::string& text, std::string& why) {
     text.clear();
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = std::fopen(FindNamedFile(path).path.c_str(), "rb");
     if (!f) {
         why = std::string("cannot read it: ") + std::strerror(errno);
         return false;

@@ -6,9 +6,20 @@
 
 #include <string>
 
+// A file that a line or a shader names, found as the player finds files (vantor2_files.h): a
+// backslash is a separator, and on Linux a file whose name differs in case only stands in for a
+// missing one.
+struct NamedFile {
+    std::string path;  // the file to open; not found: the written path with slashes
+    bool found = false;
+    bool caseDiffers = false;  // found only by ignoring case, which only some systems do
+};
+NamedFile FindNamedFile(const std::string& written);
+
 // Files larger than this are refused unread: no shader is that long.
 constexpr long kMaxShaderBytes = 1 << 20;
 
-// False, with what is wrong in `why` ("cannot read it: No such file or directory"), for a file that cannot be opened or read, one larger than
+// The file is found by FindNamedFile. False, with what is wrong in `why` ("cannot read it: No
+// such file or directory"), for a file that cannot be opened or read, one larger than
 // kMaxShaderBytes, or one holding a NUL byte (the driver reads a source only up to one).
 bool ReadShaderFile(const std::string& path, std::string& text, std::string& why);

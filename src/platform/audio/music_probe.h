@@ -14,6 +14,8 @@ struct MusicFileProbe {
     enum class Kind { None, Stream, Module };
 
     bool found = false;     // a regular file is there
+    std::string path;       // the file found (platform/files/find_file.h), or the written path with slashes
+    bool caseDiffers = false;  // found only by ignoring case, which only some systems do
     Kind kind = Kind::None;  // what the content opens as: streamOpen opens streams, songLoad modules
     std::string format;     // "Ogg Vorbis", "MPEG audio", "XM module", "XM module in a zip archive", ...
     double seconds = 0;     // one pass; 0 when unknown

@@ -1,5 +1,7 @@
 #include "platform/audio/sound_file.h"
 
+#include "platform/files/find_file.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -22,10 +24,9 @@ bool ReadSoundFile(const char* path, int64_t offset, int64_t length, std::string
     bytes.clear();
     if (!path || !*path) return fail("no file name");
     if (offset < 0 || length < 0) return fail("a negative byte range");
-    std::string unixPath(path);
-    std::replace(unixPath.begin(), unixPath.end(), '\\', '/');
-
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(unixPath.c_str(), "rb"), std::fclose);
+    // Found as Windows finds it: backslashes, and on Linux another case where the written one is missing.
+    const std::string found = FindFile(path).path;
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(found.c_str(), "rb"), std::fclose);
     if (!file) return fail(systemReason());
     struct stat st;
     if (fstat(fileno(file.get()), &st) != 0) return fail(systemReason());

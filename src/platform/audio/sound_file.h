@@ -1,6 +1,7 @@
 // sound_file.h: reads a music file, or a byte range of it, into memory. Internal to the audio layer.
 //
-// Paths are relative to the working directory and a backslash is a separator. Decoders read
+// Paths are relative to the working directory and found as platform/files/find_file.h finds
+// them (a backslash is a separator; on Linux a name in another case stands in for a missing one). Decoders read
 // from the bytes in memory, so they never touch the file system while the audio thread runs.
 #pragma once
 

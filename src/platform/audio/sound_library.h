@@ -10,7 +10,8 @@
 //   nothing and returns false (or 0).
 // - close() stops everything and frees every stream and song it opened; init() opens the library
 //   again. Nothing is reported beyond the results below: no exceptions, no messages.
-// - Paths are relative to the working directory; a backslash is read as a separator.
+// - Paths are relative to the working directory; a backslash is read as a separator, and on
+//   Linux a file whose name differs in case only stands in for a missing one (platform/files).
 // - songSetPosition and channelOf serve a program that moves the demo's time (the music player's
 //   SetPaused and Seek), and streamLength one that bounds the demo by its music (the music
 //   player's streamLength); the player itself never calls them.

@@ -10,6 +10,7 @@
 #include "platform/audio/sound_file.h"
 #include "platform/audio/stream_decoder.h"
 #include "platform/audio/zip_module.h"
+#include "platform/files/find_file.h"
 
 namespace {
 constexpr int kProbeRate = 44100;  // the music player's mix rate
@@ -64,12 +65,13 @@ void probeModule(const std::string& bytes, MusicFileProbe& probe) {
 
 MusicFileProbe ProbeMusicFile(const char* path) {
     MusicFileProbe probe;
-    std::string unixPath(path ? path : "");
-    std::replace(unixPath.begin(), unixPath.end(), '\\', '/');
+    const FoundFile file = FindFile(path ? path : "");
+    probe.path = file.path;
+    probe.caseDiffers = file.caseDiffers;
     struct stat info;
-    probe.found = !unixPath.empty() && stat(unixPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    probe.found = file.found && stat(file.path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
     if (!probe.found) {
-        probe.error = unixPath.empty() ? "no file named" : "not found";
+        probe.error = file.path.empty() ? "no file named" : "not found";
         return probe;
     }
     std::string bytes;

@@ -3,14 +3,18 @@
 
 #include <algorithm>
 
+#include "platform/files/find_file.h"
 #include "platform/modules/module_system.h"
 
 namespace {
 ModuleOpener g_opener = nullptr;
 void* g_openerUser = nullptr;
 
-// Opens one path; on failure `whyNot` (when given) gets "path: reason".
-void* openPath(const std::string& path, std::string* whyNot, const ModuleCopier& copier) {
+// Opens one path, as the file look-up finds it (in another case where the written one is
+// missing); on failure `whyNot` (when given) gets "path: reason", naming the file found.
+void* openPath(const std::string& written, std::string* whyNot, const ModuleCopier& copier) {
+    // The harness's opener gets the paths as written: it must not depend on the file system.
+    const std::string path = g_opener ? written : FindFile(written).path;
     auto refuse = [&](std::string_view reason) -> void* {
         if (whyNot) {
             if (!whyNot->empty()) *whyNot += "; ";
@@ -61,6 +65,15 @@ std::string ModuleRetryPath(std::string_view writtenName) {
     const size_t fileStart = path.rfind('/') + 1;
     if (path.find('.', fileStart) == std::string::npos && fileStart < path.size()) return path + std::string(kOwnSuffix);
     return {};
+}
+
+FoundFile FindModule(std::string_view writtenName) {
+    FoundFile file = FindFile(ModuleLoadPath(writtenName));
+    if (file.found) return file;
+    const std::string retry = ModuleRetryPath(writtenName);
+    if (retry.empty()) return file;
+    FoundFile retried = FindFile(retry);
+    return retried.found ? retried : file;
 }
 
 void* OpenModule(std::string_view writtenName, std::string* whyNot, const ModuleCopier& copier) {

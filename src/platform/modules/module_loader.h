@@ -7,7 +7,9 @@
 // used. A backslash is a separator (demo files are also written on Windows). When the written
 // path does not load, one retry uses this system's suffix: the other system's trailing suffix (any
 // case) is replaced by it (".dll" by ".so" on Linux, ".so" by ".dll" on Windows), and a file name
-// without an extension gets it appended. Modules are never unloaded.
+// without an extension gets it appended. Each path is found as platform/files/find_file.h finds
+// files: on Linux a file whose name differs in case only is taken where the written one is
+// missing. Modules are never unloaded.
 // A library cut short, whose program headers describe more than its file holds, is not loaded:
 // dlopen would map the missing part and the process would die of SIGBUS on touching it.
 #pragma once
@@ -15,10 +17,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/find_file.h"
+
 // The path that is handed to the loader for a written name ("cube" -> "./cube").
 std::string ModuleLoadPath(std::string_view writtenName);
 // The one retry path, or empty when the name gets none (on Linux "a.dll" -> "./a.so", "a" -> "./a.so").
 std::string ModuleRetryPath(std::string_view writtenName);
+
+// The file OpenModule loads first: the load path as found, else the retry path as found; not
+// found, the load path.
+FoundFile FindModule(std::string_view writtenName);
 
 // Loads every path OpenModule tries from a copy that `copy` makes of it, so that the file under
 // the written name may be rewritten while its code runs (a tool that reloads rebuilt plug-ins).

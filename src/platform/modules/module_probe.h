@@ -19,8 +19,9 @@
 struct ModuleProbe {
     enum class Outcome { Loaded, NotLoaded, Crashed, Hung };
 
-    std::string path;   // the file the written name resolves to (the retry path when only it exists)
+    std::string path;   // the file the written name resolves to (FindModule, module_loader.h)
     bool found = false;  // a file is there under one of the two paths
+    bool caseDiffers = false;  // found only by ignoring case, which only some systems do
     Outcome outcome = Outcome::NotLoaded;
     std::string error;  // why it did not load; empty when it loaded
     std::vector<std::string> exports;  // of those asked for, the ones the module itself has, in that order

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,11 +13,6 @@
 #include "platform/modules/module_loader.h"
 
 namespace {
-bool isFile(const std::string& path) {
-    struct stat info;
-    return !path.empty() && stat(path.c_str(), &info) == 0;
-}
-
 void writeAll(int fd, const std::string& text) {
     for (size_t done = 0; done < text.size();) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -69,10 +63,10 @@ std::string describeStatus(int status) {
 
 ModuleProbe ProbeModule(std::string_view writtenName, const std::vector<std::string>& exportNames, int timeLimitMs) {
     ModuleProbe probe;
-    const std::string loadPath = ModuleLoadPath(writtenName);
-    const std::string retryPath = ModuleRetryPath(writtenName);
-    probe.found = isFile(loadPath) || isFile(retryPath);
-    probe.path = !isFile(loadPath) && isFile(retryPath) ? retryPath : loadPath;
+    const FoundFile file = FindModule(writtenName);
+    probe.found = file.found;
+    probe.path = file.path;
+    probe.caseDiffers = file.caseDiffers;
 
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {

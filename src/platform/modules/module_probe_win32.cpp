@@ -5,7 +5,6 @@
 // the player reports such a module when it loads it.
 #include <windows.h>
 
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -14,11 +13,6 @@
 #include "platform/modules/module_probe.h"
 
 namespace {
-bool isFile(const std::string& path) {
-    struct _stat64 info;
-    return !path.empty() && _stat64(path.c_str(), &info) == 0;
-}
-
 HMODULE mapOnly(const char* path, void*) {
     std::string windowsPath = path;
     for (char& c : windowsPath)
@@ -32,10 +26,10 @@ HMODULE mapOnly(const char* path, void*) {
 
 ModuleProbe ProbeModule(std::string_view writtenName, const std::vector<std::string>& exportNames, int) {
     ModuleProbe probe;
-    const std::string loadPath = ModuleLoadPath(writtenName);
-    const std::string retryPath = ModuleRetryPath(writtenName);
-    probe.found = isFile(loadPath) || isFile(retryPath);
-    probe.path = !isFile(loadPath) && isFile(retryPath) ? retryPath : loadPath;
+    const FoundFile file = FindModule(writtenName);
+    probe.found = file.found;
+    probe.path = file.path;
+    probe.caseDiffers = file.caseDiffers;
 
     // OpenModule's path rules and reasons, with the mapping loader in place of the real one.
     SetModuleOpener([](const char* path, void* user) -> void* { return mapOnly(path, user); }, nullptr);

@@ -1,5 +1,6 @@
 // The crash report on Linux: handlers for the fatal signals.
 #include "platform/signals/fatal_signal.h"
+#include "platform/signals/report_target.h"
 
 #include <link.h>
 #include <signal.h>
@@ -166,6 +167,8 @@ const char* LoadedObjectAt(uintptr_t address) {
 }
 
 void SetFatalSignalKeeper(FatalSignalKeeper keep) { g_keep = keep; }
+
+ReportTarget InstalledReportTarget() { return g_installed ? ReportTarget{g_program, g_keep, g_thread} : ReportTarget{}; }
 
 void InstallFatalSignalReport(const char* program, FatalSignalDescriber describe) {
     if (g_installed) return;
