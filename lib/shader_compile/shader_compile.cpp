@@ -12,7 +12,14 @@ ShaderCompile CompileShaderOnCurrentContext(const std::string& file, const std::
         result.unavailable = why;
         return result;
     }
-    const GLuint program = LinkShaderProgram(*gl, AssembleShader(text, gl->glslVersion), file, result.messages);
+    // Its includes and common part as the plug-in reads them; one that does not read is the
+    // problem, as it is the plug-in's.
+    const ShaderText parts = ReadShaderText(file, text);
+    if (!parts.error.empty()) {
+        result.messages = {parts.error};
+        return result;
+    }
+    const GLuint program = LinkShaderProgram(*gl, AssembleShader(parts, gl->glslVersion), file, result.messages);
     result.compiles = program != 0;
     if (program) gl->DeleteProgram(program);
     return result;

@@ -51,7 +51,7 @@ private:
         ChannelImage channels[kChannels];
         ReadChannelComments(text, channels);
         for (int i = 0; i < kChannels; ++i) {
-            if (channels[i].path.empty()) continue;
+            if (channels[i].path.empty()) continue;  // black, or the keyboard
             named(channels[i].path, line);
             if (DecodeChannelImage(channels[i].path, 0, &why).rgba) continue;
             warn(line, path + ":" + std::to_string(channels[i].line) + ": iChannel" + std::to_string(i) + ": cannot load " +

@@ -3,16 +3,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "demo_source/controller_tracks.h"
 #include "common/file_flags.h"
 #include "demo_source/demo_source.h"
+#include "demo_source/musical_time.h"
 #include "demo_source/release_settings.h"
 #include "demo_source/source_text.h"
 
@@ -56,7 +59,9 @@ public:
     void read(const toml::table& root) {
         const SourcePlace start = placeOf(root);
         keys(root, "the document",
-             {"title", "music", "loading_music", "loading_text", "note", "scene_count", "scenes", "track", "release"});
+             {"title", "music", "loading_music", "loading_text", "note", "bpm", "beats_per_bar", "first_beat", "scene_count",
+              "scenes", "track", "release"});
+        readTempo(root);
         const std::pair<const char*, std::string*> header[] = {{"title", &model_.HeaderText1},
                                                                {"music", &model_.MusicFile},
                                                                {"loading_music", &model_.LoadingMusicFile},
@@ -146,8 +151,37 @@ private:
                            kindOf(node));
         int32_t hundredths = 0;
         std::string problem;
+        if (IsMusicalTime(value->get())) {
+            double ms = 0;
+            if (!ParseMusicalTime(value->get(), tempo_, ms, problem)) fail(node, problem);
+            return static_cast<int32_t>(std::llround(ms / 10));  // the demo file's hundredths
+        }
         if (!ParseSourceTime(value->get(), hundredths, problem)) fail(node, problem);
         return hundredths;
+    }
+
+    // The tempo that times in bars and beats are counted by: bpm, beats_per_bar, first_beat.
+    void readTempo(const toml::table& root) {
+        if (const toml::node* bpm = root.get("bpm")) {
+            const std::optional<double> value = bpm->value<double>();
+            if (!value || !bpm->is_number() || !(*value > 0 && *value <= 100000))
+                fail(*bpm, std::string("expected bpm as a number above 0, found ") + kindOf(*bpm));
+            tempo_.bpm = *value;
+        }
+        if (const toml::node* beats = root.get("beats_per_bar")) {
+            const int64_t value = integer(*beats);
+            if (value < 1 || value > 1000) fail(*beats, "expected beats_per_bar from 1 to 1000, found " + std::to_string(value));
+            tempo_.beatsPerBar = static_cast<int32_t>(value);
+        }
+        if (const toml::node* first = root.get("first_beat")) {
+            const toml::value<std::string>* written = first->as_string();
+            if (!written) fail(*first, std::string("expected a time with its unit in double quotes, such as \"0.5s\", found ") + kindOf(*first));
+            int ms = 0;
+            const char* problem = nullptr;
+            if (!vantor2_controllers_parse_time(written->get().data(), written->get().size(), &ms, &problem))
+                fail(*first, std::string(problem) + ", found " + BytesToSourceText(written->get()));
+            tempo_.firstBeatMs = ms;
+        }
     }
 
     const toml::array& array(const toml::node& node, const char* what) const {
@@ -314,7 +348,8 @@ private:
     // A controller track: {name, keys = [["0s", 0.0, "smooth"], ["4.5s", 1.0]]}, its times
     // increasing, read as data/controllers.txt reads them.
     void readTrack(const toml::table& table) {
-        keys(table, "a track", {"name", "keys"});
+        keys(table, "a track", {"name", "keys", "repeat"});
+        const toml::node* repeat = table.get("repeat");
         const toml::node* name = table.get("name");
         const toml::node* list = table.get("keys");
         if (!name || !list)
@@ -341,8 +376,16 @@ private:
                                kindOf(time));
             const char* problem = nullptr;
             int ms = 0;
-            if (!vantor2_controllers_parse_time(written->get().data(), written->get().size(), &ms, &problem))
+            if (IsMusicalTime(written->get())) {
+                double at = 0;
+                std::string musical;
+                if (!ParseMusicalTime(written->get(), tempo_, at, musical)) fail(time, musical);
+                // A repeated track's keys stand from each start: a musical one from bar 1 beat 1.
+                if (repeat) at -= tempo_.firstBeatMs;
+                ms = static_cast<int>(std::llround(at));
+            } else if (!vantor2_controllers_parse_time(written->get().data(), written->get().size(), &ms, &problem)) {
                 fail(time, std::string(problem) + ", found " + BytesToSourceText(written->get()));
+            }
             if (!track.keys.empty() && ms <= track.keys.back().ms)
                 fail(time, "expected a time after the key before it, found " + BytesToSourceText(written->get()));
             read.ms = ms;
@@ -366,6 +409,7 @@ private:
             track.keys.push_back(read);
         }
         if (track.keys.empty()) fail(*list, "expected at least one key, found none");
+        if (repeat) repeatKeys(*repeat, track);
         tracks_.push_back(std::move(track));
     }
 
@@ -396,11 +440,83 @@ private:
         }
     }
 
+    // The milliseconds of a time of a track: in a unit, or in bars and beats. `what` names it.
+    double trackTime(const toml::node& node) const {
+        const toml::value<std::string>* written = node.as_string();
+        if (!written) fail(node, std::string("expected a time in double quotes, such as \"4.5s\" or \"bar 5\", found ") + kindOf(node));
+        if (IsMusicalTime(written->get())) {
+            double ms = 0;
+            std::string problem;
+            if (!ParseMusicalTime(written->get(), tempo_, ms, problem)) fail(node, problem);
+            return ms;
+        }
+        int ms = 0;
+        const char* problem = nullptr;
+        if (!vantor2_controllers_parse_time(written->get().data(), written->get().size(), &ms, &problem))
+            fail(node, std::string(problem) + ", found " + BytesToSourceText(written->get()));
+        return ms;
+    }
+
+    // "1 beat", "2 beats", "0.5 bar", "4 bars", or a time with its unit: a repeat's step in ms.
+    double stepOf(const toml::node& node) const {
+        const toml::value<std::string>* written = node.as_string();
+        if (!written) fail(node, std::string("expected a step in double quotes, such as \"1 beat\" or \"0.5s\", found ") + kindOf(node));
+        const std::string& text = written->get();
+        const size_t blank = text.find(' ');
+        if (blank != std::string::npos) {
+            const std::string unit = text.substr(blank + 1);
+            double count = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + blank, count);
+            const bool beats = unit == "beat" || unit == "beats", bars = unit == "bar" || unit == "bars";
+            if (error != std::errc() || end != text.data() + blank || !(count > 0) || !std::isfinite(count) || (!beats && !bars))
+                fail(node, "expected a step such as \"1 beat\", \"2 bars\" or \"0.5s\", found " + BytesToSourceText(text));
+            if (!(tempo_.bpm > 0)) fail(node, "expected bpm at the top of the source for a step in beats or bars, found " + BytesToSourceText(text));
+            return count * (bars ? tempo_.beatsPerBar : 1) * 60000.0 / tempo_.bpm;
+        }
+        const double ms = trackTime(node);
+        if (!(ms > 0)) fail(node, "expected a step longer than 0, found " + BytesToSourceText(text));
+        return ms;
+    }
+
+    // repeat = {every = "1 beat", from = "bar 5", to = "bar 21"}: the keys, written from 0,
+    // once from every step from `from` on, before `to`.
+    void repeatKeys(const toml::node& node, ControllerTrack& track) const {
+        const toml::table* repeat = node.as_table();
+        if (!repeat) fail(node, std::string("expected a repeat, {every = \"1 beat\", from = \"bar 5\", to = \"bar 21\"}, found ") + kindOf(node));
+        keys(*repeat, "a repeat", {"every", "from", "to"});
+        const toml::node* every = repeat->get("every");
+        const toml::node* from = repeat->get("from");
+        const toml::node* to = repeat->get("to");
+        if (!every || !from || !to)
+            fail(*repeat, std::string("expected a repeat with every, from and to, found none for '") + (!every ? "every" : !from ? "from" : "to") + "'");
+        const double step = stepOf(*every), start = trackTime(*from), end = trackTime(*to);
+        if (end <= start) fail(*to, "expected the end of the repeats after their start, found " + BytesToSourceText(to->as_string()->get()));
+        if (track.keys.front().ms < 0 || track.keys.back().ms >= step)
+            fail(*every, "expected every key of a repeat within one step (0 to " + FormatTrackValue(step) + " ms), found a key at " +
+                             std::to_string(track.keys.back().ms < 0 ? track.keys.front().ms : track.keys.back().ms) + " ms");
+        // Bounded, so that a step of a millisecond over hours cannot ask for all memory.
+        constexpr double kMostKeys = 1000000;
+        const double starts = std::ceil((end - start) / step);
+        if (starts * static_cast<double>(track.keys.size()) > kMostKeys)
+            fail(*every, "expected at most 1000000 keys from the repeats, found " + FormatTrackValue(starts * static_cast<double>(track.keys.size())));
+        const std::vector<ControllerKey> once = std::move(track.keys);
+        track.keys.clear();
+        for (int64_t n = 0; start + static_cast<double>(n) * step < end; ++n)
+            for (const ControllerKey& key : once) {
+                const double at = std::round(start + static_cast<double>(n) * step + key.ms);
+                if (at > 2147483647.0) fail(*to, "expected the repeats within the demo's clock (up to 2147483.647s)");
+                if (!track.keys.empty() && at <= track.keys.back().ms)
+                    fail(*every, "expected each repeated key on a millisecond of its own, found two at " + FormatTrackValue(at) + " ms");
+                track.keys.push_back({static_cast<int32_t>(at), key.value, key.ease});
+            }
+    }
+
     const std::string& name_;
     DemoModel& model_;
     DemoSourcePlaces& places_;
     std::vector<ControllerTrack>& tracks_;
     DemoReleaseSettings& release_;
+    MusicalTempo tempo_;  // for times in bars and beats
 };
 
 // "Error while parsing ...: ..." as the rest of a message: the first letter in lower case.

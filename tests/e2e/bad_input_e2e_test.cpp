@@ -160,9 +160,15 @@ TEST_P(BadDemoFile, EndsAsTheReaderSays) {
             EXPECT_GE(cubeCalls("ExecuteDLL", kCubeFrame), 2) << row.name;
         }
     } else {
+        // A demo file that is nowhere: the player also names the folders it looked in, this one
+        // and its own (which holds no demo).
+        std::string says = verdict.error;
+        if (!fs::exists(kDemoFile))
+            says += " (looked in " + fs::current_path().string() + " and " +
+                    fs::canonical(PLAYER_PATH).parent_path().string() + ")";
         EXPECT_EQ(run.exitCode, 1) << row.name;
-        EXPECT_NE(run.standardError.find(verdict.error + "\n"), std::string::npos)
-            << row.name << ": expected '" << verdict.error << "', got:\n" << run.standardError;
+        EXPECT_NE(run.standardError.find(says + "\n"), std::string::npos)
+            << row.name << ": expected '" << says << "', got:\n" << run.standardError;
     }
     if (!row.says.empty()) {
         EXPECT_EQ(playerSays(run.standardError), row.says) << row.name;

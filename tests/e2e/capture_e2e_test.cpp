@@ -180,6 +180,27 @@ TEST(Capture, AShaderLineReadsAControllerTrackAtEachFrame) {
     }
 }
 
+// Shaders written for browsers: a local left uninitialised starts at 0 (the capture sets Mesa's
+// option for it), and the first frame's iTimeDelta is a nominal frame's length (1/60 s), not 0.
+TEST(Capture, AShadersFirstFrameHasZeroedLocalsAndANominalTimeDelta) {
+    TempWorkDir dir;
+    fs::create_directories("plugins");
+    fs::copy_file(SHADER_PLUGIN, "plugins/shader.so");
+    writeFile("data/browser.frag", "void mainImage(out vec4 c, in vec2 p) {\n"
+                                   "    vec3 sum;  // left as it is, as sizecoded shaders do\n"
+                                   "    for (int i = 0; i < 4; i++) sum.x += 0.25;\n"
+                                   "    c = vec4(sum.x, iTimeDelta * 30.0, sum.z, 1.0);\n"
+                                   "}\n");
+    DemoText demo;
+    demo.scenes = {{.name = "Browser", .blocks = {{0, 1000000}},
+                    .layers = {{.script = {"plugins/shader.so data/browser.frag"}, .plugins = {"plugins/shader.so"}}}}};
+    writeFile("data/demo.file", demo.text());
+    const CaptureRun run = capture({"--fps", "10", "--to", "0.15", "--size", "64x48", "out"});
+    ASSERT_EQ(run.status, 0) << run.error;
+    EXPECT_EQ(pixelAt(DecodePng(readFile(frameFile("out", 0))), 32, 24), (Pixel{255, 128, 0}));
+    EXPECT_EQ(pixelAt(DecodePng(readFile(frameFile("out", 1))), 32, 24), (Pixel{255, 255, 0})) << "a frame of 0.1 s";
+}
+
 TEST(Capture, APlugInThatDrawsThroughItsOwnFramebufferLandsInTheFrame) {
     TempWorkDir dir;
     writeFile("data/demo.file", colourDemo("fbo", std::nullopt).text());

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -227,12 +226,10 @@ TEST(WindowsPlayer, TheInspectorReportsAsOnLinuxShadersCompiledToo) {
         TempWorkDir dir;
         fs::copy(LINUX_EXAMPLE_DIR, "linux", fs::copy_options::recursive);
         fs::copy(WINDOWS_EXAMPLE_DIR, "windows", fs::copy_options::recursive);
-        // A copy's times are those of its copying, in whatever order the folder lists its files:
-        // the source is made the older, as in the build, so no inspector says the demo file needs
-        // building again.
-        for (const char* folder : {"linux", "windows"})
-            fs::last_write_time(fs::path(folder) / "demo.toml",
-                                fs::last_write_time(fs::path(folder) / "data/demo.file") - std::chrono::seconds(1));
+        // The copies' times are those of the copying, in whatever order it went: a source copied
+        // after the demo file would be newer than it, and the Linux inspector, which sees
+        // nanoseconds where MinGW's sees whole seconds, would warn of a stale demo file alone.
+        for (const char* folder : {"linux", "windows"}) fs::remove(fs::path(folder) / "demo.toml");
         if (*c.ringsShader)
             for (const char* folder : {"linux", "windows"}) writeFile((fs::path(folder) / "data/rings.frag").string(), c.ringsShader);
         const fs::path build = fs::path(WINDOWS_PLAYER_PATH).parent_path();

@@ -208,6 +208,62 @@ TEST_F(ShaderPlugin, ChannelsSampleTheImagesNamedAtTheTopAndBlackWithoutOne) {
     EXPECT_NE(said.find("shader.so: tex.frag:2: iChannel2: cannot load data/missing.png"), std::string::npos) << said;
 }
 
+// Shaders as collections store them: a byte-order mark, a main of their own with their own
+// uniforms, #include of files beside them (each once), and a common part.
+TEST_F(ShaderPlugin, FilesAsCollectionsStoreThemDraw) {
+    std::filesystem::create_directories("data/lib");
+    writeFile("data/bom.frag", "\xEF\xBB\xBF" + shader("fragColor = vec4(1.0, 0.0, 0.0, 1.0);"));
+    writeFile("data/own.frag", "#version 330\n"
+                               "uniform vec3 iResolution;\n"
+                               "void mainImage(out vec4 c, in vec2 p) { c = vec4(0.0, p.x / iResolution.x, 0.0, 1.0); }\n"
+                               "// void main() { } in a comment counts for nothing\n"
+                               "void main() { mainImage(gl_FragColor, gl_FragCoord.xy); }\n");
+    writeFile("data/lib/blue.glsl", "#include \"more.glsl\"\n#include \"blue.glsl\"\nvec4 blue() { return vec4(0.0, 0.0, more(), 1.0); }\n");
+    writeFile("data/lib/more.glsl", "float more() { return 1.0; }\n");
+    writeFile("data/inc.frag", "#include \"lib/blue.glsl\"\n#include \"lib/more.glsl\"\n" + shader("fragColor = blue();"));
+    writeFile("data/common.glsl", "const vec3 kShared = vec3(1.0, 1.0, 0.0);\n");
+    writeFile("data/uses_common.frag", "// common: data/common.glsl\n" + shader("fragColor = vec4(kShared, 1.0);"));
+
+    EXPECT_EQ(drawLine("data/bom.frag,0,0").at(400, 300), (Rgb{255, 0, 0}));
+    const Picture own = drawLine("data/own.frag,0,0");
+    EXPECT_TRUE(near(own.at(400, 300), Rgb{0, 128, 0}, 2)) << own.at(400, 300) << ": its own main, its own uniform";
+    EXPECT_EQ(drawLine("data/inc.frag,0,0").at(400, 300), (Rgb{0, 0, 255}));
+    EXPECT_EQ(drawLine("data/uses_common.frag,0,0").at(400, 300), (Rgb{255, 255, 0}));
+}
+
+// A mistake in an included file is named at that file's own line; one that cannot be read is
+// named at the line that includes it.
+TEST_F(ShaderPlugin, IncludedFilesMistakesStandAtTheirOwnLines) {
+    std::filesystem::create_directories("data");
+    writeFile("data/bad.glsl", "float fine() { return 1.0; }\nfloat bad() { return undefined_name; }\n");
+    writeFile("data/uses_bad.frag", "\n#include \"bad.glsl\"\n" + shader("fragColor = vec4(bad());"));
+    writeFile("data/missing.frag", "// iChannel0: keyboard\n#include \"nope.glsl\"\n" + shader("fragColor = vec4(1.0);"));
+    StderrCapture err;
+    EXPECT_EQ(drawLine("data/uses_bad.frag,0,0").countDifferentFrom(kGrey), 0);
+    EXPECT_EQ(drawLine("data/missing.frag,0,0").countDifferentFrom(kGrey), 0);
+    const std::string said = err.text();
+    const size_t name = said.find("undefined_name");
+    ASSERT_NE(name, std::string::npos) << said;
+    const size_t lineStart = said.rfind('\n', name) + 1;
+    EXPECT_EQ(said.compare(lineStart, 27, "shader.so: data/bad.glsl:2:"), 0) << said;
+    EXPECT_NE(said.find("shader.so: data/missing.frag:2: #include \"nope.glsl\": cannot read it: No such file or directory\n"),
+              std::string::npos)
+        << said;
+}
+
+// The convention's inputs beyond the times: the frame rate from the frame's length, each
+// channel's time, and a keyboard with no key down.
+TEST_F(ShaderPlugin, TheConventionsOtherInputsAreGiven) {
+    writeFile("inputs.frag", "// iChannel2: keyboard\n" +
+                                 shader("fragColor = vec4(iFrameRate / 10.0, iChannelTime[3] / 10.0,\n"
+                                        "                 iChannelResolution[2].x / 512.0 + texture(iChannel2, vec2(0.5)).r,\n"
+                                        "                 1.0);"));
+    plugin.time("4000");
+    plugin.time("4500");
+    // iFrameRate 2 (a frame of 0.5 s), iChannelTime 4.5 s, the keyboard 256 wide and all 0.
+    EXPECT_TRUE(near(drawLine("inputs.frag,0,0").at(400, 300), Rgb{51, 115, 128}, 1));
+}
+
 TEST_F(ShaderPlugin, AShaderThatDoesNotCompileDrawsNothingAndNamesItsOwnLineOnce) {
     writeFile("data/broken.frag", "// fine\n" + shader("vec3 c = vec3(1.0);\nfragColor = vec4(c, undefined_name);"));
     StderrCapture err;

@@ -1,5 +1,7 @@
 #include "channel_texture.h"
 
+#include <vector>
+
 #include "channel_image.h"
 
 namespace {
@@ -44,6 +46,11 @@ ChannelTexture LoadChannelTexture(const GlFunctions& gl, const std::string& path
     t.width = image.width;
     t.height = image.height;
     return t;
+}
+
+GLuint MakeKeyboardTexture(const GlFunctions& gl) {
+    const std::vector<unsigned char> zeros(static_cast<size_t>(kKeyboardWidth) * kKeyboardHeight * 4, 0);
+    return upload(gl, kKeyboardWidth, kKeyboardHeight, zeros.data(), false);
 }
 
 GLuint BlackTexture() {

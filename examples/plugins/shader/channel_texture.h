@@ -23,3 +23,8 @@ ChannelTexture LoadChannelTexture(const GlFunctions& gl, const std::string& path
 
 // One black texel (0, 0, 0, 1), for channels without an image; made on first use.
 GLuint BlackTexture();
+
+// The convention's keyboard: 256 by 3 texels, all 0, since a demo has no one at the keys (a
+// shader written for the site reads "no key down"). A texture of its own, to delete with its program.
+constexpr int kKeyboardWidth = 256, kKeyboardHeight = 3;
+GLuint MakeKeyboardTexture(const GlFunctions& gl);

@@ -126,7 +126,9 @@ VANTOR2_EXPORT void VANTOR2_CALL ExecuteDLL(const char* text) {
 
     ShaderInputs in;
     in.time = received.timeMs / 1000.0f;
-    in.timeDelta = received.timeDelta;
+    // Before a second time has come there is no frame to measure: a nominal one (60 per second),
+    // so that a shader that steps by iTimeDelta moves from its first frame on.
+    in.timeDelta = received.timeDelta > 0 ? received.timeDelta : 1.0f / 60;
     in.frame = received.frame++;
     for (int i = 0; i < 3; ++i) in.block[i] = received.block[i];
     today(in.date);

@@ -29,6 +29,8 @@ void ShaderCache::build(const GlFunctions& gl, const std::string& path, Entry& e
     watchOwners_[own] = path;
     std::vector<std::string> messages;
     ShaderProgram fresh = BuildShaderProgram(gl, path, messages);
+    // The files it names, also when they do not read yet, so that making or mending one rebuilds.
+    std::vector<std::string> watched = fresh.sourceFiles;
     if (!fresh.program && e.program.program) {
         // A file that stops compiling while it is worked on: the last good build draws on, so the
         // scene keeps its picture while the author reads the message.
@@ -37,7 +39,9 @@ void ShaderCache::build(const GlFunctions& gl, const std::string& path, Entry& e
         DeleteShaderProgram(gl, e.program);
         e.program = std::move(fresh);
     }
-    for (const std::string& image : e.program.channelFiles) {
+    watched.insert(watched.end(), e.program.channelFiles.begin(), e.program.channelFiles.end());
+    watched.insert(watched.end(), e.program.sourceFiles.begin(), e.program.sourceFiles.end());
+    for (const std::string& image : watched) {
         const int id = watch_.add(FindNamedFile(image).path);
         e.watches.push_back(id);
         watchOwners_[id] = path;

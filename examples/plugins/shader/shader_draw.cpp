@@ -11,6 +11,9 @@ void setUniforms(const GlFunctions& gl, const ShaderUniforms& u, const ShaderPro
     gl.Uniform2f(u.origin, static_cast<float>(viewport[0]), static_cast<float>(viewport[1]));
     gl.Uniform1f(u.time, in.time);
     gl.Uniform1f(u.timeDelta, in.timeDelta);
+    gl.Uniform1f(u.frameRate, in.timeDelta > 0 ? 1.0f / in.timeDelta : 0.0f);
+    const float channelTimes[kChannels] = {in.time, in.time, in.time, in.time};
+    gl.Uniform1fv(u.channelTime, kChannels, channelTimes);
     gl.Uniform1i(u.frame, in.frame);
     gl.Uniform4f(u.mouse, 0, 0, 0, 0);
     gl.Uniform4f(u.date, in.date[0], in.date[1], in.date[2], in.date[3]);

@@ -47,6 +47,8 @@ ShaderUniforms findUniforms(const GlFunctions& gl, GLuint p) {
     u.resolution = gl.GetUniformLocation(p, "iResolution");
     u.time = gl.GetUniformLocation(p, "iTime");
     u.timeDelta = gl.GetUniformLocation(p, "iTimeDelta");
+    u.frameRate = gl.GetUniformLocation(p, "iFrameRate");
+    u.channelTime = gl.GetUniformLocation(p, "iChannelTime");
     u.frame = gl.GetUniformLocation(p, "iFrame");
     u.mouse = gl.GetUniformLocation(p, "iMouse");
     u.date = gl.GetUniformLocation(p, "iDate");
@@ -103,7 +105,13 @@ ShaderProgram BuildShaderProgram(const GlFunctions& gl, const std::string& path,
         messages.push_back(path + ": " + why);
         return p;
     }
-    const ShaderSource source = AssembleShader(text, gl.glslVersion);
+    const ShaderText parts = ReadShaderText(path, text);
+    p.sourceFiles = parts.files;  // watched even when they do not read yet
+    if (!parts.error.empty()) {
+        messages.push_back(parts.error);
+        return p;
+    }
+    const ShaderSource source = AssembleShader(parts, gl.glslVersion);
     const GLuint program = LinkShaderProgram(gl, source, path, messages);
     if (!program) return p;
     p.program = program;
@@ -113,6 +121,13 @@ ShaderProgram BuildShaderProgram(const GlFunctions& gl, const std::string& path,
         if (p.uniforms.channel[i] < 0) continue;  // not sampled: no texture needed
         p.usesChannels = true;
         const ChannelImage& image = source.channels[i];
+        if (image.keyboard) {
+            p.textures[i] = MakeKeyboardTexture(gl);
+            p.channelSizes[i * 3] = kKeyboardWidth;
+            p.channelSizes[i * 3 + 1] = kKeyboardHeight;
+            p.channelSizes[i * 3 + 2] = 1;
+            continue;
+        }
         if (image.path.empty()) continue;
         p.channelFiles.push_back(image.path);
         const ChannelTexture t = LoadChannelTexture(gl, image.path, &why);

@@ -19,8 +19,8 @@
 #include "shader_source.h"
 
 struct ShaderUniforms {
-    GLint resolution = -1, time = -1, timeDelta = -1, frame = -1, mouse = -1, date = -1, sampleRate = -1;
-    GLint channelResolution = -1, channel[kChannels] = {-1, -1, -1, -1};
+    GLint resolution = -1, time = -1, timeDelta = -1, frameRate = -1, frame = -1, mouse = -1, date = -1, sampleRate = -1;
+    GLint channelTime = -1, channelResolution = -1, channel[kChannels] = {-1, -1, -1, -1};
     GLint block = -1, param = -1, origin = -1, opaque = -1;
 };
 
@@ -31,6 +31,7 @@ struct ShaderProgram {
     float channelSizes[kChannels * 3] = {};
     bool usesChannels = false;  // some iChannel is sampled: textures are bound when drawing
     std::vector<std::string> channelFiles;  // the images it read, to watch for changes
+    std::vector<std::string> sourceFiles;   // the files it includes (and its common part), too
 };
 
 // The two stages of `source` compiled and linked as BuildShaderProgram does, on the current

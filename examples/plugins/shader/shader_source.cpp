@@ -11,24 +11,47 @@ int countLines(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n')) + (text.back() != '\n');
 }
 
-std::string header(int glslVersion) {
-    std::string h = "#version " + std::to_string(glslVersion) + "\n";
-    h += "uniform vec3 iResolution;\n"
-         "uniform float iTime;\n"
-         "uniform float iTimeDelta;\n"
-         "uniform int iFrame;\n"
-         "uniform vec4 iMouse;\n"
-         "uniform vec4 iDate;\n"
-         "uniform float iSampleRate;\n"
-         "uniform vec3 iChannelResolution[4];\n"
-         "uniform sampler2D iChannel0;\n"
-         "uniform sampler2D iChannel1;\n"
-         "uniform sampler2D iChannel2;\n"
-         "uniform sampler2D iChannel3;\n"
-         "uniform vec3 iBlock;\n"
-         "uniform float iParam[8];\n"
-         "uniform vec2 vantor_origin;\n"
-         "uniform float vantor_opaque;\n";
+struct Input {
+    const char* declaration;  // as the header writes it
+    const char* name;
+};
+constexpr Input kInputs[] = {
+    {"uniform vec3 iResolution;", "iResolution"},
+    {"uniform float iTime;", "iTime"},
+    {"uniform float iTimeDelta;", "iTimeDelta"},
+    {"uniform float iFrameRate;", "iFrameRate"},
+    {"uniform int iFrame;", "iFrame"},
+    {"uniform vec4 iMouse;", "iMouse"},
+    {"uniform vec4 iDate;", "iDate"},
+    {"uniform float iSampleRate;", "iSampleRate"},
+    {"uniform float iChannelTime[4];", "iChannelTime"},
+    {"uniform vec3 iChannelResolution[4];", "iChannelResolution"},
+    {"uniform sampler2D iChannel0;", "iChannel0"},
+    {"uniform sampler2D iChannel1;", "iChannel1"},
+    {"uniform sampler2D iChannel2;", "iChannel2"},
+    {"uniform sampler2D iChannel3;", "iChannel3"},
+    {"uniform vec3 iBlock;", "iBlock"},
+    {"uniform float iParam[8];", "iParam"},
+    {"uniform vec2 vantor_origin;", "vantor_origin"},
+    {"uniform float vantor_opaque;", "vantor_opaque"},
+};
+
+// Whether the text declares a uniform of that name itself.
+bool declares(const std::string& text, const char* name) {
+    const std::regex declaration(std::string(R"(\buniform\s+\w+\s+)") + name + R"(\b)");
+    return std::regex_search(text, declaration);
+}
+
+// `ownMain`: the file has its own main, writes its own output and may declare inputs itself.
+std::string header(int glslVersion, const std::string& authorText, bool ownMain) {
+    const bool fragColor = ownMain && authorText.find("gl_FragColor") != std::string::npos;
+    std::string h = "#version " + std::to_string(glslVersion) + (fragColor && glslVersion >= 150 ? " compatibility" : "") + "\n";
+    for (const Input& input : kInputs)
+        if (!ownMain || !declares(authorText, input.name)) h += std::string(input.declaration) + "\n";
+    if (ownMain) {
+        if (glslVersion < 130) h += "#define texture texture2D\n";
+        return h;
+    }
     if (glslVersion >= 330) h += "layout(location = 0) out vec4 vantor_color;\n";
     else if (glslVersion >= 130) h += "out vec4 vantor_color;\n";
     // GLSL 1.20 has texture2D and gl_FragColor only; shaders in the convention call texture().
@@ -52,17 +75,30 @@ std::string trimmed(const std::string& s) {
 }  // namespace
 
 ShaderSource AssembleShader(const std::string& authorText, int glslVersion) {
+    ShaderText text;
+    text.text = authorText;
+    return AssembleShader(text, glslVersion);
+}
+
+ShaderSource AssembleShader(const ShaderText& text, int glslVersion) {
     ShaderSource s;
     const std::string input = glslVersion >= 130 ? "in" : "attribute";
     s.vertex = "#version " + std::to_string(glslVersion) + "\n" + input + " vec2 " + kCornerAttribute +
                ";\nvoid main() { gl_Position = vec4(" + kCornerAttribute + ", 0.0, 1.0); }\n";
-    const std::string h = header(glslVersion);
+    std::string authorText = text.text;
+    if (text.ownMain) {
+        // Its own version line gives way to the header's; the blank keeps every line's number.
+        static const std::regex version(R"(^[ \t]*#[ \t]*version[^\n]*)", std::regex::multiline);
+        authorText = std::regex_replace(authorText, version, "", std::regex_constants::format_first_only);
+    }
+    const std::string h = header(glslVersion, authorText, text.ownMain);
     s.headerLines = countLines(h);
     s.authorLines = countLines(authorText);
+    s.lines = text.lines;
     s.fragment = h + authorText;
     if (!authorText.empty() && authorText.back() != '\n') s.fragment += '\n';
-    s.fragment += kMain;
-    ReadChannelComments(authorText, s.channels);
+    if (!text.ownMain) s.fragment += kMain;
+    ReadChannelComments(text.own.empty() ? authorText : text.own, s.channels);
     return s;
 }
 
@@ -82,7 +118,8 @@ void ReadChannelComments(const std::string& authorText, ChannelImage (&channels)
         if (n < 0 || n >= kChannels) continue;
         const std::string rest = trimmed(comment.substr(9));
         if (rest.empty() || rest[0] != ':') continue;
-        channels[n] = {line, trimmed(rest.substr(1))};
+        const std::string named = trimmed(rest.substr(1));
+        channels[n] = named == "keyboard" ? ChannelImage{line, "", true} : ChannelImage{line, named};
     }
 }
 
@@ -97,6 +134,10 @@ std::vector<std::string> AuthorLog(const std::string& log, const ShaderSource& s
         const long n = std::strtol(generatedLine.c_str(), nullptr, 10) - source.headerLines;
         if (n < 1) return file + ": in the added header:";
         if (n > source.authorLines) return file + ": in the added main:";
+        if (static_cast<size_t>(n) <= source.lines.size()) {
+            const ShaderTextLine& from = source.lines[static_cast<size_t>(n) - 1];
+            return from.file + ":" + std::to_string(from.line) + (column.empty() ? "" : ":" + column) + ":";
+        }
         return file + ":" + std::to_string(n) + (column.empty() ? "" : ":" + column) + ":";
     };
 

@@ -14,11 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "shader_text.h"
+
 constexpr int kChannels = 4;
 
 struct ChannelImage {
     int line = 0;      // the comment's line in the author's file, from 1
     std::string path;  // empty: the channel is black
+    bool keyboard = false;  // "// iChannelN: keyboard": the convention's keyboard, with no key down
 };
 
 struct ShaderSource {
@@ -26,19 +29,27 @@ struct ShaderSource {
     std::string fragment;
     int headerLines = 0;  // lines before the author's first line in the fragment source
     int authorLines = 0;
+    std::vector<ShaderTextLine> lines;  // where each author line came from; empty: the file's own
     ChannelImage channels[kChannels];
 };
 
-// glslVersion is 330, 130 or 120 (see GlFunctionsLoad).
+// glslVersion is 330, 130 or 120 (see GlFunctionsLoad). The text as it stands, with no file read.
 ShaderSource AssembleShader(const std::string& authorText, int glslVersion);
+// The text of a file as ReadShaderText made it. For a file with a main() of its own, the header
+// declares only the inputs the file does not declare itself and no output, and no main is added;
+// a #version line of the file's own gives way to the header's (a blank line keeps the count),
+// which is a compatibility one where the file writes gl_FragColor.
+ShaderSource AssembleShader(const ShaderText& text, int glslVersion);
 
-// The images named at the top of the file, in comment lines such as "// iChannel0: data/a.png".
+// The images named at the top of the file, in comment lines such as "// iChannel0: data/a.png"
+// (or "// iChannel0: keyboard").
 // Only the comment lines and blank lines before the first line of code count.
 void ReadChannelComments(const std::string& authorText, ChannelImage (&channels)[kChannels]);
 
 // The driver's log, one entry per line, each line reference in the common forms ("0:12(5):",
-// "0(12) :", "ERROR: 0:12:") turned into "file:line:" of the author's file, or into "file: in
-// the added header:" / "file: in the added main:" when it points outside the author's text.
+// "0(12) :", "ERROR: 0:12:") turned into "file:line:" of the author's file (or of the file the
+// line was included from), or into "file: in the added header:" / "file: in the added main:"
+// when it points outside the author's text.
 std::vector<std::string> AuthorLog(const std::string& log, const ShaderSource& source, const std::string& file);
 
 // The attribute that carries the corners of the triangle covering the viewport.

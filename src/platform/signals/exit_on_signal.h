@@ -8,7 +8,9 @@
 //
 // The processes that the calling thread starts meanwhile (SDL shows its box from one) are killed
 // with it, so nothing of the wait stays on the screen; children it had before are left alone. A
-// signal that was being ignored stays ignored, as it would be without the guard.
+// signal that was being ignored stays ignored, as it would be without the guard. On Windows the
+// same holds for a console's Ctrl+C, Ctrl+Break and close (its box is shown by the process
+// itself, so there is nothing else to end).
 #pragma once
 
 #include <csignal>

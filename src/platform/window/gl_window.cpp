@@ -51,6 +51,16 @@ void setGLAttributes(int depthBits) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
+// Windowed, the outer frame's top-left goes to (0, 0). SDL places the client area there, which
+// on Windows puts the frame and the caption with the frame-rate title above and left of the
+// screen. Where the frame is not known before the window is shown (an X window manager adds it
+// on mapping and places it itself), nothing moves.
+void putFrameAtOrigin(SDL_Window* window) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return;
+    if (top > 0 || left > 0) SDL_SetWindowPosition(window, left, top);
+}
+
 void swapWindowBuffers(void* window) {
     auto* w = static_cast<GLWindow*>(window);
     if (w && w->sdl) SDL_GL_SwapWindow(w->sdl);
@@ -122,6 +132,7 @@ WindowHandle CreateGLWindow(const char* title, int width, int height, bool fulls
         return nullptr;
     }
     if (fullscreen && s.haveFullscreenMode) SDL_SetWindowDisplayMode(window->sdl, &s.fullscreenMode);
+    if (!fullscreen) putFrameAtOrigin(window->sdl);
     s.window = window;
     s.closeRequested = false;
     s.systemPolled = false;  // the new window's first events come with the next peek

@@ -48,9 +48,10 @@ using WindowProc = intptr_t (*)(WindowHandle window, uint32_t message, uintptr_t
 bool RegisterWindowClass(WindowProc procedure, MillisecondTick tick = {});  // starts SDL's video subsystem
 bool ChooseFullscreenMode(int width, int height, int bitsPerPixel);  // closest mode, kept for the window
 void SetCursorVisible(bool visible);
-// Hidden until shown, at (0, 0); windowed: resizable with a client area of width x height; full
-// screen: the size of the mode that ChooseFullscreenMode found, so that it covers the screen even
-// when no window manager acts on the full-screen request.
+// Hidden until shown, at (0, 0); windowed: resizable with a client area of width x height, its
+// outer frame, caption included, at (0, 0) where the system says how large the frame is before
+// the window is shown (Windows); full screen: the size of the mode that ChooseFullscreenMode
+// found, so that it covers the screen even when no window manager acts on the full-screen request.
 // Null when SDL cannot make a window, and when the only driver it found is its invisible
 // "offscreen" fallback that nobody asked for (SDL_VIDEODRIVER=offscreen asks for it). The
 // floating-point environment is saved before and restored after.

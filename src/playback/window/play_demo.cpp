@@ -1,12 +1,16 @@
 #include "playback/window/play_demo.h"
 
+#include <cstdlib>
 #include <exception>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "platform/audio/sdl_sound_library.h"
+#include "platform/process/executable_folder.h"
 #include "platform/signals/fatal_signal.h"
 #include "playback/demo.h"
+#include "playback/demo_folder.h"
 #include "playback/load_demo.h"
 #include "model/stale_demo_file.h"
 #include "playback/window/player_window.h"
@@ -47,7 +51,32 @@ void noteStaleFile(const PlayDesc& desc) {
     if (const std::string note = StaleDemoFileNote(kDemoFile, kDemoSourceFile); !note.empty()) SayToAuthor(desc.report.program, note);
 }
 
-int playInWindow(const PlayDesc& desc, SdlSoundLibrary& sound) {
+// An error about the demo file as a whole, when the demo was looked for beside the program too
+// and found nowhere, says which folders were looked in.
+std::string errorText(const PlayDesc& desc, const std::exception& error, const std::string& missingNote) {
+    const auto* fileError = dynamic_cast<const DemoFileError*>(&error);
+    if (missingNote.empty() || !fileError || fileError->line() != 0 || fileError->path() != desc.demoFile)
+        return error.what();
+    return error.what() + missingNote;
+}
+
+// The working folder unless the demo is looked for beside the program too; `missingNote` is
+// what an error about its absence adds.
+void findDemoFolder(PlayDesc& desc, std::string& missingNote) {
+    std::error_code unknown;
+    const std::filesystem::path working = std::filesystem::current_path(unknown);
+    desc.demoFolder = working;
+    if (!desc.demoBesideProgram) return;
+    const DemoFolder where = FindDemoFolder(desc.demoFile, {working, ExecutableFolder()});
+    if (where.folder.empty()) {
+        missingNote = LookedInNote(where.searched);
+    } else if (where.folder != working) {
+        std::filesystem::current_path(where.folder, unknown);
+        if (!unknown) desc.demoFolder = where.folder;
+    }
+}
+
+int playInWindow(const PlayDesc& desc, SdlSoundLibrary& sound, const std::string& missingNote) {
     noteStaleFile(desc);
     PlayerWindow window(desc.hooks, desc.window.showFps);
     try {
@@ -60,7 +89,7 @@ int playInWindow(const PlayDesc& desc, SdlSoundLibrary& sound) {
         }
     } catch (const std::exception& error) {
         // The window stays as it is, hidden; the process is about to end.
-        window.showDemoError(error.what());
+        window.showDemoError(errorText(desc, error, missingNote).c_str());
         keepUntilExit(std::move(window.state().Demo));
         return 1;
     }
@@ -69,7 +98,7 @@ int playInWindow(const PlayDesc& desc, SdlSoundLibrary& sound) {
     return 0;
 }
 
-int playHidden(const PlayDesc& desc, SdlSoundLibrary& sound) {
+int playHidden(const PlayDesc& desc, SdlSoundLibrary& sound, const std::string& missingNote) {
     const PlayHooks& hooks = desc.hooks;
     if (const std::string error = desc.hidden.open(desc.width, desc.height); !error.empty()) {
         SayToAuthor(desc.report.program, error);
@@ -81,7 +110,7 @@ int playHidden(const PlayDesc& desc, SdlSoundLibrary& sound) {
     try {
         LoadDemo(*demo, desc.hidden.deviceContext(), desc.demoFile);
     } catch (const std::exception& error) {
-        SayToAuthor(desc.report.program, error.what());
+        SayToAuthor(desc.report.program, errorText(desc, error, missingNote));
         keepUntilExit(std::move(demo));
         return 1;
     }
@@ -120,25 +149,39 @@ bool startDemoInWindow(PlayerWindow& window, const PlayDesc& desc, SoundLibrary&
 
 int playDemo(const PlayDesc& given) {
     PlayDesc desc = given;
+#ifndef _WIN32
+    // Mesa's option, read when the first context is made: a shader's locals left uninitialised
+    // are 0, as in the browsers most shaders are written in, rather than whatever a register
+    // held (noise, and first frames that take seconds). One set by the user stays as it is.
+    // Mesa announces every option taken from the environment on standard error unless its
+    // debug output is silenced, which is then done too, since the option is ours, not a choice
+    // for the user to be told about.
+    if (!std::getenv("glsl_zero_init")) {
+        setenv("glsl_zero_init", "true", 0);
+        setenv("MESA_DEBUG", "silent", 0);
+    }
+#endif
     // A plug-in that crashes is named, with what it was doing, before the process dies of it.
     InstallFatalSignalReport(desc.report.program, DescribePluginCall);
     if (desc.report.keepCrash) SetFatalSignalKeeper(desc.report.keepCrash);
     SdlSoundLibrary& sound = desc.sound ? *desc.sound : SystemSoundLibrary();
     int exitCode = 1;
+    std::string missingNote;
+    findDemoFolder(desc, missingNote);
     try {
         if (desc.prepare) desc.prepare(desc);
         if (desc.report.crashLine) {
             pluginCallInProgress().writePlace = desc.report.crashLine;
             pluginCallInProgress().placeData = desc.report.crashLineData;
         }
-        exitCode = desc.hidden.open ? playHidden(desc, sound) : playInWindow(desc, sound);
+        exitCode = desc.hidden.open ? playHidden(desc, sound, missingNote) : playInWindow(desc, sound, missingNote);
     } catch (const std::exception& error) {
         // Before the window opened (the program's own set-up): as the window would show it.
         if (desc.hidden.open) {
-            SayToAuthor(desc.report.program, error.what());
+            SayToAuthor(desc.report.program, errorText(desc, error, missingNote));
         } else {
             PlayerWindow none;
-            none.showDemoError(error.what());
+            none.showDemoError(errorText(desc, error, missingNote).c_str());
         }
         exitCode = 1;
     }

@@ -17,7 +17,8 @@
 //     desc.sound = &pullLibrary;
 //     desc.hooks.frameDrawn = [](TDemo& demo) { ... read the frame ...; return more; };
 //
-// playDemo owns every step around the demo's frames: the fatal-signal report (plug-ins that crash
+// playDemo owns every step around the demo's frames: the folder the demo is read in, the
+// fatal-signal report (plug-ins that crash
 // are named), the note that the demo file is older than its source, the surface, the viewport and
 // OpenGL state, the demo made on the tick and sound library and loaded, the objects noted for the
 // crash report, the frames, and the end: an error in the demo file is shown in the "Error" box
@@ -29,6 +30,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -107,6 +109,14 @@ struct PlayDesc {
     std::function<void(PlayDesc& desc)> prepare;
 
     const char* demoFile = kDemoFile;  // what the demo is read from
+    // The player's: when `demoFile` is not in the working folder but in the folder of the
+    // program's executable, that folder becomes the working folder before anything of the demo
+    // opens, so that every path the demo names is read there (playback/demo_folder.h). When
+    // neither holds it, the error about the missing file names both folders.
+    bool demoBesideProgram = false;
+    // Set by playDemo before `prepare` runs: the folder the demo file is read in, which is the
+    // working folder from then on (the files that sit beside data/ are read from here).
+    std::filesystem::path demoFolder;
     WindowSettings window;             // the surface, unless `hidden` is set
     HiddenSurface hidden;              // instead of the window, when its `open` is set
     int32_t width = 800, height = 600; // the surface's size

@@ -1,0 +1,40 @@
+// shader_text.h: a shader file's text as its author stored it, made into what goes between the
+// plug-in's header and its main, each line remembered as its own file's and line.
+//
+//     ShaderText t = ReadShaderText("data/sky.frag", fileText);
+//     if (!t.error.empty()) print(t.error);   // "data/sky.frag:3: #include "lib.glsl": cannot read it: ..."
+//     ShaderSource s = AssembleShader(t, gl.glslVersion);
+//
+// What files as they are kept in collections hold is taken as the author meant it:
+//   - a UTF-8 byte-order mark at the start of a file is skipped;
+//   - a line `#include "FILE"` is replaced by FILE's text (FILE relative to the including file's
+//     folder, found as every file of a demo is); a file included before is left out the second
+//     time, as a header's guard would leave it out;
+//   - `// common: FILE` among the comment lines at the top (FILE named from the demo's folder, as
+//     the channels' images are) puts FILE's text before the file's own,
+//     as the convention's common part goes before each pass;
+//   - a file that defines main() itself is not wrapped (ownMain).
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ShaderTextLine {
+    std::string file;  // the file the line stands in, as the author named it
+    int line = 0;      // from 1
+};
+
+struct ShaderText {
+    std::string text;                   // the author's part of the fragment source
+    std::string own;                    // the file's own text, whose top comments name its channels
+    std::vector<ShaderTextLine> lines;  // where each of its lines came from
+    std::vector<std::string> files;     // the files named besides the shader's own, to watch
+    bool ownMain = false;               // the text defines main() itself
+    std::string error;                  // not empty: a file it names cannot be read
+};
+
+// `text` is the shader file `path` as ReadShaderFile read it.
+ShaderText ReadShaderText(const std::string& path, const std::string& text);
+
+// Whether the text, its comments left out, defines a function main().
+bool DefinesMain(const std::string& text);

@@ -1,0 +1,28 @@
+// musical_time.h: a time of the demo source written in bars and beats, as music software counts
+// them, placed on the demo's clock by the source's tempo.
+//
+//     MusicalTempo tempo{.bpm = 128};                       // 4 beats a bar, bar 1 at 0 s
+//     double ms;  std::string problem;
+//     ParseMusicalTime("bar 12 beat 3", tempo, ms, problem);  // true: ((11 * 4) + 2) * 60000 / 128
+//
+// Bars and beats count from 1 (bar 1 beat 1 is `first_beat`); a beat may have a fraction
+// ("beat 2.5" is half way from beat 2 to beat 3). The result is milliseconds, unrounded: a block
+// rounds it to the demo file's hundredths, a controller key to its whole milliseconds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct MusicalTempo {
+    double bpm = 0;            // beats a minute; 0: the source gives none
+    int32_t beatsPerBar = 4;
+    int32_t firstBeatMs = 0;   // the time of bar 1 beat 1
+};
+
+// Whether the text is written as a musical time ("bar ...") rather than in a unit of time.
+bool IsMusicalTime(std::string_view text);
+// False, with what was expected in `problem`, for a text that is not "bar N" or "bar N beat B",
+// for bars and beats outside the bar, for a source without a tempo, and for a time beyond the
+// demo's clock.
+bool ParseMusicalTime(std::string_view text, const MusicalTempo& tempo, double& ms, std::string& problem);

@@ -1,0 +1,3 @@
+#include "platform/process/starting_console.h"
+
+void ReachStartingConsole() {}
