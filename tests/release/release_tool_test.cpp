@@ -110,13 +110,16 @@ TEST(ReleaseTool, TheLinuxReleaseHoldsThePlayerTheDemoItsPluginsAndTheTexts) {
     EXPECT_TRUE(fileText(archive) == first);
 }
 
-TEST(ReleaseTool, TheUnpackedLinuxReleasePlaysToItsEndWithTheDemosOwnPlugin) {
+// Started from another folder, as a shortcut or a command line starts it: the player plays the
+// demo beside it, in its folder, where the plug-in writes its calls.
+TEST(ReleaseTool, TheUnpackedLinuxReleasePlaysToItsEndFromAnotherFolderWithTheDemosOwnPlugin) {
     TempWorkDir dir;
     ASSERT_EQ(release({"--linux", "--name", "tally", "-o", "out", FIXTURE_DIR}).status, 0);
     unpackArchive("out/tally-linux-x86_64.tar.gz", "unpacked");
-    fs::current_path("unpacked/tally-linux-x86_64");
-    const ProgramRun played = runProgram({"./vantor2-player", "-w"}, {{"SDL_VIDEODRIVER", "offscreen"}});
+    const ProgramRun played =
+        runProgram({"unpacked/tally-linux-x86_64/vantor2-player", "-w"}, {{"SDL_VIDEODRIVER", "offscreen"}});
     EXPECT_EQ(played.status, 0) << played.err;
+    fs::current_path("unpacked/tally-linux-x86_64");
     EXPECT_EQ(callsOf("tally", "InitDLL"), 1);
     EXPECT_GE(callsOf("tally", "ExecuteDLL", "count 2,0,1"), 1);
     EXPECT_GE(callsOf("tally", "ExecuteDLL", "bye,1,0"), 1);

@@ -1,7 +1,7 @@
 // vantor2-release's Windows releases, from the Windows kits of this source tree
 // (build-windows/<arch>/, made by scripts/phases/test-windows.sh): every archive and its parts for
-// its architecture, and the win64 release, unpacked, played under Wine to its end with the same
-// plug-in calls as the Linux release of the same demo.
+// its architecture, and the win64 release, unpacked and started from another folder, played
+// under Wine to its end with the same plug-in calls as the Linux release of the same demo.
 //
 // Up to the first frame the calls must be equal byte for byte and in order; in the frames the
 // times differ with each run's clock, so there the times are masked and the distinct calls
@@ -97,20 +97,21 @@ Trace traceOf(const std::vector<PluginCall>& calls) {
     return trace;
 }
 
-TEST(WindowsReleases, TheUnpackedWin64ReleasePlaysUnderWineWithTheLinuxReleasesCalls) {
+TEST(WindowsReleases, TheUnpackedWin64ReleasePlaysUnderWineFromAnotherFolderWithTheLinuxReleasesCalls) {
     TempWorkDir dir;
     makeAllThree();
     unpackArchive("out/" + kName + "-win64.zip", "windows");
     unpackArchive("out/" + kName + "-linux-x86_64.tar.gz", "linux");
     const fs::path windowsDir = dir.path() + "/windows/" + kName + "-win64";
     const fs::path linuxDir = dir.path() + "/linux/" + kName + "-linux-x86_64";
-    fs::current_path(linuxDir);
-    PlayerProcess linuxPlayer("./vantor2-player", {"-w"});
+    // Each started from the folder above it; each plays in its own folder, where its calls land.
+    PlayerProcess linuxPlayer((linuxDir / "vantor2-player").string(), {"-w"});
     EXPECT_EQ(linuxPlayer.waitExit(180), 0) << linuxPlayer.standardError();
+    PlayerProcess windowsPlayer(WINE_RUN_PATH, {(windowsDir / "vantor2-player.exe").string(), "-w"});
+    EXPECT_EQ(windowsPlayer.waitExit(180), 0) << windowsPlayer.standardError();
+    fs::current_path(linuxDir);
     const Trace linuxTrace = traceOf(readPluginCalls());
     fs::current_path(windowsDir);
-    PlayerProcess windowsPlayer(WINE_RUN_PATH, {"vantor2-player.exe", "-w"});
-    EXPECT_EQ(windowsPlayer.waitExit(180), 0) << windowsPlayer.standardError();
     const Trace windowsTrace = traceOf(readPluginCalls());
 
     ASSERT_FALSE(linuxTrace.untilFirstFrame.empty());
