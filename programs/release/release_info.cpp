@@ -46,7 +46,8 @@ std::string releaseInfoText(const ReleaseDemo& demo, ReleaseTarget target, const
     text += windows ? "Double-click " + player + " in this folder (" +
                           (target == ReleaseTarget::Win64 ? "64-bit Windows" : "32-bit or 64-bit Windows") + ").\n"
                     : "Run ./" + player + " in this folder (Linux on x86-64).\n";
-    text += "It plays data/demo.file with the plug-ins of this folder and installs nothing.\n";
+    text += "It plays data/demo.file with the plug-ins of this folder, from whatever folder it is started in,\n"
+            "and installs nothing.\n";
     text += demo.lengthMs >= 0 ? "The demo ends by itself after " + minutes(demo.lengthMs) + ".\n\n"
                                : "The demo plays until you end it.\n\n";
     text += "Keys\n----\nEscape ends the demo.\n\n";
