@@ -1,5 +1,7 @@
-// vantor2-release: a demo's folder as the releases a party shows, one archive per system.
+// vantor2-release: a demo's folder as the releases a party shows, one archive per system, each
+// checked as it is written; or the check alone.
 //     vantor2-release [--win64] [--win32] [--linux] [--video] [-o OUTDIR] [--name NAME] DEMO_DIR
+//     vantor2-release check [--json] PATH
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -7,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "programs/release/check/release_check.h"
 #include "programs/release/plugin_project.h"
 #include "programs/release/release_archive.h"
 #include "programs/release/release_demo.h"
@@ -101,7 +104,13 @@ int run(const ReleaseOptions& options) {
                                  .output = archive.string(),
                                  .format = windows ? ArchiveFormat::Zip : ArchiveFormat::TarGz,
                                  .time = demo.time});
-            std::cout << "vantor2-release: " << archive.string() << "\n";
+            std::cout << "vantor2-release: " << archive.string() << "\n" << std::flush;
+            // Warnings (a case that differs, a demo that never ends) leave the release as it is;
+            // an error means it would not play where it is meant to.
+            const int checked = runReleaseCheck({archive.string()});
+            if (checked >= 2)
+                throw Failure(archive.string() + ": the release check found what keeps it from playing (above); " +
+                              "the archive is left for `vantor2-release check` to look at again");
         }
         if (options.video && target == ReleaseTarget::Linux) {
             const fs::path video = out / (name + ".mp4");
@@ -115,6 +124,7 @@ int run(const ReleaseOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "check") return runReleaseCheck(std::vector<std::string>(argv + 2, argv + argc));
     ReleaseOptions options;
     if (const std::string error = parseReleaseOptions(argc - 1, argv + 1, options); !error.empty()) {
         std::cerr << "vantor2-release: " << error << "\n" << kReleaseUsage;

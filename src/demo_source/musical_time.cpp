@@ -25,10 +25,60 @@ bool number(std::string_view text, double& value) {
 }
 }  // namespace
 
-bool IsMusicalTime(std::string_view text) { return text.starts_with("bar ") || text == "bar"; }
+bool IsMusicalTime(std::string_view text) {
+    return text.starts_with("bar ") || text == "bar" || text.starts_with("order ") || text == "order";
+}
+
+namespace {
+bool whole(std::string_view text, double& value) { return number(text, value) && value == std::floor(value); }
+
+// "order N row M": the time the song reaches that row.
+bool orderRow(std::string_view text, const ModuleRowTimes& module, double& ms, std::string& problem, const std::string& found) {
+    std::string_view rest = text;
+    word(rest);  // "order"
+    double order = -1, row = -1;
+    const bool written = whole(word(rest), order) && word(rest) == "row" && whole(word(rest), row) && word(rest).empty();
+    if (!written) {
+        problem = "expected \"order N row M\", counted from 0 as trackers count" + found;
+        return false;
+    }
+    if (order >= static_cast<double>(module.seconds.size())) {
+        problem = "expected an order the module has (0 to " + std::to_string(static_cast<int64_t>(module.seconds.size()) - 1) + ")" + found;
+        return false;
+    }
+    const std::vector<double>& rows = module.seconds[static_cast<size_t>(order)];
+    if (row >= static_cast<double>(rows.size())) {
+        problem = rows.empty() ? "expected an order that holds a pattern" + found
+                               : "expected a row of that order's pattern (0 to " + std::to_string(rows.size() - 1) + ")" + found;
+        return false;
+    }
+    ms = rows[static_cast<size_t>(row)] * 1000;
+    return true;
+}
+
+// Row `index` of the song's sequence, counted over every order's rows, with its fraction.
+bool sequenceRow(double index, const ModuleRowTimes& module, double& ms) {
+    std::vector<double> all;  // every row's time, in sequence
+    for (const std::vector<double>& rows : module.seconds) all.insert(all.end(), rows.begin(), rows.end());
+    const double first = std::floor(index);
+    if (all.empty() || first >= static_cast<double>(all.size())) return false;
+    const size_t at = static_cast<size_t>(first);
+    const double step = at + 1 < all.size() ? all[at + 1] - all[at] : at > 0 ? all[at] - all[at - 1] : 0;
+    ms = (all[at] + (index - first) * step) * 1000;
+    return true;
+}
+}  // namespace
 
 bool ParseMusicalTime(std::string_view text, const MusicalTempo& tempo, double& ms, std::string& problem) {
     const std::string found = ", found " + BytesToSourceText(std::string(text));
+    if (text.starts_with("order")) {
+        const ModuleRowTimes* module = tempo.module ? tempo.module() : nullptr;
+        if (!module) {
+            problem = "expected a module as the demo's music for a time in orders and rows" + found;
+            return false;
+        }
+        return orderRow(text, *module, ms, problem, found);
+    }
     std::string_view rest = text;
     const std::string_view bar = word(rest) == "bar" ? word(rest) : std::string_view();
     double bars = 0;
@@ -50,8 +100,22 @@ bool ParseMusicalTime(std::string_view text, const MusicalTempo& tempo, double& 
         }
     }
     if (!(tempo.bpm > 0)) {
-        problem = "expected bpm at the top of the source for a time in bars and beats" + found;
-        return false;
+        const ModuleRowTimes* module = tempo.module ? tempo.module() : nullptr;
+        if (!module) {
+            problem = "expected bpm at the top of the source (or a module as its music) for a time in bars and beats" + found;
+            return false;
+        }
+        if (beats >= module->rowsPerBar / module->rowsPerBeat + 1) {
+            problem = "expected a beat from 1 to below " + std::to_string(module->rowsPerBar / module->rowsPerBeat + 1) + " (" +
+                      std::to_string(module->rowsPerBar / module->rowsPerBeat) + " beats a bar of the module)" + found;
+            return false;
+        }
+        const double row = (bars - 1) * module->rowsPerBar + (beats - 1) * module->rowsPerBeat;
+        if (!sequenceRow(row, *module, ms)) {
+            problem = "expected a bar within the module's song" + found;
+            return false;
+        }
+        return true;
     }
     ms = tempo.firstBeatMs + ((bars - 1) * tempo.beatsPerBar + (beats - 1)) * 60000.0 / tempo.bpm;
     if (ms > kMostMs) {

@@ -11,18 +11,30 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "platform/audio/music_probe.h"
 
 struct MusicalTempo {
     double bpm = 0;            // beats a minute; 0: the source gives none
     int32_t beatsPerBar = 4;
     int32_t firstBeatMs = 0;   // the time of bar 1 beat 1
+    // The demo music's rows when it is a module, asked for only when a time needs them (null
+    // when there is no module): times in orders and rows, and bars and beats without bpm, counted
+    // in the module's own rows.
+    std::function<const ModuleRowTimes*()> module;
 };
 
-// Whether the text is written as a musical time ("bar ...") rather than in a unit of time.
+// Whether the text is written as a musical time ("bar ...", "order ...") rather than in a unit.
 bool IsMusicalTime(std::string_view text);
-// False, with what was expected in `problem`, for a text that is not "bar N" or "bar N beat B",
-// for bars and beats outside the bar, for a source without a tempo, and for a time beyond the
-// demo's clock.
+// False, with what was expected in `problem`, for a text that is not "bar N", "bar N beat B" or
+// "order N row M", for bars and beats outside the bar, for a source without a tempo (no bpm, no
+// module), for an order or row the module lacks, and for a time beyond the demo's clock.
+//
+// With bpm, bars and beats follow it. Without, they are counted in the module's rows (a beat of
+// rowsPerBeat rows, a bar of rowsPerBar) along its sequence, each at the time the song reaches
+// it, a fraction of a beat between two rows' times; "order N row M" (counted from 0, as trackers
+// do) is the time the song reaches that row.
 bool ParseMusicalTime(std::string_view text, const MusicalTempo& tempo, double& ms, std::string& problem);

@@ -160,8 +160,23 @@ private:
         return hundredths;
     }
 
-    // The tempo that times in bars and beats are counted by: bpm, beats_per_bar, first_beat.
+    // The tempo that times in bars and beats are counted by: bpm, beats_per_bar, first_beat, or
+    // the music's own rows when it is a module (read the first time a time needs them).
     void readTempo(const toml::table& root) {
+        tempo_.module = [this]() -> const ModuleRowTimes* {
+            if (!moduleRows_) {
+                moduleRows_.emplace();
+                if (!model_.MusicFile.empty()) {
+                    // The music is named from the demo's folder, where the source stands.
+                    const size_t slash = name_.find_last_of("/\\");
+                    const std::string folder = slash == std::string::npos ? "" : name_.substr(0, slash + 1);
+                    *moduleRows_ = ProbeModuleRows((folder + model_.MusicFile).c_str());
+                } else {
+                    moduleRows_->error = "no music";
+                }
+            }
+            return moduleRows_->error.empty() ? &*moduleRows_ : nullptr;
+        };
         if (const toml::node* bpm = root.get("bpm")) {
             const std::optional<double> value = bpm->value<double>();
             if (!value || !bpm->is_number() || !(*value > 0 && *value <= 100000))
@@ -517,6 +532,7 @@ private:
     std::vector<ControllerTrack>& tracks_;
     DemoReleaseSettings& release_;
     MusicalTempo tempo_;  // for times in bars and beats
+    std::optional<ModuleRowTimes> moduleRows_;  // the music's, once asked for
 };
 
 // "Error while parsing ...: ..." as the rest of a message: the first letter in lower case.

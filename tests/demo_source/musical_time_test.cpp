@@ -2,9 +2,12 @@
 // to the demo file's hundredths) and in track keys (to whole milliseconds).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "demo_source/controller_tracks.h"
 #include "demo_source/demo_source.h"
 #include "demo_source/musical_time.h"
+#include "lib/module_writer/module_writer.h"
 #include "tests/support/fixtures/temp_dir.h"
 
 namespace {
@@ -12,21 +15,26 @@ namespace {
 TEST(MusicalTime, BarsAndBeatsLandWhereTheTempoPutsThem) {
     const struct {
         const char* text;
-        MusicalTempo tempo;
+        double bpm;
+        int32_t beatsPerBar, firstBeatMs;
         double ms;
     } rows[] = {
-        {"bar 1", {.bpm = 120}, 0},
-        {"bar 2", {.bpm = 120}, 2000},                   // four beats of 0.5 s
-        {"bar 1 beat 3", {.bpm = 120}, 1000},
-        {"bar 12 beat 2.5", {.bpm = 128}, (11 * 4 + 1.5) * 60000.0 / 128},
-        {"bar 3", {.bpm = 90, .beatsPerBar = 3}, 4000},  // six beats of 2/3 s
-        {"bar 2 beat 1", {.bpm = 60, .firstBeatMs = 250}, 4250},
-        {"bar   4   beat 4", {.bpm = 60}, 15000},        // blanks between the words
+        {"bar 1", 120, 4, 0, 0},
+        {"bar 2", 120, 4, 0, 2000},                   // four beats of 0.5 s
+        {"bar 1 beat 3", 120, 4, 0, 1000},
+        {"bar 12 beat 2.5", 128, 4, 0, (11 * 4 + 1.5) * 60000.0 / 128},
+        {"bar 3", 90, 3, 0, 4000},                    // six beats of 2/3 s
+        {"bar 2 beat 1", 60, 4, 250, 4250},
+        {"bar   4   beat 4", 60, 4, 0, 15000},        // blanks between the words
     };
     for (const auto& row : rows) {
+        MusicalTempo tempo;
+        tempo.bpm = row.bpm;
+        tempo.beatsPerBar = row.beatsPerBar;
+        tempo.firstBeatMs = row.firstBeatMs;
         double ms = -1;
         std::string problem;
-        EXPECT_TRUE(ParseMusicalTime(row.text, row.tempo, ms, problem)) << row.text << ": " << problem;
+        EXPECT_TRUE(ParseMusicalTime(row.text, tempo, ms, problem)) << row.text << ": " << problem;
         EXPECT_DOUBLE_EQ(ms, row.ms) << row.text;
     }
 }
@@ -102,6 +110,75 @@ repeat = {every = "0.75s", from = "1s", to = "3s"}
         EXPECT_NE(message.find(row.message), std::string::npos) << row.repeat << ": " << message;
         EXPECT_EQ(message.rfind("demo.toml:4:", 0), 0u) << message;
     }
+}
+
+// A module whose tempo changes: 16 rows of 0.12 s (speed 6 at 125 bpm), then, from a tempo
+// effect of 150 bpm, 32 rows of 0.1 s. Orders and rows, and bars and beats counted in its rows
+// (16 a bar, 4 a beat), land where the song reaches them.
+std::string tempoChangingModule() {
+    ModuleSong song;
+    song.channels = 1;
+    song.samples = {{.name = "tick", .data = std::vector<int8_t>(64, 0)}};
+    ModulePattern first{.rows = 16, .cells = std::vector<ModuleCell>(16)};
+    ModulePattern second{.rows = 32, .cells = std::vector<ModuleCell>(32)};
+    second.cells[0] = {.effect = 0xF, .param = 150};
+    song.patterns = {first, second};
+    song.order = {0, 1};
+    return WriteModule(song, ModuleFormat::Xm);
+}
+
+TEST(MusicalTime, AModulesOrdersRowsBarsAndBeatsFollowItsTempoChanges) {
+    TempWorkDir dir;
+    std::filesystem::create_directories("my demo/data");
+    writeFile("my demo/data/song.xm", tempoChangingModule());
+    const struct {
+        const char* time;
+        int32_t hundredths;
+    } rows[] = {
+        {"order 0 row 0", 0},     {"order 0 row 5", 60},   {"order 1 row 0", 192},
+        {"order 1 row 10", 292},  {"bar 2", 192},          {"bar 2 beat 2", 232},
+        {"bar 1 beat 2.5", 72},   {"bar 3 beat 4", 472},
+    };
+    for (const auto& row : rows) {
+        writeFile("my demo/demo.toml", std::string("music = \"data/song.xm\"\n[[scenes]]\nblocks = [{from = \"") + row.time +
+                                           "\", to = \"100s\"}]\n");
+        DemoModel model;
+        ReadDemoSource("my demo/demo.toml", model);
+        EXPECT_EQ(model.Scenes[0]->Blocks[0].BlockStart, row.hundredths) << row.time;
+    }
+
+    const struct {
+        const char* time;
+        const char* message;
+    } errors[] = {
+        {"order 2 row 0", "expected an order the module has (0 to 1), found \"order 2 row 0\""},
+        {"order 0 row 16", "expected a row of that order's pattern (0 to 15), found \"order 0 row 16\""},
+        {"order 1", "expected \"order N row M\", counted from 0 as trackers count, found \"order 1\""},
+        {"bar 4", "expected a bar within the module's song, found \"bar 4\""},
+    };
+    for (const auto& row : errors) {
+        writeFile("my demo/demo.toml", std::string("music = \"data/song.xm\"\n[[scenes]]\nblocks = [{from = \"") + row.time +
+                                           "\", to = \"100s\"}]\n");
+        std::string message;
+        try {
+            DemoModel model;
+            ReadDemoSource("my demo/demo.toml", model);
+        } catch (const DemoSourceError& error) {
+            message = error.what();
+        }
+        EXPECT_EQ(message, std::string("my demo/demo.toml:3:19: ") + row.message) << row.time;
+    }
+
+    // No module to count in: an error at its place.
+    writeFile("demo.toml", "music = \"data/song.ogg\"\n[[scenes]]\nblocks = [{from = \"order 1 row 0\", to = \"100s\"}]\n");
+    std::string message;
+    try {
+        DemoModel model;
+        ReadDemoSource("demo.toml", model);
+    } catch (const DemoSourceError& error) {
+        message = error.what();
+    }
+    EXPECT_EQ(message, "demo.toml:3:19: expected a module as the demo's music for a time in orders and rows, found \"order 1 row 0\"");
 }
 
 }  // namespace

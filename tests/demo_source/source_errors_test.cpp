@@ -73,7 +73,7 @@ std::vector<ErrorRow> errorRows() {
         {"release as a text", "release = \"desktop\"\n",
          "1:11: expected the release table ([release]), found a text"},
         {"a time in bars without a tempo", "[[scenes]]\nblocks = [{from = \"bar 2\", to = \"20s\"}]\n",
-         "2:19: expected bpm at the top of the source for a time in bars and beats, found \"bar 2\""},
+         "2:19: expected bpm at the top of the source (or a module as its music) for a time in bars and beats, found \"bar 2\""},
         {"bar 0", "bpm = 120\n[[scenes]]\nblocks = [{from = \"bar 0\", to = \"20s\"}]\n",
          "3:19: expected a bar counted from 1, as in \"bar 12\" or \"bar 12 beat 3\", found \"bar 0\""},
         {"a beat past the bar", "bpm = 120\nbeats_per_bar = 3\n[[scenes]]\nblocks = [{from = \"bar 2 beat 4\", to = \"20s\"}]\n",

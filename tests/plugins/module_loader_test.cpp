@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fixtures/binary_files.h"
 #include "tests/support/fixtures/temp_dir.h"
 
 namespace {
@@ -107,6 +108,11 @@ TEST(ModuleLoader, SaysWhyAModuleDoesNotLoad) {
     std::filesystem::create_directory("folder.so");
     std::filesystem::copy_file(builtTestPlugin("undefined_symbol.so"), "needs.so");
     writeFile("loads.so", library);
+    writeFile("short.so", library.substr(0, 30));
+    writeFile("tunnel.so", craftElf({.machine = 183, .exports = {"ExecuteDLL"}}));
+    writeFile("old.so", craftElf({.machine = 3, .bits = 32}));
+    writeFile("fade.dll", craftPe({.exports = {"ExecuteDLL"}}));
+    writeFile("tool", craftPe({.machine = 0x14c, .bits = 32, .dll = false}));
     const struct {
         const char* name;
         const char* why;  // "" when it loads
@@ -116,6 +122,14 @@ TEST(ModuleLoader, SaysWhyAModuleDoesNotLoad) {
         {"text.so", "./text.so: not a shared library (no ELF header)"},
         {"folder.so", "./folder.so: a directory, not a library"},
         {"needs.so", "./needs.so: undefined symbol: vantor_test_function_nobody_defines"},
+        {"short.so", "./short.so: cut short: its ELF header is incomplete"},
+        // Libraries for another machine or system: dlopen's own words for them mislead.
+        {"tunnel.so", "./tunnel.so: an AArch64 library; this player runs x86-64 code"},
+        {"old.so", "./old.so: a 32-bit x86 library; this player runs x86-64 code"},
+        {"fade.dll", "./fade.dll: a 64-bit x86-64 DLL for Windows; this player loads Linux libraries; "
+                     "./fade.so: No such file or directory"},
+        {"tool", "./tool: a 32-bit x86 program for Windows; this player loads Linux libraries; "
+                 "./tool.so: No such file or directory"},
         {"loads", ""},  // the retry, "./loads.so", loads: nothing is said of the first path
     };
     for (const auto& c : cases) {

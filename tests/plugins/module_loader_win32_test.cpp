@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/modules/module_loader.h"
+#include "platform/modules/module_probe.h"
+#include "tests/support/fixtures/binary_files.h"
 #include "tests/support/fixtures/plugin_calls.h"
 #include "tests/support/fixtures/temp_dir.h"
 #include "vantor2_plugin.h"
@@ -80,6 +82,35 @@ TEST(ModuleLoaderOnWindows, SaysWhyAModuleDoesNotLoad) {
     EXPECT_EQ(OpenModule("text.dll", &why), nullptr);
     EXPECT_EQ(why.rfind("./text.dll: ", 0), 0u) << why;
     EXPECT_GT(why.size(), std::string("./text.dll: ").size()) << "the system's reason is said";
+
+    // Files that are libraries, but not for this player, are named for what they are.
+    writeFile("tunnel.dll", craftElf({.machine = 183}));
+    writeFile("old.dll", craftPe({.machine = 0x14c, .bits = 32}));
+    const struct {
+        const char* name;
+        const char* why;
+    } foreign[] = {
+        {"tunnel.dll", "./tunnel.dll: an AArch64 library for Linux; this player loads Windows DLLs"},
+        {"old.dll", "./old.dll: a 32-bit x86 DLL; this player runs x86-64 code"},
+        {"text.dll", "./text.dll: not a DLL (no PE header)"},
+    };
+    for (const auto& c : foreign) {
+        EXPECT_EQ(OpenModule(c.name, &why), nullptr) << c.name;
+        EXPECT_EQ(why, c.why);
+        // The inspector's probe says the same.
+        const ModuleProbe probe = ProbeModule(c.name, {"ExecuteDLL"});
+        EXPECT_EQ(probe.outcome, ModuleProbe::Outcome::NotLoaded) << c.name;
+        EXPECT_EQ(probe.error, c.why);
+    }
+
+    // A real DLL cut short past its headers passes the check of the file and is refused by the
+    // system, whose message has its placeholder filled.
+    const std::string dll = readFile(builtTestPlugin("recorder.so"));
+    writeFile("cut.dll", dll.substr(0, dll.size() / 3));
+    EXPECT_EQ(OpenModule("cut.dll", &why), nullptr);
+    EXPECT_EQ(why.rfind("./cut.dll: ", 0), 0u) << why;
+    EXPECT_EQ(why.find('%'), std::string::npos) << why;
+    EXPECT_GT(why.size(), std::string("./cut.dll: ").size()) << why;
 }
 
 }  // namespace

@@ -182,6 +182,25 @@ TEST(ReleaseTool, FoldersItCannotReleaseSayWhyAndWriteNothing) {
     EXPECT_EQ(release({"--win16", FIXTURE_DIR}).status, 2);
 }
 
+// Every archive is checked as it is written: one the check finds an error in fails the release,
+// with the check's report; `vantor2-release check` is the same check.
+TEST(ReleaseTool, AnArchiveTheReleaseCheckFindsAnErrorInFailsTheRelease) {
+    TempWorkDir dir;
+    copyFixture("demo");
+    writeFile("demo/demo.toml", "music = \"data/missing.ogg\"\n" + readFile("demo/demo.toml"));
+    const ProgramRun made = release({"--linux", "-o", "out", "demo"});
+    EXPECT_EQ(made.status, 1);
+    EXPECT_NE(made.err.find("the release check found what keeps it from playing"), std::string::npos) << made.err;
+    EXPECT_NE(readFile("run_stdout.txt").find("error: data/demo.file:2: the demo music 'data/missing.ogg' is not in the release"),
+              std::string::npos)
+        << readFile("run_stdout.txt");
+    const ProgramRun checked = release({"check", "out/" + kTop + ".tar.gz"});
+    EXPECT_EQ(checked.status, 2);
+    const ProgramRun good = release({"--linux", "-o", "good", FIXTURE_DIR});
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_NE(readFile("run_stdout.txt").find("problems: none"), std::string::npos) << readFile("run_stdout.txt");
+}
+
 TEST(ReleaseTool, AMissingKitNamesTheCommandThatMakesIt) {
     // The tool in a build folder of sources that hold no builds: every kit is missing.
     TempWorkDir dir;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct MusicFileProbe {
     enum class Kind { None, Stream, Module };
@@ -24,3 +25,15 @@ struct MusicFileProbe {
 };
 
 MusicFileProbe ProbeMusicFile(const char* path);
+
+// A module's rows in time, for times written in orders and rows or counted in its beats.
+struct ModuleRowTimes {
+    std::string error;  // not empty: no module could be read from the file (why)
+    // [order][row]: the second at which one pass of the song reaches that row of that order of
+    // its sequence, as libopenmpt reckons it (every tempo and speed change followed). An order
+    // that holds no pattern (a sequence marker) has no rows.
+    std::vector<std::vector<double>> seconds;
+    // The trackers' usual beat and bar: libopenmpt tells neither, so 4 and 16 rows.
+    int rowsPerBeat = 4, rowsPerBar = 16;
+};
+ModuleRowTimes ProbeModuleRows(const char* path);

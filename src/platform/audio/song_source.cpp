@@ -2,6 +2,8 @@
 
 #include <libopenmpt/libopenmpt.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "platform/audio/zip_module.h"
@@ -66,6 +68,20 @@ double SongSource::lengthSeconds() const { return openmpt_module_get_duration_se
 double SongSource::positionSeconds() const { return openmpt_module_get_position_seconds(module_); }
 
 void SongSource::seekSeconds(double seconds) { openmpt_module_set_position_seconds(module_, seconds); }
+
+std::vector<std::vector<double>> SongSource::rowSeconds() {
+    std::vector<std::vector<double>> orders(static_cast<size_t>(std::max(openmpt_module_get_num_orders(module_), 0)));
+    for (size_t order = 0; order < orders.size(); ++order) {
+        const int32_t pattern = openmpt_module_get_order_pattern(module_, static_cast<int32_t>(order));
+        const int32_t rows = pattern >= 0 && pattern < openmpt_module_get_num_patterns(module_)
+                                 ? openmpt_module_get_pattern_num_rows(module_, pattern)
+                                 : 0;  // the sequence's markers ("+++", "---") hold no rows
+        for (int32_t row = 0; row < rows; ++row)
+            orders[order].push_back(openmpt_module_set_position_order_row(module_, static_cast<int32_t>(order), row));
+    }
+    rewind();
+    return orders;
+}
 
 std::string SongSource::formatName() const {
     const char* type = openmpt_module_get_metadata(module_, "type");

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/mix_source.h"
 
@@ -30,6 +31,9 @@ public:
     double positionSeconds() const;
     void seekSeconds(double seconds);  // clamped by libopenmpt to the song's length
     std::string formatName() const;  // the module's format as libopenmpt names it ("XM", "IT", ...)
+    // When the song reaches each row of each order of its sequence, in seconds: libopenmpt's own
+    // reckoning, which follows every change of tempo and speed. Leaves the song at its start.
+    std::vector<std::vector<double>> rowSeconds();
 
 private:
     SongSource(openmpt_module* module, int mixRate) : module_(module), mixRate_(mixRate) {}

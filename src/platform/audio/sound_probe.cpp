@@ -93,3 +93,20 @@ MusicFileProbe ProbeMusicFile(const char* path) {
     probeModule(bytes, probe);
     return probe;
 }
+
+ModuleRowTimes ProbeModuleRows(const char* path) {
+    ModuleRowTimes times;
+    std::string bytes;
+    if (!ReadSoundFile(path ? path : "", 0, 0, bytes)) {
+        times.error = "cannot read it";
+        return times;
+    }
+    std::string whyNot;
+    std::unique_ptr<SongSource> song = SongSource::load(bytes, kProbeRate, &whyNot);
+    if (!song) {
+        times.error = "not a module: " + whyNot;
+        return times;
+    }
+    times.seconds = song->rowSeconds();
+    return times;
+}

@@ -8,6 +8,7 @@
 
 namespace {
 ModuleOpener g_opener = nullptr;
+ExplainingModuleOpener g_explainingOpener = nullptr;
 void* g_openerUser = nullptr;
 
 // Opens one path, as the file look-up finds it (in another case where the written one is
@@ -25,6 +26,11 @@ void* openPath(const std::string& written, std::string* whyNot, const ModuleCopi
     if (g_opener) {
         void* module = g_opener(path.c_str(), g_openerUser);
         return module ? module : refuse("not loaded");
+    }
+    if (g_explainingOpener) {
+        std::string why;
+        void* module = g_explainingOpener(path.c_str(), why, g_openerUser);
+        return module ? module : refuse(why.empty() ? "not loaded" : why);
     }
     std::string loadPath = path;
     if (copier.copy) {
@@ -57,13 +63,15 @@ std::string ModuleLoadPath(std::string_view writtenName) {
 }
 
 std::string ModuleRetryPath(std::string_view writtenName) {
-    using module_system::kOtherSuffix;
-    using module_system::kOwnSuffix;
+    return ModuleRetryPath(writtenName, module_system::kOwnSuffix, module_system::kOtherSuffix);
+}
+
+std::string ModuleRetryPath(std::string_view writtenName, std::string_view ownSuffix, std::string_view otherSuffix) {
     std::string path = ModuleLoadPath(writtenName);
-    if (endsWithSuffix(path, kOtherSuffix))
-        return path.replace(path.size() - kOtherSuffix.size(), kOtherSuffix.size(), kOwnSuffix);
+    if (endsWithSuffix(path, otherSuffix))
+        return path.replace(path.size() - otherSuffix.size(), otherSuffix.size(), ownSuffix);
     const size_t fileStart = path.rfind('/') + 1;
-    if (path.find('.', fileStart) == std::string::npos && fileStart < path.size()) return path + std::string(kOwnSuffix);
+    if (path.find('.', fileStart) == std::string::npos && fileStart < path.size()) return path + std::string(ownSuffix);
     return {};
 }
 
@@ -93,5 +101,12 @@ void* OpenModule(std::string_view writtenName, std::string* whyNot, const Module
 
 void SetModuleOpener(ModuleOpener opener, void* user) {
     g_opener = opener;
+    g_explainingOpener = nullptr;
+    g_openerUser = user;
+}
+
+void SetExplainingModuleOpener(ExplainingModuleOpener opener, void* user) {
+    g_opener = nullptr;
+    g_explainingOpener = opener;
     g_openerUser = user;
 }

@@ -23,6 +23,9 @@
 std::string ModuleLoadPath(std::string_view writtenName);
 // The one retry path, or empty when the name gets none (on Linux "a.dll" -> "./a.so", "a" -> "./a.so").
 std::string ModuleRetryPath(std::string_view writtenName);
+// The retry path by another system's rules, for a tool that checks a release for that system
+// (ownSuffix ".dll", otherSuffix ".so" for Windows).
+std::string ModuleRetryPath(std::string_view writtenName, std::string_view ownSuffix, std::string_view otherSuffix);
 
 // The file OpenModule loads first: the load path as found, else the retry path as found; not
 // found, the load path.
@@ -51,3 +54,7 @@ void* ModuleSymbol(void* module, const char* name);
 // handle of the system loader. nullptr restores the system loader.
 using ModuleOpener = void* (*)(const char* path, void* user);
 void SetModuleOpener(ModuleOpener opener, void* user);
+// The same for an opener that says why a path does not open: its reason stands after the path,
+// as the system loader's does (with the plain opener it is "not loaded").
+using ExplainingModuleOpener = void* (*)(const char* path, std::string& whyNot, void* user);
+void SetExplainingModuleOpener(ExplainingModuleOpener opener, void* user);

@@ -18,11 +18,12 @@ const std::string_view module_system::kOwnSuffix = ".so";
 const std::string_view module_system::kOtherSuffix = ".dll";
 
 // Why the file at `path` is not handed to dlopen, or "" when it may be: a library of this
-// machine's class whose file holds every segment its program headers describe. dlopen maps
+// machine whose file holds every segment its program headers describe. dlopen maps
 // segments as the headers say, and a library cut short (an interrupted copy) has segments
 // reaching past the end of its file: the first touch of the missing part ends the process with
 // SIGBUS inside dlopen. Such a file is not handed to dlopen; neither is anything else dlopen
-// would refuse anyway (no file, no ELF, another class).
+// would refuse anyway (no file, no ELF, another system's or machine's library), which is said in
+// words of its own.
 std::string module_system::WhyNotLoadable(const std::string& path) {
     constexpr unsigned char kNativeClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
     struct File {
@@ -41,11 +42,15 @@ std::string module_system::WhyNotLoadable(const std::string& path) {
                pread(file.fd, to, length, static_cast<off_t>(offset)) == static_cast<ssize_t>(length);
     };
 
+    uint8_t start[kHeaderBytes];
+    const ssize_t startLength = pread(file.fd, start, sizeof start, 0);
+    const std::string foreign =
+        WhyNotForThisPlayer(ReadBinaryHeader(std::span<const uint8_t>(start, startLength > 0 ? static_cast<size_t>(startLength) : 0)));
+    if (!foreign.empty()) return foreign;
     ElfW(Ehdr) header;
-    if (!readAt(&header, sizeof header, 0) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
-        return "not a shared library (no ELF header)";
+    if (!readAt(&header, sizeof header, 0)) return "cut short: its ELF header is incomplete";
     if (header.e_ident[EI_CLASS] != kNativeClass || header.e_phentsize != sizeof(ElfW(Phdr)))
-        return sizeof(void*) == 8 ? "a 32-bit library; the player is 64-bit" : "a 64-bit library; the player is 32-bit";
+        return "damaged: its ELF header does not fit its machine";
     std::vector<ElfW(Phdr)> segments(header.e_phnum);
     if (!readAt(segments.data(), segments.size() * sizeof(ElfW(Phdr)), header.e_phoff))
         return "cut short: its program headers lie past the end of the file";

@@ -11,15 +11,21 @@
 
 #include "platform/modules/module_loader.h"
 #include "platform/modules/module_probe.h"
+#include "platform/modules/module_system.h"
 
 namespace {
-HMODULE mapOnly(const char* path, void*) {
+// The player's check of the file first, so that the reasons are the player's.
+HMODULE mapOnly(const char* path, std::string& whyNot) {
+    whyNot = module_system::WhyNotLoadable(path);
+    if (!whyNot.empty()) return nullptr;
     std::string windowsPath = path;
     for (char& c : windowsPath)
         if (c == '/') c = '\\';
     const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     HMODULE module = LoadLibraryExA(windowsPath.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    const DWORD error = GetLastError();
     SetErrorMode(previousMode);
+    if (!module) whyNot = module_system::SystemMessage(error, path);
     return module;
 }
 }  // namespace
@@ -32,7 +38,8 @@ ModuleProbe ProbeModule(std::string_view writtenName, const std::vector<std::str
     probe.caseDiffers = file.caseDiffers;
 
     // OpenModule's path rules and reasons, with the mapping loader in place of the real one.
-    SetModuleOpener([](const char* path, void* user) -> void* { return mapOnly(path, user); }, nullptr);
+    SetExplainingModuleOpener([](const char* path, std::string& whyNot, void*) -> void* { return mapOnly(path, whyNot); },
+                              nullptr);
     std::string why;
     void* module = OpenModule(writtenName, &why);
     SetModuleOpener(nullptr, nullptr);
