@@ -4,7 +4,9 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer check (chosen by label, see
 # scripts/phases/test-sanitized.sh), then the audio and music tests built with ThreadSanitizer
 # (build-tsan/), with a one-minute fuzz run of the demo file reader (build-asan/ again) beside
-# those two, then the Windows builds and their tests under Wine (scripts/phases/test-windows.sh;
+# those two, then the example's Linux release played in a clean Debian root
+# (scripts/phases/test-linux-release.sh; skipped, loudly, when no such root can be made or
+# entered), then the Windows builds and their tests under Wine (scripts/phases/test-windows.sh;
 # skipped, loudly, only when the MinGW and Wine packages cannot be installed).
 # FUZZ_SECONDS changes the length of the fuzz run; 0 skips it. Compiles through ccache when it
 # is installed (scripts/lib/compiler-cache.sh).
@@ -65,6 +67,14 @@ if [[ -n "$fuzz_pid" ]]; then
   [[ "$fuzz_status" -eq 0 ]] || { echo "test: fuzzing FAILED (exit $fuzz_status)"; exit "$fuzz_status"; }
   phase_done "fuzzing (its last part, beside the tests)"
 fi
+linux_release_status=0
+"$root/scripts/phases/test-linux-release.sh" || linux_release_status=$?
+if [[ $linux_release_status -eq 3 ]]; then
+  echo "test: LINUX RELEASE PHASE SKIPPED (no clean root could be made or entered here)"
+elif [[ $linux_release_status -ne 0 ]]; then
+  exit "$linux_release_status"
+fi
+phase_done "Linux release in a clean root"
 windows_status=0
 "$root/scripts/phases/test-windows.sh" || windows_status=$?
 if [[ $windows_status -eq 3 ]]; then

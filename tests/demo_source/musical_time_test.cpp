@@ -12,6 +12,18 @@
 
 namespace {
 
+// The message of the error reading the source gives, or "".
+std::string errorOf(const std::string& source) {
+    try {
+        DemoModel model;
+        std::vector<ControllerTrack> tracks;
+        ReadDemoSource(source, model, nullptr, &tracks);
+    } catch (const DemoSourceError& error) {
+        return error.what();
+    }
+    return "";
+}
+
 TEST(MusicalTime, BarsAndBeatsLandWhereTheTempoPutsThem) {
     const struct {
         const char* text;
@@ -101,12 +113,7 @@ repeat = {every = "0.75s", from = "1s", to = "3s"}
     };
     for (const auto& row : errors) {
         writeFile("demo.toml", std::string("[[track]]\nname = \"t\"\nkeys = [[\"0s\", 1.0], [\"0.1s\", 0.0]]\nrepeat = ") + row.repeat + "\n");
-        std::string message;
-        try {
-            ReadDemoSource("demo.toml", model, nullptr, &tracks);
-        } catch (const DemoSourceError& error) {
-            message = error.what();
-        }
+        const std::string message = errorOf("demo.toml");
         EXPECT_NE(message.find(row.message), std::string::npos) << row.repeat << ": " << message;
         EXPECT_EQ(message.rfind("demo.toml:4:", 0), 0u) << message;
     }
@@ -159,26 +166,12 @@ TEST(MusicalTime, AModulesOrdersRowsBarsAndBeatsFollowItsTempoChanges) {
     for (const auto& row : errors) {
         writeFile("my demo/demo.toml", std::string("music = \"data/song.xm\"\n[[scenes]]\nblocks = [{from = \"") + row.time +
                                            "\", to = \"100s\"}]\n");
-        std::string message;
-        try {
-            DemoModel model;
-            ReadDemoSource("my demo/demo.toml", model);
-        } catch (const DemoSourceError& error) {
-            message = error.what();
-        }
-        EXPECT_EQ(message, std::string("my demo/demo.toml:3:19: ") + row.message) << row.time;
+        EXPECT_EQ(errorOf("my demo/demo.toml"), std::string("my demo/demo.toml:3:19: ") + row.message) << row.time;
     }
 
     // No module to count in: an error at its place.
     writeFile("demo.toml", "music = \"data/song.ogg\"\n[[scenes]]\nblocks = [{from = \"order 1 row 0\", to = \"100s\"}]\n");
-    std::string message;
-    try {
-        DemoModel model;
-        ReadDemoSource("demo.toml", model);
-    } catch (const DemoSourceError& error) {
-        message = error.what();
-    }
-    EXPECT_EQ(message, "demo.toml:3:19: expected a module as the demo's music for a time in orders and rows, found \"order 1 row 0\"");
+    EXPECT_EQ(errorOf("demo.toml"), "demo.toml:3:19: expected a module as the demo's music for a time in orders and rows, found \"order 1 row 0\"");
 }
 
 }  // namespace

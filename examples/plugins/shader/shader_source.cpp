@@ -104,15 +104,7 @@ ShaderSource AssembleShader(const ShaderText& text, int glslVersion) {
 
 void ReadChannelComments(const std::string& authorText, ChannelImage (&channels)[kChannels]) {
     for (ChannelImage& c : channels) c = ChannelImage{};
-    size_t at = 0;
-    for (int line = 1; at < authorText.size(); ++line) {
-        size_t end = authorText.find('\n', at);
-        if (end == std::string::npos) end = authorText.size();
-        const std::string text = trimmed(authorText.substr(at, end - at));
-        at = end + 1;
-        if (text.empty()) continue;
-        if (text.compare(0, 2, "//") != 0) break;  // the first line of code ends the list
-        const std::string comment = trimmed(text.substr(2));
+    for (const auto& [line, comment] : ReadTopComments(authorText)) {
         if (comment.size() < 10 || comment.compare(0, 8, "iChannel") != 0) continue;
         const int n = comment[8] - '0';
         if (n < 0 || n >= kChannels) continue;

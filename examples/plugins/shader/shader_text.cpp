@@ -25,20 +25,11 @@ std::string trimmed(const std::string& s) {
 
 // The `// common: FILE` line among the comments at the top, or "".
 std::string commonOf(const std::string& text, int& line) {
-    size_t at = 0;
-    for (int n = 1; at < text.size(); ++n) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        const std::string row = trimmed(text.substr(at, end - at));
-        at = end + 1;
-        if (row.empty()) continue;
-        if (row.compare(0, 2, "//") != 0) break;  // the first line of code ends the list
-        const std::string comment = trimmed(row.substr(2));
-        if (comment.compare(0, 7, "common:") == 0) {
-            line = n;
-            return trimmed(comment.substr(7));
+    for (const TopComment& top : ReadTopComments(text))
+        if (top.comment.compare(0, 7, "common:") == 0) {
+            line = top.line;
+            return trimmed(top.comment.substr(7));
         }
-    }
     return "";
 }
 
@@ -92,6 +83,21 @@ private:
     std::set<std::string> seen_;
 };
 }  // namespace
+
+std::vector<TopComment> ReadTopComments(const std::string& text) {
+    std::vector<TopComment> comments;
+    size_t at = 0;
+    for (int line = 1; at < text.size(); ++line) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string row = trimmed(text.substr(at, end - at));
+        at = end + 1;
+        if (row.empty()) continue;
+        if (row.compare(0, 2, "//") != 0) break;  // the first line of code ends the list
+        comments.push_back({line, trimmed(row.substr(2))});
+    }
+    return comments;
+}
 
 bool DefinesMain(const std::string& text) {
     // Comments out first, so that a main() in a comment (a usage note) counts for nothing.

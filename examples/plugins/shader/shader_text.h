@@ -38,3 +38,11 @@ ShaderText ReadShaderText(const std::string& path, const std::string& text);
 
 // Whether the text, its comments left out, defines a function main().
 bool DefinesMain(const std::string& text);
+
+// The comment lines at the top of a file, before its first line of code (blank lines between
+// them count for nothing): where the file names its channels and its common part.
+struct TopComment {
+    int line;             // from 1
+    std::string comment;  // after the "//", blanks trimmed
+};
+std::vector<TopComment> ReadTopComments(const std::string& text);
