@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "lib/release_bundle/release_bundle.h"
 #include "programs/release/release_info.h"
 #include "programs/release/release_names.h"
 #include "programs/release/run_command.h"
@@ -71,6 +72,26 @@ void stripBinaries(const fs::path& top, ReleaseTarget target, int64_t time) {
     if (stripped.status != 0) throw std::runtime_error("cannot strip the release's programs:\n" + stripped.output);
 }
 
+// The libraries a desktop lacks, copied into lib/ beside the player, which finds them there
+// through its run path ($ORIGIN/lib); what the plug-ins need travels too.
+void bundleLinuxLibraries(const fs::path& top) {
+    BundleDesc bundle;
+    bundle.executable = top / "vantor2-player";
+    bundle.destination = top / "lib";
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(top)) {
+        const fs::path inside = entry.path().lexically_relative(top);
+        if (entry.is_regular_file() && *inside.begin() != "data" && *inside.begin() != "lib" &&
+            lower(entry.path().extension().string()) == ".so")
+            bundle.plugins.push_back(entry.path());
+    }
+    std::sort(bundle.plugins.begin(), bundle.plugins.end());
+    try {
+        bundleLibraries(bundle);
+    } catch (const BundleError& e) {
+        throw std::runtime_error(std::string("cannot gather the libraries of the Linux release: ") + e.what());
+    }
+}
+
 }  // namespace
 
 std::string releasePluginPath(const std::string& written, ReleaseTarget target) {
@@ -133,7 +154,5 @@ void stageRelease(const StageDesc& desc) {
     // The player's own reader takes it as written, the same on both systems.
     if (!demo.playerIni.empty()) writeText(top / "player.ini", demo.playerIni);
 
-    // Linux libraries: the ones that must travel beside the player, and what makes the player
-    // find them, are to be added to the folder here. Until then the Linux folder holds the plain
-    // player, which needs the project's libraries installed where it runs.
+    if (!windows) bundleLinuxLibraries(top);
 }

@@ -7,7 +7,8 @@
 // demo's, with the demo file and controllers.txt built from its source), each plug-in the demo
 // names where its name puts it (a backslash read as a separator, the target's extension: .so or
 // .dll), LICENSE.txt, THIRD-PARTY-LICENSES.txt, README.txt and, from a [release] table,
-// player.ini. A plug-in comes from the demo's own project when it builds one of that name, else
+// player.ini. The Linux folder also holds, in lib/, the libraries that the player and the
+// plug-ins need and a default desktop lacks (lib/release_bundle/). A plug-in comes from the demo's own project when it builds one of that name, else
 // from the kit's examples. Texts have CRLF line ends for Windows. Throws std::runtime_error.
 #pragma once
 

@@ -54,6 +54,7 @@ fi
 [[ $kind == linux ]] || { echo "third-party-licences: expected windows or linux, found '$kind'" >&2; exit 2; }
 # The libraries the player loads, by the Debian package that holds each, and the licence its
 # copyright file gives; the plug-ins need OpenGL alone, and the shader plug-in has stb_image in it.
+# Those a default desktop lacks travel in the release's lib/ (lib/release_bundle/ decides which).
 libraries=(
   "SDL2|libsdl2-2.0-0|Zlib"
   "libopenmpt|libopenmpt0|BSD-3-clause"
@@ -64,6 +65,9 @@ libraries=(
   "FreeType|libfreetype6|FreeType licence or GPL-2"
   "Fontconfig|libfontconfig1|MIT-like"
   "GLU (Mesa's)|libglu1-mesa|SGI Free Software License B"
+  "libXss (SDL's screen saver control)|libxss1|MIT (X11)"
+  "libdecor (SDL's window decorations)|libdecor-0-0|MIT (Expat)"
+  "libsamplerate (SDL's resampling)|libsamplerate0|BSD-2-clause"
   "stb_image|libstb-dev|MIT or public domain"
 )
 cat <<EOT
@@ -71,7 +75,7 @@ Third-party software in this release
 ====================================
 
 vantor2-player uses the libraries below, as Debian 12 builds them (versions as Debian gives
-them); those that a desktop system lacks travel in this folder beside the player, the others
+them); those that a default desktop system lacks travel in lib/ beside the player, the others
 are the system's own. plugins/shader.so has stb_image compiled in. The full copyright and
 licence texts follow, as each Debian package states them.
 

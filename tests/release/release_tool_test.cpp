@@ -78,8 +78,13 @@ TEST(ReleaseTool, TheLinuxReleaseHoldsThePlayerTheDemoItsPluginsAndTheTexts) {
     ASSERT_EQ(made.status, 0) << made.err;
     const std::string archive = "out/" + kTop + ".tar.gz";
     const std::map<std::string, ArchiveEntry> entries = readArchive(archive);
+    // lib/ holds what this machine's player needs that a desktop lacks: SDL2 among it.
     std::vector<std::string> names;
-    for (const auto& [name, entry] : entries) names.push_back(name);
+    for (const auto& [name, entry] : entries)
+        if (!name.starts_with(kTop + "/lib/")) names.push_back(name);
+    EXPECT_EQ(entries.count(kTop + "/lib/"), 1u);
+    EXPECT_EQ(entries.count(kTop + "/lib/libSDL2-2.0.so.0"), 1u);
+    EXPECT_EQ(entries.count(kTop + "/lib/libc.so.6"), 0u) << "the desktop's own";
     const std::vector<std::string> expected = {
         kTop + "/", kTop + "/LICENSE.txt", kTop + "/README.txt", kTop + "/THIRD-PARTY-LICENSES.txt", kTop + "/data/",
         kTop + "/data/demo.file", kTop + "/data/more/", kTop + "/data/more/credits.txt", kTop + "/player.ini",
