@@ -12,7 +12,14 @@
    it (tokenising in place is fine); what later calls receive does not change because of that.
    Every call comes from the thread that owns the window, with the player's OpenGL context
    current. The guide (GUIDE.md, installed under share/doc/vantor2/) says what each function
-   receives and when. */
+   receives and when.
+
+   A plug-in may also say what its script lines take and which controller tracks it reads, so
+   that the inspector and the preview can check a demo's lines against it. The player never
+   asks; the tools do (through a seventh export, DescribeDLL). The grammar is in plugins.md:
+
+       VANTOR2_DESCRIBE("args: y:number, size:number[1..32], message:text\n"
+                        "tracks: glow\n") */
 #ifndef VANTOR2_PLUGIN_H
 #define VANTOR2_PLUGIN_H
 
@@ -35,6 +42,12 @@
 
 /* The form of every export. */
 typedef void (VANTOR2_CALL *Vantor2Entry)(const char *text);
+/* The form of DescribeDLL: takes nothing, returns a constant UTF-8 text the plug-in owns. */
+typedef const char *(VANTOR2_CALL *Vantor2Describe)(void);
+
+/* Defines DescribeDLL returning `text`, a string literal. Once per plug-in, at file scope. */
+#define VANTOR2_DESCRIBE(text) \
+    VANTOR2_EXPORT const char *VANTOR2_CALL DescribeDLL(void) { return text; }
 
 #ifdef __cplusplus
 extern "C" {
@@ -52,6 +65,8 @@ VANTOR2_VISIBLE void VANTOR2_CALL getBlockInfo(const char *text);
 VANTOR2_VISIBLE void VANTOR2_CALL ExecuteDLL(const char *text);
 /* Looked up but never called by the player. */
 VANTOR2_VISIBLE void VANTOR2_CALL FreeDLL(const char *text);
+/* Optional, never called by the player: what the script lines take (VANTOR2_DESCRIBE). */
+VANTOR2_VISIBLE const char *VANTOR2_CALL DescribeDLL(void);
 
 #ifdef __cplusplus
 }

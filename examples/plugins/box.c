@@ -11,6 +11,10 @@
 #include "common/plugin_tracks.h"
 #include "vantor2_plugin.h"
 
+/* What its lines take, for the inspector and the preview (docs/plugins.md). */
+VANTOR2_DESCRIBE("args: size:number(0..], speed:number, r:number[0..1], g:number[0..1], b:number[0..1], "
+                 "x:number, y:number, z:number\n")
+
 static long demo_time_ms;
 
 VANTOR2_EXPORT void VANTOR2_CALL AssignController(const char *text) { plugin_tracks_read(text); }

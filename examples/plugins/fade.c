@@ -15,6 +15,9 @@
 #include "common/plugin_tracks.h"
 #include "vantor2_plugin.h"
 
+/* What its lines take, for the inspector and the preview (docs/plugins.md). */
+VANTOR2_DESCRIBE("args: r:number[0..1], g:number[0..1], b:number[0..1], in:number[0..], out:number[0..]\n")
+
 static int have_block;
 static long block_start, block_end, block_time;
 

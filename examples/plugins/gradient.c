@@ -11,6 +11,10 @@
 #include "common/plugin_tracks.h"
 #include "vantor2_plugin.h"
 
+/* What its lines take, for the inspector and the preview (docs/plugins.md). */
+VANTOR2_DESCRIBE("args: r1:number[0..1], g1:number[0..1], b1:number[0..1], r2:number[0..1], g2:number[0..1], "
+                 "b2:number[0..1]\n")
+
 VANTOR2_EXPORT void VANTOR2_CALL setTimeDLL(const char *text) {
     long t;
     if (plugin_read_int(text, &t)) plugin_tracks_time(t);

@@ -12,6 +12,10 @@
 #include "common/plugin_tracks.h"
 #include "vantor2_plugin.h"
 
+/* What its lines take, for the inspector and the preview (docs/plugins.md). */
+VANTOR2_DESCRIBE("args: count:number[1..4000], speed:number, size:number(0..], r:number[0..1], g:number[0..1], "
+                 "b:number[0..1]\n")
+
 #define FIELD_DEPTH 100.0f
 
 static long demo_time_ms;

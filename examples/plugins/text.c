@@ -18,6 +18,10 @@
 #include "font5x7.h"
 #include "vantor2_plugin.h"
 
+/* What its lines take, for the inspector and the preview (docs/plugins.md). */
+VANTOR2_DESCRIBE("args: y:number, size:number[1..32], speed:number[0..], r:number[0..1], g:number[0..1], "
+                 "b:number[0..1], message:text\n")
+
 #define FADE_MS 500.0f
 
 static int have_block;

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
         const DemoInput input = OpenDemoInput(demoFile);
         InspectOptions options;
         options.probeMusic = [](const std::string& file) { return ProbeMusicFile(file.c_str()); };
-        options.probeModule = [](std::string_view name) { return ProbeModule(name, PluginExportNames()); };
+        options.probeModule = [](std::string_view name) { return ProbeModule(name, PluginExportNames(), 10000, kDescribeExportName); };
         options.place = input.places();
         options.lineChecks = {ShaderLineCheck(std::ref(compiler))};
         options.controllers = ControllersFor(input);

@@ -366,6 +366,8 @@ void PreviewSession::startInspecting() {
         probe.error = module.loadError();
         for (PluginExport e : kPluginExports)
             if (module.entryOf(e)) probe.exports.push_back(PluginExportName(e));
+        if (const Vantor2Describe describe = module.isloaded() ? module.describeEntry() : nullptr)
+            if (const char* text = describe()) probe.description = text, probe.described = true;
         modules.emplace(std::string(registry.Names.Items()[i]), std::move(probe));
     }
     InspectedDemo demo;

@@ -36,6 +36,11 @@ check() {
     address=$(printf '0x%x' $((0x$image_base + 0x$rva)))
     ret=$($objdump -d --start-address="$address" --stop-address=$(printf '0x%x' $((address + 0x800))) "$dll" |
       grep -m1 -E '\sret[lw]?\b' || true)
+    # DescribeDLL takes nothing, so it pops nothing: a plain ret.
+    if [[ $name == DescribeDLL ]]; then
+      [[ $ret =~ ret[lw]?[[:space:]]*$ ]] || fail "$dll: $name returns with '${ret##*	}', expected a plain ret (stdcall, no argument)"
+      continue
+    fi
     [[ $ret =~ ret[lw]?[[:space:]]+\$0x4 ]] || fail "$dll: $name returns with '${ret##*	}', expected ret \$0x4 (stdcall)"
   done
 }

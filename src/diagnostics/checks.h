@@ -23,8 +23,11 @@ void FindTrackMentions(std::string_view line, int32_t fileLine, std::vector<Trac
 
 // Every compiled line's target, unknown command words, an "exit" that ends nothing, and
 // variable references that match no variable; every authored line is handed to
-// FindTrackMentions on the way. Call through() as each layer compiles, in demo order, and
-// finish() after CheckPlugins: what the plug-ins' probes say, and the problems, come there.
+// FindTrackMentions on the way, and, once describedBy() has been told the plug-ins' descriptions,
+// each line of a plug-in that describes itself is held against its description (except those of
+// plug-ins that a check of InspectOptions::lineChecks reads as they do, which says more). Call
+// through() as each layer compiles, in demo order, and finish() after CheckPlugins: what the
+// plug-ins' probes say, and the problems, come there.
 class LineCheck {
 public:
     LineCheck(DemoReport& report, std::vector<TrackMention>& trackMentions);
@@ -32,6 +35,9 @@ public:
     void through(int32_t scene, int32_t layer);
     // The layers left, then the targets and, for a demo that compiled, the problems.
     void finish();
+    // The plug-ins have been probed (report.plugins): lines walked from now on are held against
+    // their descriptions.
+    void describedBy(const InspectOptions& options);
 
 private:
     void walk(int32_t scene, int32_t layer);
@@ -43,6 +49,12 @@ private:
     int32_t nextScene_ = 0, nextLayer_ = 0;
     std::vector<Problem> pending_;   // the lines' problems, in the order found
     std::string joined_;
+    std::vector<const PluginDescription*> described_;  // by plug-in; null: its lines are not checked here
+    // Lines found not to fit, by plug-in: the first kMisfitsListed are problems of their own, the
+    // rest one problem that counts them (a generated or pasted demo repeats one slip thousands of
+    // times, which would bury everything else).
+    std::vector<int64_t> misfits_;
+    static constexpr int64_t kMisfitsListed = 20;
 };
 // Scenes without blocks, bounds that saturate, blocks never active (reversed, or inside earlier
 // blocks of their scene), padding at the file's end; for a demo read to its end. Call through()
@@ -72,3 +84,6 @@ void CheckTracks(DemoReport& report, const ControllerText& controllers, const st
 // The lines of each plug-in that a check of InspectOptions::lineChecks reads, handed to it, and
 // what it found. After LineCheck::finish, which finds the lines.
 void CheckPluginLines(DemoReport& report, const InspectOptions& options);
+// Whether the lines of this plug-in are the ones a check of `check` reads: its module is a file of
+// that name as written, retried, or as found.
+bool PluginLoadsFrom(const PluginReport& plugin, const std::string& file);

@@ -33,6 +33,7 @@
 #include "model/demo_reader.h"
 #include "platform/audio/music_probe.h"
 #include "platform/modules/module_probe.h"
+#include "plugins/description/plugin_description.h"
 #include "plugins/plugin_exports.h"
 #include "sound/sound.h"
 #include "diagnostics/track_report.h"
@@ -55,6 +56,8 @@ struct PluginReport {
     std::string name;  // as written in the demo
     int32_t line = 0;  // where the demo first names it
     ModuleProbe probe;
+    // What its DescribeDLL says, read; nullopt: it has none, or the text does not read (warned).
+    std::optional<PluginDescription> description;
     bool loads() const { return probe.outcome == ModuleProbe::Outcome::Loaded; }
     bool hasExport(std::string_view name) const;
 };

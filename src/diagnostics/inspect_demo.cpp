@@ -56,7 +56,7 @@ void listPlugins(DemoReport& report) {
                 const std::string_view name = plugins.Items()[n];
                 if (!named.insert(name).second) continue;
                 const int32_t line = static_cast<size_t>(n) < written.size() ? written[static_cast<size_t>(n)] : 0;
-                report.plugins.push_back({std::string(name), line, {}});
+                report.plugins.push_back({std::string(name), line, {}, {}});
             }
         }
 }
@@ -67,11 +67,17 @@ void check(DemoReport& report, const InspectOptions& options) {
     LineCheck lines(report, trackMentions);
     std::vector<bool> sceneEnds;
     SceneCheck scenes(report);
-    if (report.read) compile(report, lines, scenes, sceneEnds);
+    if (report.read) {
+        // Probed first, so that each layer's lines are held against their plug-ins' descriptions
+        // as it compiles, while they are in the cache.
+        CheckPlugins(report, options);
+        lines.describedBy(options);
+        compile(report, lines, scenes, sceneEnds);
+    }
 
     CheckEnd(report, sceneEnds);  // before the music, whose length is held against the end
     CheckMusic(report, options);
-    CheckPlugins(report, options);  // the player loads the names read before an error too
+    if (!report.read) CheckPlugins(report, options);  // the player loads the names read before an error too
     // A demo cut short by an input error holds half-read scenes: what they lack says nothing.
     lines.finish();
     CheckPluginLines(report, options);

@@ -130,6 +130,13 @@ void LineCheck::walk(int32_t i, int32_t k) {
         } else if (const int32_t found = pluginNames_.IndexOf(word); found >= 0) {
             target = found;  // whether its plug-in loads is known in finish()
             report_.pluginLines.push_back({found, i, k, n, at});
+            const size_t p = static_cast<size_t>(found);
+            if (p < described_.size() && described_[p]) {
+                const std::string_view args = blank == std::string_view::npos ? std::string_view{} : line.substr(blank + 1);
+                std::string misfit = LineMisfit(*described_[p], report_.plugins[p].name, args);
+                if (!misfit.empty() && ++misfits_[p] <= kMisfitsListed)
+                    pending_.push_back(report_.placed(Problem::Severity::Warning, at, std::move(misfit)));
+            }
         } else {
             target = kNoListedPlugin;
             const std::string message =
@@ -141,6 +148,19 @@ void LineCheck::walk(int32_t i, int32_t k) {
             pending_.push_back(report_.placed(Problem::Severity::Warning, at, message));
         }
         report_.targets.push_back(target);
+    }
+}
+
+void LineCheck::describedBy(const InspectOptions& options) {
+    described_.assign(report_.plugins.size(), nullptr);
+    misfits_.assign(report_.plugins.size(), 0);
+    for (size_t p = 0; p < report_.plugins.size(); ++p) {
+        const PluginReport& plugin = report_.plugins[p];
+        if (!plugin.description || !plugin.loads() || !plugin.hasExport(PluginExportName(PluginExport::Execute))) continue;
+        bool readByCheck = false;
+        for (const PluginLineCheck& check : options.lineChecks)
+            readByCheck = readByCheck || (check.check && PluginLoadsFrom(plugin, check.pluginFile));
+        if (!readByCheck) described_[p] = &*plugin.description;
     }
 }
 
@@ -158,6 +178,12 @@ void LineCheck::finish() {
     // Problems only for a demo that compiled: past an input error the lines say nothing sure.
     if (!report_.compiled) return;
     report_.addAll(std::move(pending_));
+    for (size_t p = 0; p < misfits_.size(); ++p)
+        if (misfits_[p] > kMisfitsListed)
+            report_.add(Problem::Severity::Warning, report_.plugins[p].line,
+                        std::to_string(misfits_[p] - kMisfitsListed) + " more lines of the plug-in '" + report_.plugins[p].name +
+                            "' do not fit its description (" + std::to_string(misfits_[p]) + " in all; the first " +
+                            std::to_string(kMisfitsListed) + " are listed)");
     for (size_t p = 0; p < report_.plugins.size(); ++p)
         if (linesWithoutExecute[p] > 0)
             report_.add(Problem::Severity::Warning, report_.plugins[p].line,

@@ -1,6 +1,8 @@
 // The demo's music files and plug-in modules: what each is, and what keeps it from working.
 #include <cstdio>
+#include <filesystem>
 
+#include "common/closest_name.h"
 #include "diagnostics/checks.h"
 #include "platform/modules/module_loader.h"
 #include "sound/sound.h"
@@ -64,9 +66,59 @@ void findPluginNames(DemoReport& report) {
                 const std::span<const int32_t> written =
                     report.lines.plugins(static_cast<int32_t>(i), static_cast<int32_t>(k));
                 const int32_t line = static_cast<size_t>(n) < written.size() ? written[static_cast<size_t>(n)] : 0;
-                report.plugins.push_back({std::string(name), line, {}});
+                report.plugins.push_back({std::string(name), line, {}, {}});
             }
         }
+}
+}  // namespace
+
+namespace {
+// "; did you mean plugins/tunnel.so?" for a plug-in not found: the closest file name in the folder
+// the name points into, written with the author's folder.
+std::string pluginSuggestion(std::string_view written) {
+    namespace fs = std::filesystem;
+    const size_t slash = written.find_last_of("/\\");
+    const std::string_view folder = slash == std::string_view::npos ? std::string_view{} : written.substr(0, slash + 1);
+    const fs::path looked = fs::path(ModuleLoadPath(written)).parent_path();
+    std::error_code error;
+    std::vector<std::string> files;
+    for (fs::directory_iterator it(looked.empty() ? fs::path(".") : looked, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file(error)) files.push_back(it->path().filename().string());
+    // The retried name too: "tunel.dll" is looked for as "tunel.so" on Linux.
+    std::string closest = ClosestName(written.substr(folder.size()), files);
+    if (const std::string retry = ModuleRetryPath(written); closest.empty() && !retry.empty())
+        closest = ClosestName(fs::path(retry).filename().string(), files);
+    return closest.empty() ? "" : "; did you mean " + std::string(folder) + closest + "?";
+}
+
+// An export spelt nearly as one the player calls (in another case, or a letter or two apart) is a
+// slip the player cannot see: it never calls it, and the plug-in misses what it would be sent.
+void checkExportSpelling(DemoReport& report, const PluginReport& plugin) {
+    std::vector<std::string> meant;
+    for (PluginExport e : kPluginExports)
+        if (!plugin.hasExport(PluginExportName(e))) meant.emplace_back(PluginExportName(e));
+    if (!plugin.probe.described) meant.emplace_back(kDescribeExportName);
+    for (const std::string& other : plugin.probe.otherExports) {
+        const std::string closest = ClosestName(other, meant);
+        if (closest.empty()) continue;
+        report.add(Problem::Severity::Warning, plugin.line,
+                   "the plug-in '" + plugin.name + "' exports " + other + ", which " +
+                       (closest == kDescribeExportName ? "the tools never ask for: they ask for " : "the player never calls: it calls ") +
+                       closest);
+    }
+}
+
+// The description a plug-in gives of its lines, read; a text that does not read is warned about
+// and left out, so that its lines are checked as those of a plug-in without one.
+void readDescription(DemoReport& report, PluginReport& plugin) {
+    if (!plugin.probe.described) return;
+    PluginDescription description;
+    std::string why;
+    if (ParsePluginDescription(plugin.probe.description, description, &why)) plugin.description = std::move(description);
+    else
+        report.add(Problem::Severity::Warning, plugin.line,
+                   "the plug-in '" + plugin.name + "' describes its lines in a text that does not read (" + why +
+                       "): its lines are not checked against it");
 }
 }  // namespace
 
@@ -107,11 +159,15 @@ void CheckPlugins(DemoReport& report, const InspectOptions& options) {
         plugin.probe = options.probeModule(plugin.name);
         if (plugin.probe.found && plugin.probe.caseDiffers)
             report.add(Problem::Severity::Warning, plugin.line, FoundByCaseMessage(plugin.name, plugin.probe.path));
-        if (plugin.loads()) continue;
+        if (plugin.loads()) {
+            checkExportSpelling(report, plugin);
+            readDescription(report, plugin);
+            continue;
+        }
         const std::string retry = ModuleRetryPath(plugin.name);
         const std::string message = !plugin.probe.found
                                         ? "is not found (looked for " + ModuleLoadPath(plugin.name) +
-                                              (retry.empty() ? "" : " and " + retry) + ")"
+                                              (retry.empty() ? "" : " and " + retry) + ")" + pluginSuggestion(plugin.name)
                                         : "does not load: " + plugin.probe.error;
         report.add(Problem::Severity::Warning, plugin.line, "the plug-in '" + plugin.name + "' " + message);
     }

@@ -59,6 +59,8 @@ private:
 };
 }  // namespace
 
+bool PluginLoadsFrom(const PluginReport& plugin, const std::string& file) { return loadsFrom(plugin, file); }
+
 void CheckPluginLines(DemoReport& report, const InspectOptions& options) {
     if (!report.compiled) return;  // past an input error the lines say nothing sure
     for (const PluginLineCheck& check : options.lineChecks) {

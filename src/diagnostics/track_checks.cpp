@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "common/closest_name.h"
 #include "diagnostics/checks.h"
 #include "vantor2_controllers.h"
 
@@ -81,16 +82,29 @@ void CheckTracks(DemoReport& report, const ControllerText& controllers, const st
     vantor2_controllers_destroy(set);
 
     std::set<std::string> used;
+    std::vector<std::string> known(names.begin(), names.end());
     for (const TrackMention& n : named) {
-        if (!names.count(n.track) && !used.count(n.track))
+        if (!names.count(n.track) && !used.count(n.track)) {
+            const std::string closest = ClosestName(n.track, known);
             report.add(Problem::Severity::Warning, n.line,
                        "the line names the track '" + n.track + "', which " + controllers.name +
-                           (controllers.exists ? " lacks" : " would hold but does not exist") + ": it reads as 0");
+                           (controllers.exists ? " lacks" : " would hold but does not exist") + ": it reads as 0" +
+                           (closest.empty() ? "" : "; did you mean '" + closest + "'?"));
+        }
         used.insert(n.track);
     }
-    if (named.empty()) return;  // a demo whose lines name no track may have plug-ins that read them by name
+    // A track that a loaded plug-in says it reads by name is used whether or not a line names it.
+    auto declared = [&](const std::string& track) {
+        for (const PluginReport& plugin : report.plugins)
+            if (plugin.loads() && plugin.description && ReadsTrack(*plugin.description, track)) return true;
+        return false;
+    };
+    // A demo whose lines name no track may have plug-ins that read them by name, unsaid.
+    bool undeclared = false;
+    for (const PluginReport& plugin : report.plugins) undeclared = undeclared || (plugin.loads() && !plugin.description);
+    if (named.empty() && undeclared) return;
     for (const TrackReport& track : report.tracks)
-        if (!used.count(track.name))
+        if (!used.count(track.name) && !declared(track.name))
             report.problems.push_back({Problem::Severity::Warning, track.where,
                                        "the track '" + track.name + "' is named by no line of the demo (as @" +
                                            track.name + ")",

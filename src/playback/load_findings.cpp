@@ -86,12 +86,34 @@ void LoadFindings::noteMissedWord(std::string_view word, int32_t scene, int32_t 
     missedWords_.push_back({std::string(word), scene, layer, compiledLine});
 }
 
+void LoadFindings::notePlannedLine(const TPlugin& target, std::string_view arguments, int32_t scene, int32_t layer,
+                                   int32_t compiledLine) {
+    auto [entry, first] = described_.try_emplace(target.Handle);
+    Described& d = entry->second;
+    if (first) {
+        // The one call the player makes beyond the six, for this note alone; a text that does
+        // not read is the tools' to report.
+        const Vantor2Describe describe = target.describeEntry();
+        const char* text = describe ? describe() : nullptr;
+        d.has = text && ParsePluginDescription(text, d.description);
+    }
+    if (!d.has || d.said) return;
+    std::string misfit = LineMisfit(d.description, target.Name(), arguments);
+    if (misfit.empty()) return;
+    d.said = true;
+    misfits_.push_back({std::move(misfit), scene, layer, compiledLine});
+}
+
 void LoadFindings::endMissedWords() {
     noteMissedWords_ = false;
     for (const MissedWord& missed : missedWords_)
         report_.say(place(scriptLine(missed.scene, missed.layer, missed.compiledLine)) + ": " + quotedText(missed.word) +
                    " names no loaded plug-in; lines that begin with it are passed over");
     missedWords_.clear();
+    for (const Misfit& m : misfits_)
+        report_.say(place(scriptLine(m.scene, m.layer, m.compiledLine)) + ": " + m.message +
+                    "; the line is sent as written (its plug-in's later lines are not checked)");
+    misfits_.clear();
 }
 
 DemoSourceLines* LoadFindings::linesToNote(const std::string& fileName) {

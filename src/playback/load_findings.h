@@ -16,12 +16,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "model/demo_model.h"
 #include "model/demo_reader.h"
 #include "playback/load_report.h"
+#include "plugins/description/plugin_description.h"
 #include "plugins/plugins.h"
 #include "sound/sound.h"
 
@@ -60,6 +62,13 @@ public:
     void missedWord(std::string_view word, int32_t scene, int32_t layer, int32_t compiledLine) {
         if (noteMissedWords_) noteMissedWord(word, scene, layer, compiledLine);
     }
+    // A line planned for `target`, between the same two calls: held against what the plug-in
+    // says its lines take (its DescribeDLL, asked once a module), and the first line of each
+    // plug-in that does not fit is said at endMissedWords. `arguments` is what follows the
+    // command word, without ",scene,layer".
+    void plannedLine(const TPlugin& target, std::string_view arguments, int32_t scene, int32_t layer, int32_t compiledLine) {
+        if (noteMissedWords_) notePlannedLine(target, arguments, scene, layer, compiledLine);
+    }
     void endMissedWords();
 
     LineFinder scriptLines(int32_t scene, int32_t layer, const TFX& effect) const;
@@ -70,6 +79,7 @@ private:
     int32_t scriptLine(int32_t scene, int32_t layer, int32_t compiledLine);  // 0 when unknown
     int32_t pluginLine(std::string_view name);  // where the name first stands, or 0
     void noteMissedWord(std::string_view word, int32_t scene, int32_t layer, int32_t compiledLine);
+    void notePlannedLine(const TPlugin& target, std::string_view arguments, int32_t scene, int32_t layer, int32_t compiledLine);
 
     const DemoModel& model_;
     const TPlugins& registry_;
@@ -88,4 +98,17 @@ private:
     bool noteMissedWords_ = false;
     std::vector<MissedWord> missedWords_;
     std::unordered_set<std::string> wordsMissed_;
+
+    // What each loaded module (by its handle) says of its lines: none, a description, or a
+    // description one of its lines has been found not to fit already.
+    struct Described {
+        bool has = false, said = false;
+        PluginDescription description;
+    };
+    std::unordered_map<const void*, Described> described_;
+    struct Misfit {
+        std::string message;
+        int32_t scene, layer, compiledLine;
+    };
+    std::vector<Misfit> misfits_;
 };

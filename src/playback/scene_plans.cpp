@@ -43,6 +43,7 @@ const LayerPlan& ScenePlans::make(int32_t scene, int32_t layer, const TFX& effec
         const size_t size = arguments.size() + 1;
         plan.calls.push_back({target.ExecuteEntry, static_cast<uint32_t>(plan.texts.size()), static_cast<uint32_t>(size)});
         plan.sources.push_back({target.Name().c_str(), lineOf(n)});
+        findings.plannedLine(target, arguments.substr(0, arguments.size() - tail.size()), scene, layer, n);
         plan.texts.append(arguments);
         plan.texts += '\0';
         if (callText_.size() < size) callText_.resize(size);

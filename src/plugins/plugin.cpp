@@ -59,4 +59,8 @@ Vantor2Entry TPlugin::entryOf(PluginExport which) const {
     return nullptr;
 }
 
+Vantor2Describe TPlugin::describeEntry() const {
+    return Handle ? reinterpret_cast<Vantor2Describe>(ModuleSymbol(Handle, kDescribeExportName)) : nullptr;
+}
+
 void TPlugin::growScratch(size_t size) { scratch_.resize(size + 64); }

@@ -55,6 +55,8 @@ public:
     const std::string& Name() const { return name_; }
     // The entry bound for one of the six exports; null when the module lacks it.
     Vantor2Entry entryOf(PluginExport which) const;
+    // The module's DescribeDLL, looked up when asked (playing never asks); null without it.
+    Vantor2Describe describeEntry() const;
 
     void* Handle = nullptr;
     Vantor2Entry ExecuteEntry = nullptr;

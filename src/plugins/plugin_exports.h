@@ -24,5 +24,11 @@ inline constexpr std::array<const char*, 6> kPluginExportNames = {"InitDLL",    
 
 constexpr const char* PluginExportName(PluginExport e) { return kPluginExportNames[static_cast<size_t>(e)]; }
 
+// The optional seventh export (Vantor2Describe): what the plug-in's lines take and which tracks
+// it reads (plugins/description/plugin_description.h). The player never calls it, so it is not
+// one of the six above; the tools' module probes ask for it, and the player looks it up only to
+// say once when a line does not fit.
+inline constexpr const char* kDescribeExportName = "DescribeDLL";
+
 // The six names in kPluginExports' order, as a module probe takes them.
 const std::vector<std::string>& PluginExportNames();

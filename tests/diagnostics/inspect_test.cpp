@@ -22,7 +22,7 @@ InspectOptions realProbes() {
     static HeadlessShaderCompiler compiler;
     InspectOptions probes;
     probes.probeMusic = [](const std::string& file) { return ProbeMusicFile(file.c_str()); };
-    probes.probeModule = [](std::string_view name) { return ProbeModule(name, PluginExportNames()); };
+    probes.probeModule = [](std::string_view name) { return ProbeModule(name, PluginExportNames(), 10000, kDescribeExportName); };
     probes.lineChecks = {ShaderLineCheck(std::ref(compiler))};
     return probes;
 }

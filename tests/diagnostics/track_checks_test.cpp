@@ -101,7 +101,7 @@ TEST(InspectTracks, NamesThatDoNotMatchAreWarnings) {
     const NamingRow rows[] = {
         {"every name matches", {"shader.so a.frag @glow"}, "track glow\n 0s 1\n", {}},
         {"a name the file lacks, named twice", {"shader.so a.frag @glw", "shader.so b.frag 1 @glw"}, "track glow\n 0s 1\n",
-         {"warning @shader.so a.frag @glw: the line names the track 'glw', which data/controllers.txt lacks: it reads as 0",
+         {"warning @shader.so a.frag @glw: the line names the track 'glw', which data/controllers.txt lacks: it reads as 0; did you mean 'glow'?",
           "warning data/controllers.txt:1: the track 'glow' is named by no line of the demo (as @glow)"}},
         {"no file at all", {"shader.so a.frag @glow"}, nullptr,
          {"warning @shader.so a.frag @glow: the line names the track 'glow', which data/controllers.txt would hold but does "

@@ -8,6 +8,7 @@
 
 #include "common/demo_file_error.h"
 #include "tests/support/fixtures/demo_text.h"
+#include "tests/support/fixtures/plugin_calls.h"
 #include "playback/demo.h"
 #include "tests/support/fixtures/recording_sound_library.h"
 #include "tests/support/fixtures/temp_dir.h"
@@ -56,6 +57,25 @@ TEST(LoadReport, FindingsNameTheFilesLinesOrThePlacesHandedIn) {
     ASSERT_EQ(placed.said.size(), 2u);
     EXPECT_EQ(placed.said[0], "demo.toml:18:7" + plain.said[0].substr(std::string("data/demo.file:18").size()));
     EXPECT_EQ(placed.said[1], "demo.toml:15:7: 'stray' names no loaded plug-in; lines that begin with it are passed over");
+}
+
+// A plug-in that describes its lines has the first line that does not fit said once, at its place;
+// every line is still sent as written, and a plug-in without a description is not checked.
+TEST(LoadReport, TheFirstLineThatDoesNotFitItsPluginsDescriptionIsSaidOnce) {
+    TempWorkDir dir;
+    installTestPlugin("described_recorder.so", "dr.so");
+    installTestPlugin("recorder.so", "plain.so");
+    DemoText demo;
+    demo.scenes = {{.blocks = {{0, 100}},
+                    .layers = {{.script = {"dr.so 5", "dr.so 12", "dr.so 1,2", "plain.so 12"}, .plugins = {"dr.so", "plain.so"}}}}};
+    writeFile("data/demo.file", demo.text());
+    const Loaded loaded = load({});
+    EXPECT_EQ(loaded.error, "");
+    // Lines 15 to 18 hold the script; the second is the first that does not fit.
+    EXPECT_EQ(loaded.said, std::vector<std::string>{"data/demo.file:16: dr.so's n is 12, expected 1 to 9; the line is sent as "
+                                                    "written (its plug-in's later lines are not checked)"});
+    EXPECT_EQ(textsOf("dr.so", "ExecuteDLL"), (std::vector<std::string>{"5,0,0", "12,0,0", "1,2,0,0"}));
+    EXPECT_EQ(textsOf("plain.so", "ExecuteDLL"), std::vector<std::string>{"12,0,0"});
 }
 
 TEST(LoadReport, ReadingErrorsNameThePlacesHandedIn) {

@@ -1,6 +1,8 @@
 // Probing a module in a child process: what loading it gives, without loading it here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <dlfcn.h>
 
 #include "platform/modules/module_probe.h"
@@ -51,6 +53,31 @@ TEST(ModuleProbe, ReportsWhatLoadingGivesWhileTheModuleStaysOutOfThisProcess) {
             EXPECT_EQ(dlopen(c.path, RTLD_NOW | RTLD_NOLOAD), nullptr) << "loaded in the caller";
         }
     }
+}
+
+// The description is called for in the child, and the module's other functions are listed, so
+// that a name spelt nearly as one of the six can be pointed out.
+TEST(ModuleProbe, HandsBackTheDescriptionAndTheOtherExports) {
+    TempWorkDir dir;
+    installTestPlugin("described.so", "described.so");
+    installTestPlugin("misspelt.so", "misspelt.so");
+    installTestPlugin("recorder.so", "recorder.so");
+    const ModuleProbe described = ProbeModule("described.so", kSix, 10000, "DescribeDLL");
+    EXPECT_TRUE(described.described);
+    EXPECT_EQ(described.description.rfind("args: count:integer[1..100], size:number(0..]=1?\n", 0), 0u) << described.description;
+    EXPECT_EQ(described.exports, (std::vector<std::string>{"setTimeDLL", "ExecuteDLL"}));
+    EXPECT_EQ(described.otherExports, std::vector<std::string>{});  // DescribeDLL was asked for
+
+    const ModuleProbe misspelt = ProbeModule("misspelt.so", kSix);  // not asked for DescribeDLL
+    EXPECT_FALSE(misspelt.described);
+    EXPECT_EQ(misspelt.exports, std::vector<std::string>{"ExecuteDLL"});
+    std::vector<std::string> others = misspelt.otherExports;
+    std::sort(others.begin(), others.end());
+    EXPECT_EQ(others, (std::vector<std::string>{"DescribeDLL", "SetTimeDLL"}));
+
+    const ModuleProbe plain = ProbeModule("recorder.so", kSix, 10000, "DescribeDLL");
+    EXPECT_FALSE(plain.described);
+    EXPECT_EQ(plain.description, "");
 }
 
 TEST(ModuleProbe, AModuleThatNeverFinishesLoadingIsReportedAsHung) {

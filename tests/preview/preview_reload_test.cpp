@@ -445,3 +445,23 @@ TEST(ShaderCompileQueue, ClosingAnswersACompileThatWaits) {
 }
 
 }  // namespace
+
+// A plug-in that describes its lines, here one rebuilt to do so while the preview runs: the
+// overlay holds its lines against the description, asked of the module the preview loaded.
+namespace {
+TEST(PreviewReload, LinesAreHeldAgainstTheDescriptionOfThePlugInLoaded) {
+    PreviewFixture f;
+    f.start(withLayer({.script = {"plugins/fx.so 12"}, .plugins = {"plugins/fx.so"}}), {"plugins/fx.so"});
+    replaceFile("plugins/fx.so", builtPlugin("described_recorder.so"));
+    f.session->changed("plugins/fx.so");
+    const std::string misfit = "plugins/fx.so's n is 12, expected 1 to 9";
+    std::vector<std::string> seen;
+    EXPECT_TRUE(waitFor([&] {
+        f.play(1);
+        seen.clear();
+        for (const Problem& p : f.session->problems()) seen.push_back(p.where + ": " + p.message);
+        return std::find(seen.begin(), seen.end(), "data/demo.file:15: " + misfit) != seen.end();
+    })) << testing::PrintToString(seen);
+    EXPECT_EQ(f.play(1)[0].executed, std::vector<std::string>{"12,0,0"});  // sent as written
+}
+}  // namespace

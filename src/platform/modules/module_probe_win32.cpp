@@ -30,7 +30,7 @@ HMODULE mapOnly(const char* path, std::string& whyNot) {
 }
 }  // namespace
 
-ModuleProbe ProbeModule(std::string_view writtenName, const std::vector<std::string>& exportNames, int) {
+ModuleProbe ProbeModule(std::string_view writtenName, const std::vector<std::string>& exportNames, int, const char*) {
     ModuleProbe probe;
     const FoundFile file = FindModule(writtenName);
     probe.found = file.found;

@@ -4,10 +4,11 @@
        <own file name> TAB <export> TAB <text> LF
 
    The calls file is $VANTOR_CALLS_FILE, or "plugin_calls.txt" in the working directory.
-   Built four ways: with every export, with ExecuteDLL alone (RECORDER_EXECUTE_ONLY), one that
+   Built five ways: with every export, with ExecuteDLL alone (RECORDER_EXECUTE_ONLY), one that
    overwrites each text after recording it (RECORDER_SCRIBBLES), and one whose InitDLL holds the
    player until a file "release" appears in the working directory (RECORDER_WAITS), so a test can
-   look at the player while it is still loading. ExecuteDLL takes at least $RECORDER_EXECUTE_MS
+   look at the player while it is still loading; and with RECORDER_DESCRIBED, every export and a
+   description of its lines (one whole number from 1 to 9), which only the tools call. ExecuteDLL takes at least $RECORDER_EXECUTE_MS
    milliseconds when that is set, as a plug-in drawing on a slow or loaded machine would. */
 #define _GNU_SOURCE
 #include <stdio.h>
@@ -20,6 +21,10 @@
 
 #include "examples/plugins/common/own_file_name.h"
 #include "vantor2_plugin.h"
+
+#ifdef RECORDER_DESCRIBED
+VANTOR2_DESCRIBE("args: n:integer[1..9]\n")
+#endif
 
 
 static void record(const char *export_name, char *text) {
