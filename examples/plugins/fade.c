@@ -59,6 +59,6 @@ VANTOR2_EXPORT void VANTOR2_CALL ExecuteDLL(const char *text) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(v[0], v[1], v[2], alpha);
-    overlay_rect(0, 0, 800, 600);
+    overlay_fill();
     overlay_end();
 }

@@ -1,4 +1,4 @@
-/* gradient: a background that fills the picture with a vertical colour gradient.
+/* gradient: a background that fills the viewport with a vertical colour gradient.
 
        plugins/gradient.so r1,g1,b1,r2,g2,b2
 
@@ -27,14 +27,30 @@ VANTOR2_EXPORT void VANTOR2_CALL ExecuteDLL(const char *text) {
     float c[6];
     if (!plugin_args_parse(&a, text) || a.count != 6 || !plugin_args_floats(&a, 0, c, 6)) return;
 
+    /* Over everything the viewport shows; the colours run from the picture's top to its bottom
+       and stay at the end colours above and below it. */
+    OverlayArea area = overlay_area();
     overlay_begin(GL_CURRENT_BIT);
     glBegin(GL_QUADS);
+    if (area.top < 0) {
+        glColor3f(c[0], c[1], c[2]);
+        glVertex2f(area.left, area.top);
+        glVertex2f(area.right, area.top);
+        glVertex2f(area.right, 0);
+        glVertex2f(area.left, 0);
+    }
     glColor3f(c[0], c[1], c[2]);
-    glVertex2f(0, 0);
-    glVertex2f(800, 0);
+    glVertex2f(area.left, 0);
+    glVertex2f(area.right, 0);
     glColor3f(c[3], c[4], c[5]);
-    glVertex2f(800, 600);
-    glVertex2f(0, 600);
+    glVertex2f(area.right, 600);
+    glVertex2f(area.left, 600);
+    if (area.bottom > 600) {
+        glVertex2f(area.left, 600);
+        glVertex2f(area.right, 600);
+        glVertex2f(area.right, area.bottom);
+        glVertex2f(area.left, area.bottom);
+    }
     glEnd();
     overlay_end();
 }

@@ -5,8 +5,8 @@
    The message (everything after the sixth comma, commas included) is drawn in colour r,g,b with
    letters 'size' pixels per dot (1 to 32; a letter is 5 by 7 dots), its top at height y of an
    800 by 600 picture. With speed 0 the line stands centred; otherwise it enters from the right
-   at the start of the block and moves left 'speed' pixels per second, coming round again once
-   it has left the picture. It fades in over the block's first half second and out over its
+   edge of the viewport at the start of the block and moves left 'speed' pixels per second,
+   coming round again once it has left the viewport. It fades in over the block's first half second and out over its
    last. Letters, digits and common punctuation are drawn; other characters as blanks. */
 #include <GL/gl.h>
 #include <math.h>
@@ -37,9 +37,9 @@ static const unsigned char *glyph(unsigned char c) {
     return font5x7[c - FONT_FIRST];
 }
 
-static void draw_line(const char *message, float x, float y, float dot) {
+static void draw_line(const char *message, float x, float y, float dot, const OverlayArea *area) {
     for (const unsigned char *p = (const unsigned char *)message; *p; ++p, x += 6 * dot) {
-        if (x > 800 || x + 5 * dot < 0) continue;
+        if (x > area->right || x + 5 * dot < area->left) continue;
         const unsigned char *rows = glyph(*p);
         for (int row = 0; row < 7; ++row)
             for (int col = 0; col < 5; ++col)
@@ -71,11 +71,13 @@ VANTOR2_EXPORT void VANTOR2_CALL ExecuteDLL(const char *text) {
     float dot = v[1], speed = v[2];
     if (!message || dot < 1 || dot > 32 || speed < 0) return;
 
+    /* A scrolling line enters at the right edge of what the viewport shows, wherever that is. */
+    OverlayArea area = overlay_area();
     float width = (float)strlen(message) * 6 * dot - dot;
     float x = (800 - width) / 2;
     if (speed > 0) {
         float elapsed = have_block ? (float)(block_time - block_start) / 1000.0f : 0;
-        x = 800 - fmodf(speed * elapsed, 800 + width);
+        x = area.right - fmodf(speed * elapsed, (area.right - area.left) + width);
     }
     float alpha = opacity();
     if (alpha <= 0) return;
@@ -84,6 +86,6 @@ VANTOR2_EXPORT void VANTOR2_CALL ExecuteDLL(const char *text) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(v[3], v[4], v[5], alpha);
-    draw_line(message, x, v[0], dot);
+    draw_line(message, x, v[0], dot, &area);
     overlay_end();
 }

@@ -98,7 +98,8 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
     std::optional<StallWatch> watchdog;
 
     PlayDesc desc;
-    desc.window = {.fullscreen = false, .showFps = options.showFps};
+    desc.window.fullscreen = false;
+    desc.window.showFps = options.showFps;
     desc.tick = clock.tick();
     desc.report.program = kPreviewName;
     desc.report.staleNote = false;

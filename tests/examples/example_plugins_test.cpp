@@ -256,6 +256,40 @@ TEST_F(ExamplePlugins, FadeCoversThePictureAtTheEdgesOfItsBlock) {
     }
 }
 
+// On a viewport of another aspect (the whole of a wide screen, or a narrow window) the flat
+// plug-ins cover all of it and stretch nothing: the 800 by 600 picture stands centred at the
+// viewport's height (or width), and what lies beside it is shown too.
+TEST_F(ExamplePlugins, OnAViewportOfAnotherAspectBackgroundsCoverItAndTextKeepsItsShape) {
+    struct Case { int x, y, width, height; double scale; };  // glViewport's, from the bottom left
+    const Case cases[] = {
+        {0, 75, 800, 450, 0.75},   // 16:9
+        {250, 0, 300, 600, 0.375}, // 1:2
+    };
+    LoadedPlugin gradient("gradient.so"), fade("fade.so"), text("text.so");
+    fade.blockInfo("0,10000,0");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        glViewport(c.x, c.y, c.width, c.height);
+        const int top = 600 - c.y - c.height;
+        for (const Picture& frame : {drawLine(gradient, "1,0,0,1,0,0,0,0"), drawLine(fade, "0,0,1,1000,0,0,0")}) {
+            const Extent e = extentOf(frame);
+            EXPECT_EQ(e.left, c.x);
+            EXPECT_EQ(e.right, c.x + c.width - 1);
+            EXPECT_EQ(e.top, top);
+            EXPECT_EQ(e.bottom, top + c.height - 1);
+            EXPECT_EQ(frame.countDifferentFrom(kGrey), c.width * c.height);
+        }
+        // HELLO at 4 pixels a dot of the picture: 116 by 28 of them, from row 300 of the picture.
+        const Extent hello = extentOf(drawLine(text, "300,4,0,1,1,0,HELLO,0,0"));
+        EXPECT_NEAR(hello.right - hello.left + 1, 116 * c.scale, 1.5);
+        EXPECT_NEAR(hello.bottom - hello.top + 1, 28 * c.scale, 1.5);
+        EXPECT_NEAR((hello.left + hello.right) / 2.0, c.x + c.width / 2.0, 1.5);
+        const double pictureTop = top + (c.height - 600 * c.scale) / 2;
+        EXPECT_NEAR(hello.top, pictureTop + 300 * c.scale, 1.5);
+    }
+    glViewport(0, 0, 800, 600);
+}
+
 TEST_F(ExamplePlugins, BlockAndTimeTextsThatDoNotReadAreNotUsed) {
     LoadedPlugin fade("fade.so");
     EXPECT_EQ(drawLine(fade, "0,0,0,1000,0,0,0").countDifferentFrom(kGrey), 0) << "before any block info";

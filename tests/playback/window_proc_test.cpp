@@ -72,6 +72,31 @@ TEST_F(WindowProc, SizeSetsViewportAndPerspectiveWithAZeroHeightCountingAsOne) {
     }
 }
 
+// With an aspect chosen, a size message fits the viewport to the new size: Keep the largest
+// centred 4:3 area (bars beside a wide one, above and below a narrow one), Fill all of it; the
+// projection takes the viewport's own aspect either way.
+TEST_F(WindowProc, SizeFitsTheViewportAsTheAspectSays) {
+    struct Case { Aspect aspect; int width, height; std::array<GLint, 4> viewport; };
+    const Case cases[] = {
+        {Aspect::Keep, 1280, 720, {160, 0, 960, 720}},
+        {Aspect::Keep, 1366, 768, {171, 0, 1024, 768}},
+        {Aspect::Keep, 1280, 1024, {0, 32, 1280, 960}},
+        {Aspect::Keep, 800, 600, {0, 0, 800, 600}},
+        {Aspect::Keep, 0, 0, {0, 0, 0, 1}},  // minimised
+        {Aspect::Fill, 1280, 720, {0, 0, 1280, 720}},
+        {Aspect::Fill, 640, 480, {0, 0, 640, 480}},
+    };
+    for (const Case& c : cases) {
+        window.setDisplay({.screen = Screen::Desktop, .aspect = c.aspect});
+        send(WM_SIZE, 0, MakeSizeParam(c.width, c.height));
+        EXPECT_EQ(viewport(), c.viewport) << c.width << "x" << c.height;
+        if (c.width == 0) continue;
+        GLfloat p[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, p);
+        EXPECT_NEAR(p[5] / p[0], static_cast<double>(c.viewport[2]) / c.viewport[3], 1e-4) << c.width << "x" << c.height;
+    }
+}
+
 TEST_F(WindowProc, KeysBelow256AreRecordedAndSystemKeysAreNot) {
     EXPECT_EQ(send(WM_KEYDOWN, 27), 0);
     EXPECT_TRUE(shell.KeyDown[27]);

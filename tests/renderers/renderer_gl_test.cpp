@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/displays/gl_test_window.h"
+#include "renderers/gl_state.h"
 #include "renderers/renderer_gl.h"
 
 namespace {
@@ -30,6 +31,36 @@ protected:
     GLTestWindow gl;
     std::unique_ptr<TRendererGL> renderer;
 };
+
+// The bars around a picture that keeps its aspect go black whatever a plug-in left behind (its
+// clear colour, a scissor of its own, a colour mask), the picture is not touched, and that state
+// is the plug-in's again afterwards.
+TEST_F(RendererGL, ClearOutsideTheViewportBlacksOnlyTheBarsAndKeepsTheState) {
+    constexpr Rgb kRed{255, 0, 0};
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(10, 10, 20, 20);
+    glEnable(GL_SCISSOR_TEST);
+    glColorMask(GL_FALSE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    ClearOutsideViewport({100, 50, 600, 450}, 800, 600);  // bars on all four sides
+
+    GLboolean mask[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    EXPECT_EQ(std::vector<int>(mask, mask + 4), (std::vector<int>{0, 1, 1, 1}));
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(std::vector<int>(box, box + 4), (std::vector<int>{10, 10, 20, 20}));
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_EQ(std::vector<float>(clear, clear + 4), (std::vector<float>{1, 0, 0, 1}));
+
+    const Image image = gl.capture();
+    const Box picture{100, 600 - 50 - 450, 699, 600 - 50 - 1};  // rows from the top
+    EXPECT_EQ(image.count(kRed, picture), 600 * 450);
+    EXPECT_EQ(image.count(kBlack, {0, 0, 799, 599}), 800 * 600 - 600 * 450);
+}
 
 TEST_F(RendererGL, TextStandsOnTheBaselineAtItsPosition) {
     const Image image = textImage("H", 100, 200);

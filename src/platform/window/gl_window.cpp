@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/window/drawable_size.h"
 #include "platform/window/window_layer.h"
 #include "platform/window/x11_errors.h"
 
@@ -92,6 +93,14 @@ bool ChooseFullscreenMode(int width, int height, int bitsPerPixel) {
     wanted.h = height;
     wanted.format = bitsPerPixel == 32 ? SDL_PIXELFORMAT_RGB888 : 0;
     s.haveFullscreenMode = SDL_GetClosestDisplayMode(0, &wanted, &s.fullscreenMode) != nullptr;
+    s.desktopFullscreen = false;
+    return s.haveFullscreenMode;
+}
+
+bool ChooseDesktopFullscreen() {
+    Layer& s = layer();
+    s.haveFullscreenMode = SDL_GetDesktopDisplayMode(0, &s.fullscreenMode) == 0;
+    s.desktopFullscreen = s.haveFullscreenMode;
     return s.haveFullscreenMode;
 }
 
@@ -105,7 +114,8 @@ WindowHandle CreateGLWindow(const char* title, int width, int height, bool fulls
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && SDL_strcasecmp(driver, "offscreen") == 0 && !offscreenAskedFor()) return nullptr;
 
-    const Uint32 flags = SDL_WINDOW_HIDDEN | (fullscreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_RESIZABLE);
+    const Uint32 fullscreenFlag = s.desktopFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_FULLSCREEN;
+    const Uint32 flags = SDL_WINDOW_HIDDEN | (fullscreen ? fullscreenFlag : Uint32{SDL_WINDOW_RESIZABLE});
     // Full screen: made at the size of the mode it is shown in. A window manager would make it so
     // on the full-screen request; without one nobody does, and the window keeps this size.
     if (fullscreen && s.haveFullscreenMode) {
@@ -131,7 +141,7 @@ WindowHandle CreateGLWindow(const char* title, int width, int height, bool fulls
         delete window;
         return nullptr;
     }
-    if (fullscreen && s.haveFullscreenMode) SDL_SetWindowDisplayMode(window->sdl, &s.fullscreenMode);
+    if (fullscreen && s.haveFullscreenMode && !s.desktopFullscreen) SDL_SetWindowDisplayMode(window->sdl, &s.fullscreenMode);
     if (!fullscreen) putFrameAtOrigin(window->sdl);
     s.window = window;
     s.closeRequested = false;
@@ -165,6 +175,11 @@ void ShowGLWindow(WindowHandle window) {
     SDL_ShowWindow(window->sdl);
     SDL_RaiseWindow(window->sdl);
     SDL_SetWindowInputFocus(window->sdl);
+}
+
+void GetWindowDrawableSize(WindowHandle window, int& width, int& height) {
+    width = height = 0;
+    if (window) GetRealDrawableSize(window->sdl, width, height);
 }
 
 bool GetGLSwapInterval(int& interval) {
@@ -206,6 +221,7 @@ void UnregisterWindowClass() {
     s.videoStarted = false;
     s.procedure = nullptr;
     s.haveFullscreenMode = false;
+    s.desktopFullscreen = false;
 }
 
 void SetWindowTitle(WindowHandle window, const char* title) {

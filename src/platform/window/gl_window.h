@@ -47,11 +47,15 @@ using WindowProc = intptr_t (*)(WindowHandle window, uint32_t message, uintptr_t
 // Opening, in the order the player calls them.
 bool RegisterWindowClass(WindowProc procedure, MillisecondTick tick = {});  // starts SDL's video subsystem
 bool ChooseFullscreenMode(int width, int height, int bitsPerPixel);  // closest mode, kept for the window
+// Full screen at the desktop's own mode instead: no mode switch. False when SDL cannot say what
+// the desktop's mode is.
+bool ChooseDesktopFullscreen();
 void SetCursorVisible(bool visible);
 // Hidden until shown, at (0, 0); windowed: resizable with a client area of width x height, its
 // outer frame, caption included, at (0, 0) where the system says how large the frame is before
-// the window is shown (Windows); full screen: the size of the mode that ChooseFullscreenMode
-// found, so that it covers the screen even when no window manager acts on the full-screen request.
+// the window is shown (Windows); full screen: the size of the mode that ChooseFullscreenMode or
+// ChooseDesktopFullscreen found, so that it covers the screen even when no window manager acts on
+// the full-screen request.
 // Null when SDL cannot make a window, and when the only driver it found is its invisible
 // "offscreen" fallback that nobody asked for (SDL_VIDEODRIVER=offscreen asks for it). The
 // floating-point environment is saved before and restored after.
@@ -65,6 +69,8 @@ GLContextHandle CreateGLContext(WindowHandle window);
 bool MakeGLContextCurrent(WindowHandle window, GLContextHandle context);  // null context: release
 void StartFrameTimer(WindowHandle window);  // timer 1, every 500 ms
 void ShowGLWindow(WindowHandle window);     // show, raise and give it the keyboard focus
+// What the window's drawable measures now, as WM_SIZE gives it; 0 x 0 for a null handle.
+void GetWindowDrawableSize(WindowHandle window, int& width, int& height);
 bool GetGLSwapInterval(int& interval);      // false without a current context
 bool SetGLSwapInterval(int interval);
 

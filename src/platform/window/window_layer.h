@@ -31,6 +31,7 @@ struct Layer {
     WindowProc procedure = nullptr;
     bool videoStarted = false;
     bool haveFullscreenMode = false;
+    bool desktopFullscreen = false;  // the mode is the desktop's: no switch
     SDL_DisplayMode fullscreenMode{};
     GLWindow* window = nullptr;
     bool closeRequested = false;  // one close request per run

@@ -1,5 +1,8 @@
+#include <string>
+
 #include "platform/window/gl_window.h"
 #include "platform/window/message_box.h"
+#include "playback/window/author_report.h"
 #include "playback/demo.h"
 #include "playback/window/frame_rate.h"
 #include "playback/window/player_window.h"
@@ -39,7 +42,7 @@ bool PlayerWindow::OpenGLWindow(int32_t width, int32_t height, bool fullscreen, 
         ShowErrorMessage("Failed to register the window class!");
         return false;
     }
-    if (fullscreen_ && !ChooseFullscreenMode(width, height, bitsPerPixel)) {
+    if (fullscreen_ && !chooseFullscreenMode(width, height, bitsPerPixel)) {
         ShowErrorMessage("Unable to switch to fullscreen!");
         fullscreen_ = false;
     }
@@ -60,10 +63,25 @@ bool PlayerWindow::OpenGLWindow(int32_t width, int32_t height, bool fullscreen, 
     return true;
 }
 
+bool PlayerWindow::chooseFullscreenMode(int32_t width, int32_t height, int32_t bitsPerPixel) {
+    switch (display_.screen) {
+    case Screen::Mode: return ChooseFullscreenMode(width, height, bitsPerPixel);
+    case Screen::Desktop: return ChooseDesktopFullscreen();
+    case Screen::Size:
+        if (ChooseFullscreenMode(display_.width, display_.height, bitsPerPixel)) return true;
+        // A release made for one hall's screen still starts full screen on a smaller one.
+        SayToAuthor(kProgramName, "no display mode of " + std::to_string(display_.width) + "x" +
+                                      std::to_string(display_.height) + " or larger: full screen at the desktop's size");
+        return ChooseDesktopFullscreen();
+    }
+    return false;
+}
+
 void PlayerWindow::syncToDisplay() {
+    const int wanted = display_.vsync ? 1 : 0;
     int interval = 0;
     if (!GetGLSwapInterval(interval)) return;
-    if (interval != 1) SetGLSwapInterval(1);
+    if (interval != wanted) SetGLSwapInterval(wanted);
 }
 
 void PlayerWindow::CloseGLWindow() {

@@ -136,11 +136,13 @@ int playHidden(const PlayDesc& desc, SdlSoundLibrary& sound, const std::string& 
 
 bool startDemoInWindow(PlayerWindow& window, const PlayDesc& desc, SoundLibrary& sound,
                        std::function<std::string()> whyMusicDidNotOpen) {
+    window.setDisplay(desc.window.display);
     if (!window.OpenGLWindow(desc.width, desc.height, desc.window.fullscreen, 32)) return false;
-    setUpGL(desc);
+    window.startViewport(desc.width, desc.height);
+    InitGLState();
     ShellState& s = window.state();
     s.Demo = makeDemo(desc, sound, std::move(whyMusicDidNotOpen));
-    LoadDemo(*s.Demo, s.DC, desc.demoFile);
+    LoadDemo(*s.Demo, window.demoSurface(), desc.demoFile);
     s.Demo->Start();
     if (s.Hooks.started && !s.Hooks.started(*s.Demo)) return false;
     window.syncToDisplay();

@@ -41,6 +41,7 @@
 #include "playback/demo_tick.h"
 #include "playback/load_demo.h"
 #include "playback/window/author_report.h"
+#include "playback/window/display_choices.h"
 
 class SdlSoundLibrary;
 class TDemo;
@@ -79,10 +80,13 @@ struct HiddenSurface {
     std::function<DeviceContext()> deviceContext;  // once open
 };
 
-// The player's window: 800x600, 32 bits per pixel.
+// The player's window: 800x600, 32 bits per pixel, unless the display choices say otherwise.
 struct WindowSettings {
     bool fullscreen = true;  // false: "-w"
     bool showFps = false;    // "-fps": the frame-rate line
+    // How the window meets the screen (a demo's player.ini); windowed, only the aspect and
+    // vertical sync count.
+    DisplayChoices display;
 };
 
 // How the program and the demo's lines are named in what is said to the author.

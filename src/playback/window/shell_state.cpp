@@ -10,3 +10,8 @@ PlayerWindow::PlayerWindow(PlayHooks hooks, bool showFps) {
     state_.Hooks = std::move(hooks);
     state_.ShowFps = showFps;
 }
+
+void PlayerWindow::setDisplay(const DisplayChoices& display) {
+    display_ = display;
+    aspect_ = EffectiveAspect(display);
+}

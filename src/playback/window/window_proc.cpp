@@ -22,7 +22,7 @@ void PlayerWindow::frameRateTick(WindowHandle window) {
     s.FrameCounter = 0;
 }
 
-// A size message sets the viewport; key down and key up set and clear KeyDown for codes below
+// A size message sets the viewport (fitViewport); key down and key up set and clear KeyDown for codes below
 // 256; timer 1 is the frame-rate tick, which also sets LastFps and resets FrameCounter. Handled
 // messages return 0, all others the default result.
 intptr_t PlayerWindow::MainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -30,7 +30,7 @@ intptr_t PlayerWindow::MainWindowProc(WindowHandle window, uint32_t message, uin
     const intptr_t byDefault = DefaultWindowProc(window, message, wParam, lParam);
     switch (message) {
     case WM_SIZE:
-        ResizeViewport(SizeParamWidth(lParam), SizeParamHeight(lParam));
+        fitViewport(SizeParamWidth(lParam), SizeParamHeight(lParam));
         return 0;
     case WM_CLOSE:
         // The context is still current here, so the demo's renderer can free its display lists.

@@ -196,6 +196,12 @@ unsigned long PlayerProcess::errorBox() {
     return FindViewableWindow(d.get(), [&](Window w) { return windowTitle(d.get(), w) == "Error"; }).value_or(0);
 }
 
+unsigned long PlayerProcess::boxCaptioned(const std::string& caption) const {
+    DisplayPtr d = openDisplay(display_);
+    if (!d) return 0;
+    return FindViewableWindow(d.get(), [&](Window w) { return windowTitle(d.get(), w) == caption; }).value_or(0);
+}
+
 void PlayerProcess::killClientOf(unsigned long window) {
     DisplayPtr d = openDisplay("");
     if (!d || !window) return;

@@ -63,6 +63,8 @@ public:
     // A mapped top-level window captioned "Error" on the X display, or 0. SDL shows its message
     // box from a process of its own, so the window says nothing of which player it belongs to.
     static unsigned long errorBox();
+    // The same on the program's own X display (DISPLAY as it was given), for any caption.
+    unsigned long boxCaptioned(const std::string& caption) const;
     // Ends the X client that owns `window`: a box that a failing test left behind.
     static void killClientOf(unsigned long window);
 
