@@ -14,6 +14,7 @@
 #include "demo_source/release_settings.h"
 #include "model/demo_end.h"
 #include "model/demo_reader.h"
+#include "playback/window/player_ini.h"
 
 namespace fs = std::filesystem;
 
@@ -60,7 +61,12 @@ ReleaseDemo readReleaseDemo(const std::string& folder) {
             DemoModel model;
             DemoReleaseSettings release;
             ReadDemoSource(source, model, nullptr, nullptr, &release);
-            if (release.present) demo.playerIni = PlayerIniText(release);
+            if (release.present) {
+                demo.playerIni = PlayerIniText(release);
+                // The player's own reader has the last word on what player.ini may hold.
+                const PlayerIniRead read = ParsePlayerIni(demo.playerIni, source + " [release], as player.ini");
+                if (!read.errors.empty()) throw std::runtime_error(read.errors.front());
+            }
             for (const ReleaseSetting& setting : release.settings) {
                 if (setting.key == "display") demo.display = setting.value;
                 if (setting.key == "aspect") demo.aspect = setting.value;

@@ -26,7 +26,9 @@ std::string displayText(const ReleaseDemo& demo) {
         text = "It plays full screen at the desktop's own size, without switching the display's mode";
     else
         text = "It plays full screen, with the display switched to " + display + " pixels";
-    if (demo.aspect == "keep") text += "; the picture\nkeeps its 4:3 shape, centred, with black beside it";
+    // A screen of its own size keeps the 4:3 picture unless told to fill it (the player's rule).
+    const bool keep = demo.aspect == "keep" || (demo.aspect.empty() && !display.empty() && display != "mode");
+    if (keep) text += "; the picture\nkeeps its 4:3 shape, centred, with black beside it";
     if (demo.aspect == "fill") text += "; the picture\nfills the whole screen";
     if (demo.vsync == "off") text += "; frames do not wait for the display";
     text += ".\n";

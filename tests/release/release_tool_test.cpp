@@ -15,6 +15,8 @@ extern "C" {
 #include <map>
 
 #include "demo_source/demo_source.h"
+#include "demo_source/release_settings.h"
+#include "playback/window/player_ini.h"
 #include "programs/release/release_names.h"
 #include "tests/release/archive_entries.h"
 #include "tests/support/fixtures/plugin_calls.h"
@@ -70,6 +72,23 @@ TEST(ReleaseNames, TitlesBecomeFileSafeNamesAndWindowsTextsGetCrlf) {
     EXPECT_EQ(fileSafeName(std::string(300, 'a')).size(), 100u);
     for (const char* bad : {"", ".x", "-x", "a/b", "a b", "a\\b"}) EXPECT_FALSE(isFileSafeName(bad)) << bad;
     EXPECT_EQ(withCrlf("a\nb\r\n\nc"), "a\r\nb\r\n\r\nc");
+}
+
+// What the source's [release] table takes, the player reads from player.ini, and what it refuses
+// the player refuses too (in lower case, as the source writes every value).
+TEST(ReleaseSettingsAndPlayerIni, TakeTheSameValues) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"display", "mode"},    {"display", "desktop"}, {"display", "640x480"}, {"display", "16384x1"},
+        {"display", "16385x1"}, {"display", "0x600"},   {"display", "640x"},    {"display", "big"},
+        {"aspect", "keep"},     {"aspect", "fill"},     {"aspect", "wide"},     {"vsync", "on"},
+        {"vsync", "off"},       {"vsync", "1"},         {"choose", "on"},       {"choose", "off"},
+        {"choose", "maybe"},
+    };
+    for (const auto& [key, value] : rows) {
+        const bool source = CheckReleaseSetting(key, value).empty();
+        const bool player = ParsePlayerIni(std::string(key) + " = " + value + "\n").errors.empty();
+        EXPECT_EQ(source, player) << key << " = " << value;
+    }
 }
 
 TEST(ReleaseTool, TheLinuxReleaseHoldsThePlayerTheDemoItsPluginsAndTheTexts) {
