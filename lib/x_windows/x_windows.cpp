@@ -1,6 +1,7 @@
 #include "lib/x_windows/x_windows.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -84,4 +85,15 @@ std::optional<std::string> WindowName(Display* display, Window window) {
     std::string title(name);
     XFree(name);
     return title;
+}
+
+std::optional<std::string> WindowClass(Display* display, Window window) {
+    XErrorTrap trap(display);
+    XClassHint hint{};
+    if (!XGetClassHint(display, window, &hint)) return std::nullopt;
+    std::optional<std::string> name;
+    if (hint.res_class) name = hint.res_class;
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return name;
 }

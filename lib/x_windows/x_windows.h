@@ -52,3 +52,6 @@ std::optional<Window> FindViewableWindow(Display* display, const std::function<b
 long WindowPid(Display* display, Window window);
 // Its title (WM_NAME); none when it has none or is gone.
 std::optional<std::string> WindowName(Display* display, Window window);
+// Its class (the class part of WM_CLASS; Wine puts the program's file name there, such as
+// "vantor2-player.exe"); none when it has none or is gone.
+std::optional<std::string> WindowClass(Display* display, Window window);

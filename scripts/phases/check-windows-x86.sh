@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks the x86 (32-bit) Windows plug-ins without running them (this machine runs no 32-bit
-# code): each DLL exports its functions under their undecorated names only ("ExecuteDLL", never
+# Checks the x86 (32-bit) Windows plug-ins without running them (so it holds also where no
+# 32-bit code runs, and it sees a wrong calling convention that a run may survive): each DLL exports its functions under their undecorated names only ("ExecuteDLL", never
 # "_ExecuteDLL@4"), and each export pops its one argument on return (`ret $0x4`), as the stdcall
 # convention wants. The player's side is checked by its build: src/plugins/plugin.cpp asserts
 # that its function pointer type is the stdcall one.

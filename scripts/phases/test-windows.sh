@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The Windows part of the tests: builds the libraries (scripts/lib/windows-deps.sh, cached), the
-# x86-64 build (build-windows/x86_64/) and the x86 build (build-windows/i686/), then, under one
-# virtual X server and one wineserver, runs the x86-64 build's tests under Wine, compares the
-# Windows player under Wine with the Linux player (the Linux build's tests labelled windows),
-# and checks the x86 plug-ins without running them (scripts/phases/check-windows-x86.sh: this machine
-# runs no 32-bit code).
+# x86-64 build (build-windows/x86_64/) and the x86 build (build-windows/i686/), checks the x86
+# plug-ins' exports (scripts/phases/check-windows-x86.sh), then, under one virtual X server and
+# one wineserver: shows that runs without Wine's own runtime DLLs miss them
+# (scripts/phases/check-wine-runtimes.sh), runs each build's tests under Wine (the x86 one in
+# Wine's WoW64 mode), and compares each Windows player under Wine with the Linux player (the
+# Linux build's tests labelled windows and windows-x86). A machine whose kernel runs no 32-bit
+# code (the session's probe, scripts/lib/wine-session.sh) runs the x86-64 part alone, after a
+# loud message.
 #
 # Exit status 3, after a loud message, when the MinGW or Wine packages cannot be installed; any
 # other failure is a failure.
@@ -15,11 +18,32 @@ if [[ ${1:-} == --under-display ]]; then
   source "$root/scripts/lib/wine-session.sh"
   wine_session_start
   trap wine_session_end EXIT
-  # The DLLs beside the build's programs, for the tests in other folders.
-  build=$root/build-windows/x86_64
-  (cd "$build" && WINEPATH="Z:${build//\//\\}" ctest --output-on-failure --parallel "$(nproc)")
-  (cd "$root/build" && ctest --output-on-failure -L windows)
-  exit 0
+  under_wine() {
+    local build=$root/build-windows/$1
+    # The DLLs beside the build's programs, for the tests in other folders.
+    (cd "$build" && WINEPATH="Z:${build//\//\\}" ctest --output-on-failure --parallel "$(nproc)")
+  }
+  "$root/scripts/phases/check-wine-runtimes.sh" x86_64
+  [[ $VANTOR_WOW64 != 1 ]] || "$root/scripts/phases/check-wine-runtimes.sh" i686
+  under_wine x86_64
+  [[ $VANTOR_WOW64 != 1 ]] || under_wine i686
+  # The two players' comparisons at once, each on an X server of its own (they read the screen),
+  # with the one wineserver: most of their time is the example played in real time.
+  status=0 x86_status=0
+  if [[ $VANTOR_WOW64 == 1 ]]; then
+    (cd "$root/build" && env -u DISPLAY "$root/scripts/lib/with-display.sh" \
+      ctest --output-on-failure -L '^windows-x86$' >"$root/build/windows-x86-e2e.log" 2>&1) &
+    x86_pid=$!
+  fi
+  (cd "$root/build" && ctest --output-on-failure -L '^windows$') || status=$?
+  if [[ $VANTOR_WOW64 == 1 ]]; then
+    wait "$x86_pid" || x86_status=$?
+    cat "$root/build/windows-x86-e2e.log"
+  else
+    echo "test-windows: THE X86 BUILD WAS NOT RUN (no 32-bit code runs here): its exports were checked alone" >&2
+  fi
+  [[ $status -ne 0 ]] || status=$x86_status
+  exit "$status"
 fi
 
 if ! "$root/scripts/setup.sh" "$root/scripts/lib/packages-windows.txt"; then
@@ -38,15 +62,18 @@ done
 step "dependencies ready (cached in ~/.cache/vantor2/windows-deps)"
 
 "$root/scripts/phases/build-windows.sh" x86_64
-"$root/scripts/phases/build-windows.sh" i686 vantor2-player vantor2-inspect vantor2-demo example_plugins test_plugins
+"$root/scripts/phases/build-windows.sh" i686
+# Also where the x86 build runs: a plug-in with the wrong calling convention may still seem to
+# work there, each call leaving the stack 4 bytes off.
 "$root/scripts/phases/check-windows-x86.sh" "$root/build-windows/i686"
 step "both builds done, the x86 plug-ins checked"
 
-# The Linux build, told where the Windows player is, builds the tests labelled windows (the
-# comparison of the players, the releases made from the Windows kits).
+# The Linux build, told where the Windows players are, builds the tests labelled windows (the
+# comparisons of the players, the releases made from the Windows kits) and the x86 comparison.
 source "$root/scripts/lib/compiler-cache.sh"
-cmake -S "$root" -B "$root/build" -DVANTOR_WINDOWS_BUILD_DIR="$root/build-windows/x86_64" >/dev/null
-cmake --build "$root/build" --parallel "$(nproc)" --target tests_windows
+cmake -S "$root" -B "$root/build" -DVANTOR_WINDOWS_BUILD_DIR="$root/build-windows/x86_64" \
+  -DVANTOR_WINDOWS_X86_BUILD_DIR="$root/build-windows/i686" >/dev/null
+cmake --build "$root/build" --parallel "$(nproc)" --target tests_windows windows_x86_player_e2e_test
 
 "$root/scripts/lib/with-display.sh" "$0" --under-display
 step "the tests under Wine done"

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/windows_build.h"
 #include "tests/support/fixtures/demo_text.h"
 #include "tests/support/processes/player_process.h"
 #include "tests/support/fixtures/plugin_calls.h"
@@ -79,7 +80,7 @@ std::pair<Trace, Trace> runBoth(const fs::path& linuxDir, const fs::path& window
     PlayerProcess linuxPlayer(PLAYER_PATH, {"-w"});
     fs::current_path(windowsDir);
     installWindowsPlayer(windowsDir);
-    PlayerProcess windowsPlayer(WINE_RUN_PATH, {"vantor2-player.exe", "-w"});
+    PlayerProcess windowsPlayer(WINE_RUN_PATH, {"vantor2-player.exe", "-w"}, {}, detachedName("vantor2-player.exe"));
     const int linuxCode = linuxPlayer.waitExit(180), windowsCode = windowsPlayer.waitExit(180);
     // Each player's calls and output lie in the folder it ran in.
     fs::current_path(linuxDir);
@@ -159,7 +160,7 @@ const std::string kConventionsDemo =
     "\x1A"
     "this tail is never read\r\n";
 
-TEST(WindowsPlayer, ADemoInWindowsReadingConventionsGivesTheLinuxPlayersCalls) {
+TEST(WINDOWS_SUITE(WindowsPlayer), ADemoInWindowsReadingConventionsGivesTheLinuxPlayersCalls) {
     TempWorkDir dir;
     writeFile("linux/data/demo.file", kConventionsDemo);
     writeFile("windows/data/demo.file", kConventionsDemo);
@@ -174,7 +175,7 @@ TEST(WindowsPlayer, ADemoInWindowsReadingConventionsGivesTheLinuxPlayersCalls) {
             << start;
 }
 
-TEST(WindowsPlayer, TheExampleDemoWithRecordersGivesTheLinuxPlayersCalls) {
+TEST(WINDOWS_SUITE(WindowsPlayer), TheExampleDemoWithRecordersGivesTheLinuxPlayersCalls) {
     TempWorkDir dir;
     stageWithRecorders(LINUX_EXAMPLE_DIR, "linux", builtTestPlugin("recorder.so"), ".so");
     stageWithRecorders(WINDOWS_EXAMPLE_DIR, "windows", WINDOWS_RECORDER_PATH, ".dll");
@@ -184,12 +185,12 @@ TEST(WindowsPlayer, TheExampleDemoWithRecordersGivesTheLinuxPlayersCalls) {
 
 // A plug-in DLL that faults: the report names the plug-in, the call and the module, as on Linux,
 // and the process ends with the fault's code (Wine hands on its low byte, 5, as the exit status).
-TEST(WindowsPlayer, APluginThatCrashesIsReportedByNameCallAndModule) {
+TEST(WINDOWS_SUITE(WindowsPlayer), APluginThatCrashesIsReportedByNameCallAndModule) {
     TempWorkDir dir;
     DemoText().scene("Run", 0, 100000, {"crasher null 2"}, {"crasher"}).write();
     fs::copy_file(fs::path(WINDOWS_RECORDER_PATH).parent_path() / "crasher.dll", "crasher.dll");
     installWindowsPlayer(".");
-    PlayerProcess player(WINE_RUN_PATH, {"vantor2-player.exe", "-w"});
+    PlayerProcess player(WINE_RUN_PATH, {"vantor2-player.exe", "-w"}, {}, detachedName("vantor2-player.exe"));
     EXPECT_EQ(player.waitExit(120), 0xC0000005 & 0xFF);
     // Standard error is in text mode on Windows: its line ends are CR LF.
     const std::string said = std::regex_replace(player.standardError(), std::regex("\r\n"), "\n");
@@ -208,7 +209,7 @@ TEST(WindowsPlayer, APluginThatCrashesIsReportedByNameCallAndModule) {
 // vantor2-inspect.exe under Wine says of a demo what the Linux inspector says, but for the files
 // the plug-ins load from (".dll" there, ".so" here): of the example, and of the example with a
 // shader that does not compile, whose errors both compile on a hidden context of their own.
-TEST(WindowsPlayer, TheInspectorReportsAsOnLinuxShadersCompiledToo) {
+TEST(WINDOWS_SUITE(WindowsPlayer), TheInspectorReportsAsOnLinuxShadersCompiledToo) {
     struct Case {
         const char* what;
         const char* ringsShader;  // "" keeps the example's
@@ -238,7 +239,7 @@ TEST(WindowsPlayer, TheInspectorReportsAsOnLinuxShadersCompiledToo) {
         fs::current_path("linux");
         PlayerProcess linuxInspect(LINUX_INSPECT_PATH, {});
         fs::current_path(dir.path() + "/windows");
-        PlayerProcess windowsInspect(WINE_RUN_PATH, {"vantor2-inspect.exe"});
+        PlayerProcess windowsInspect(WINE_RUN_PATH, {"vantor2-inspect.exe"}, {}, detachedName("vantor2-inspect.exe"));
         const int linuxExit = linuxInspect.waitExit(120);
         EXPECT_EQ(windowsInspect.waitExit(120), linuxExit) << c.what;
         // Each program's output lies in the folder it ran in.
@@ -255,12 +256,12 @@ TEST(WindowsPlayer, TheInspectorReportsAsOnLinuxShadersCompiledToo) {
 // The example as it is released: its own DLL plug-ins, its music (SDL's dummy driver), to its
 // end. The screen grabbed at 31 s shows the scene of the README's picture, wherever Wine placed
 // the window: lit boxes over a star field and a caption, so hundreds of colours, many pixels lit.
-TEST(WindowsPlayer, TheExampleDemoPlaysToItsEndAndItsWindowShowsThePicture) {
+TEST(WINDOWS_SUITE(WindowsPlayer), TheExampleDemoPlaysToItsEndAndItsWindowShowsThePicture) {
     TempWorkDir dir;
     fs::copy(WINDOWS_EXAMPLE_DIR, "demo", fs::copy_options::recursive);
     installWindowsPlayer("demo");
     fs::current_path("demo");
-    PlayerProcess player(WINE_RUN_PATH, {"vantor2-player.exe", "-w"});
+    PlayerProcess player(WINE_RUN_PATH, {"vantor2-player.exe", "-w"}, {}, detachedName("vantor2-player.exe"));
     ASSERT_TRUE(player.waitForWindow(120)) << player.standardError();
     ASSERT_TRUE(player.waitForDemoTime(31000, 120)) << player.title();
     const Image screen = player.captureScreen(1024, 768);  // the virtual screen

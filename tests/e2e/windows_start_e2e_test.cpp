@@ -17,6 +17,7 @@
 #include <regex>
 #include <string>
 
+#include "tests/e2e/windows_build.h"
 #include "tests/support/fixtures/demo_text.h"
 #include "tests/support/fixtures/folder_snapshot.h"
 #include "tests/support/fixtures/plugin_calls.h"
@@ -75,13 +76,13 @@ uint16_t peSubsystem(const fs::path& file) {
 }
 
 // Double-clicked, a console program gets a console window of its own beside the demo.
-TEST(WindowsStart, ThePlayerIsAGuiProgram) {
+TEST(WINDOWS_SUITE(WindowsStart), ThePlayerIsAGuiProgram) {
     EXPECT_EQ(peSubsystem(WINDOWS_PLAYER_PATH), 2) << "2: GUI, 3: console";
 }
 
 // What the player says reaches standard error when it leads to a pipe or a file (started from
 // a shell, as the tests start it), and the console when it was started from one without them.
-TEST(WindowsStart, ItsMessagesReachTheStandardErrorOrTheConsoleItWasStartedFrom) {
+TEST(WINDOWS_SUITE(WindowsStart), ItsMessagesReachTheStandardErrorOrTheConsoleItWasStartedFrom) {
     TempWorkDir dir;
     installPlayer(".");
     writeFile("data/demo.file", demoOf("nothere"));
@@ -89,13 +90,14 @@ TEST(WindowsStart, ItsMessagesReachTheStandardErrorOrTheConsoleItWasStartedFrom)
         "vantor2-player: data/demo.file:18: plug-in 'nothere' does not load: ./nothere: No such file or directory; "
         "./nothere.dll: No such file or directory\n";
     {
-        PlayerProcess player(WINE_RUN_PATH, {"vantor2-player.exe", "-w"});
+        PlayerProcess player(WINE_RUN_PATH, {"vantor2-player.exe", "-w"}, {}, detachedName("vantor2-player.exe"));
         EXPECT_EQ(player.waitExit(120), 0) << player.standardError();
         EXPECT_NE(unixLines(player.standardError()).find(said), std::string::npos) << player.standardError();
     }
     {
         fs::copy_file(kTestPrograms / "console-launcher.exe", "console-launcher.exe");
-        PlayerProcess launcher(WINE_RUN_PATH, {"console-launcher.exe", "vantor2-player.exe", "-w"});
+        PlayerProcess launcher(WINE_RUN_PATH, {"console-launcher.exe", "vantor2-player.exe", "-w"}, {},
+                               detachedName("console-launcher.exe"));
         EXPECT_EQ(launcher.waitExit(120), 0) << launcher.standardOutput();
         EXPECT_NE(unixLines(launcher.standardOutput()).find(said), std::string::npos)
             << "the console shows:\n" << launcher.standardOutput();
@@ -105,7 +107,7 @@ TEST(WindowsStart, ItsMessagesReachTheStandardErrorOrTheConsoleItWasStartedFrom)
 // A Ctrl+C in the console (Wine makes one of the launcher's SIGINT, and the launcher hands it on
 // to its console) ends a demo that plays, as a close request (exit code 0), and ends the player
 // waiting in its Error box with exit code 1, the box gone with it.
-TEST(WindowsStart, CtrlCInTheConsoleEndsThePlayerAlsoInItsErrorBox) {
+TEST(WINDOWS_SUITE(WindowsStart), CtrlCInTheConsoleEndsThePlayerAlsoInItsErrorBox) {
     TempWorkDir dir;
     installPlayer("release");
     fs::copy_file(kTestPrograms / "console-launcher.exe", "release/console-launcher.exe");
@@ -114,7 +116,8 @@ TEST(WindowsStart, CtrlCInTheConsoleEndsThePlayerAlsoInItsErrorBox) {
                                 " and " + windowsName("release") + ")\n";
     fs::current_path("elsewhere");
     {
-        PlayerProcess launcher(WINE_RUN_PATH, {"../release/console-launcher.exe", "../release/vantor2-player.exe", "-w"});
+        PlayerProcess launcher(WINE_RUN_PATH, {"../release/console-launcher.exe", "../release/vantor2-player.exe", "-w"}, {},
+                               detachedName("console-launcher.exe"));
         ASSERT_TRUE(waitUntil([] { return PlayerProcess::errorBox() != 0; }, 120)) << launcher.standardOutput();
         launcher.signal(SIGINT);
         EXPECT_EQ(launcher.waitExit(120), 1) << launcher.standardOutput();
@@ -126,7 +129,8 @@ TEST(WindowsStart, CtrlCInTheConsoleEndsThePlayerAlsoInItsErrorBox) {
     {
         writeFile("data/demo.file", demoOf("rec", true));
         fs::copy_file(WINDOWS_RECORDER_PATH, "rec.dll");
-        PlayerProcess launcher(WINE_RUN_PATH, {"../release/console-launcher.exe", "../release/vantor2-player.exe", "-w"});
+        PlayerProcess launcher(WINE_RUN_PATH, {"../release/console-launcher.exe", "../release/vantor2-player.exe", "-w"}, {},
+                               detachedName("console-launcher.exe"));
         ASSERT_TRUE(waitUntil([] { return callsOf("rec.dll", "ExecuteDLL", "frame,0,0") >= 3; }, 120))
             << launcher.standardOutput();
         launcher.signal(SIGINT);
@@ -138,12 +142,12 @@ TEST(WindowsStart, CtrlCInTheConsoleEndsThePlayerAlsoInItsErrorBox) {
 // Windowed, the outer frame (Wine draws it: the prefix has no window manager) starts at the
 // screen's top-left, so the caption with the frame-rate title is on screen; the frame makes the
 // window larger than the 800x600 client area.
-TEST(WindowsStart, TheWindowsOuterFrameIsAtTheScreensTopLeft) {
+TEST(WINDOWS_SUITE(WindowsStart), TheWindowsOuterFrameIsAtTheScreensTopLeft) {
     TempWorkDir dir;
     installPlayer(".");
     writeFile("data/demo.file", demoOf("rec", true));
     fs::copy_file(WINDOWS_RECORDER_PATH, "rec.dll");
-    PlayerProcess player(WINE_RUN_PATH, {"vantor2-player.exe", "-w"});
+    PlayerProcess player(WINE_RUN_PATH, {"vantor2-player.exe", "-w"}, {}, detachedName("vantor2-player.exe"));
     ASSERT_TRUE(player.waitForWindow(120)) << player.standardError();
     std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
     ASSERT_TRUE(display);
@@ -163,7 +167,7 @@ TEST(WindowsStart, TheWindowsOuterFrameIsAtTheScreensTopLeft) {
 // Started from an empty folder, the player plays the demo beside it in that folder (its plug-in,
 // named by a relative path, is found there) and leaves the folder exactly as it was, read-only,
 // also when a plug-in crashes (Wine hands on the fault's low byte, 5, as the exit status).
-TEST(WindowsStart, StartedFromAnotherFolderItPlaysTheDemoBesideItAndWritesNothingThere) {
+TEST(WINDOWS_SUITE(WindowsStart), StartedFromAnotherFolderItPlaysTheDemoBesideItAndWritesNothingThere) {
     const struct {
         const char* what;
         const char* plugin;  // the test plug-in, as the demo names it
@@ -184,7 +188,8 @@ TEST(WindowsStart, StartedFromAnotherFolderItPlaysTheDemoBesideItAndWritesNothin
         const FolderSnapshot before = SnapshotOf("release");
         fs::current_path("elsewhere");
         PlayerProcess player(WINE_RUN_PATH, {"../release/vantor2-player.exe", "-w"},
-                             {{"VANTOR_CALLS_FILE", windowsName(dir.path()) + "\\plugin_calls.txt"}});
+                             {{"VANTOR_CALLS_FILE", windowsName(dir.path()) + "\\plugin_calls.txt"}},
+                             detachedName("vantor2-player.exe"));
         const int exitCode = player.waitExit(120);
         const std::string said = unixLines(player.standardError());
         fs::current_path(dir.path());

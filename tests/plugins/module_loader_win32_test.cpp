@@ -83,15 +83,22 @@ TEST(ModuleLoaderOnWindows, SaysWhyAModuleDoesNotLoad) {
     EXPECT_EQ(why.rfind("./text.dll: ", 0), 0u) << why;
     EXPECT_GT(why.size(), std::string("./text.dll: ").size()) << "the system's reason is said";
 
-    // Files that are libraries, but not for this player, are named for what they are.
+    // Files that are libraries, but not for this player, are named for what they are; the x86
+    // DLL of the other width is a 32-bit one for the x86-64 build, a 64-bit one for the x86 build.
     writeFile("tunnel.dll", craftElf({.machine = 183}));
-    writeFile("old.dll", craftPe({.machine = 0x14c, .bits = 32}));
+#ifdef _WIN64
+    writeFile("other.dll", craftPe({.machine = 0x14c, .bits = 32}));
+    const char* otherWidth = "./other.dll: a 32-bit x86 DLL; this player runs x86-64 code";
+#else
+    writeFile("other.dll", craftPe({.machine = 0x8664, .bits = 64}));
+    const char* otherWidth = "./other.dll: a 64-bit x86-64 DLL; this player runs x86 code";
+#endif
     const struct {
         const char* name;
         const char* why;
     } foreign[] = {
         {"tunnel.dll", "./tunnel.dll: an AArch64 library for Linux; this player loads Windows DLLs"},
-        {"old.dll", "./old.dll: a 32-bit x86 DLL; this player runs x86-64 code"},
+        {"other.dll", otherWidth},
         {"text.dll", "./text.dll: not a DLL (no PE header)"},
     };
     for (const auto& c : foreign) {

@@ -107,7 +107,9 @@ TEST(WindowsReleases, TheUnpackedWin64ReleasePlaysUnderWineFromAnotherFolderWith
     // Each started from the folder above it; each plays in its own folder, where its calls land.
     PlayerProcess linuxPlayer((linuxDir / "vantor2-player").string(), {"-w"});
     EXPECT_EQ(linuxPlayer.waitExit(180), 0) << linuxPlayer.standardError();
-    PlayerProcess windowsPlayer(WINE_RUN_PATH, {(windowsDir / "vantor2-player.exe").string(), "-w"});
+    // Without Wine's own copies of the runtime DLLs, which a clean Windows lacks.
+    PlayerProcess windowsPlayer(WINE_RUN_PATH, {(windowsDir / "vantor2-player.exe").string(), "-w"},
+                                {{"VANTOR_WINE_NO_RUNTIMES", "1"}});
     EXPECT_EQ(windowsPlayer.waitExit(180), 0) << windowsPlayer.standardError();
     fs::current_path(linuxDir);
     const Trace linuxTrace = traceOf(readPluginCalls());

@@ -6,17 +6,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <map>
 #include <memory>
 #include <thread>
 
 #include "tests/support/processes/spawn_program.h"
+#include "tests/support/processes/tagged_processes.h"
 #include "tests/support/fixtures/temp_dir.h"
 #include "lib/window_grab/window_grab.h"
 #include "lib/x_windows/x_windows.h"
@@ -33,24 +34,55 @@ bool waitUntil(const std::function<bool()>& done, double seconds) {
 int runCommand(const std::string& command) { return std::system(command.c_str()); }
 
 PlayerProcess::PlayerProcess(const std::string& program, const std::vector<std::string>& arguments,
-                             const EnvironmentChanges& environment) {
+                             const EnvironmentChanges& environment, const std::string& detachedProgram)
+    : detached_(detachedProgram) {
     if (const char* display = std::getenv("DISPLAY")) display_ = display;
     for (const auto& [name, value] : environment)
         if (name == "DISPLAY") display_ = value.value_or("");
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    pid_ = SpawnProgram(argv, environment, "player_stdout.txt", "player_stderr.txt");
+    EnvironmentChanges changes = environment;
+    if (!detached_.empty()) {
+        tag_ = NewProcessTag();
+        changes.emplace_back(kProcessTagVariable, tag_);
+    }
+    pid_ = SpawnProgram(argv, changes, "player_stdout.txt", "player_stderr.txt");
 }
 
 PlayerProcess::~PlayerProcess() {
     if (pid_ > 0 && !exited_) {
+        endEveryTaggedProcess();
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
 }
 
+void PlayerProcess::endEveryTaggedProcess() {
+    if (tag_.empty()) return;
+    for (pid_t p : ProcessesTagged(tag_))
+        if (p != pid_) kill(p, SIGKILL);
+}
+
+namespace {
+
+bool sameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+pid_t PlayerProcess::programPid() const {
+    if (tag_.empty()) return pid_;
+    for (pid_t p : ProcessesTagged(tag_))
+        if (p != pid_ && sameName(ProgramNameOf(p), detached_)) return p;
+    return -1;
+}
+
 void PlayerProcess::signal(int number) const {
-    if (pid_ > 0 && !exited_) kill(pid_, number);
+    if (pid_ <= 0 || exited_) return;
+    if (const pid_t own = programPid(); own > 0) kill(own, number);
 }
 
 bool PlayerProcess::hasExited() {
@@ -68,6 +100,7 @@ int PlayerProcess::waitExit(double seconds) {
     if (pid_ <= 0) return -1;
     if (!waitUntil([&] { return hasExited(); }, seconds)) {
         struct rusage usage {};
+        endEveryTaggedProcess();
         kill(pid_, SIGKILL);
         wait4(pid_, nullptr, 0, &usage);
         exited_ = true;
@@ -82,7 +115,7 @@ std::string PlayerProcess::standardOutput() const { return readFile("player_stdo
 
 bool PlayerProcess::catchesTermination() const {
     if (pid_ <= 0 || exited_) return false;
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::ifstream status("/proc/" + std::to_string(programPid()) + "/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
     return false;
@@ -114,19 +147,6 @@ std::string windowTitle(Display* d, Window w) {
     return title;
 }
 
-// The parent of process `pid`, or -1.
-pid_t parentOf(long pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t end = text.rfind(')');  // the name in brackets may hold anything
-    if (end == std::string::npos) return -1;
-    char state = 0;
-    long parent = -1;
-    std::istringstream rest(text.substr(end + 1));
-    rest >> state >> parent;
-    return rest ? static_cast<pid_t>(parent) : -1;
-}
-
 }  // namespace
 
 bool PlayerProcess::waitForWindow(double seconds) {
@@ -135,7 +155,10 @@ bool PlayerProcess::waitForWindow(double seconds) {
     return waitUntil([&] {
         window_ = FindViewableWindow(d.get(), [&](Window w) {
                       const long owner = WindowPid(d.get(), w);
-                      return owner == pid_ || (owner > 0 && parentOf(owner) == pid_);
+                      if (!detached_.empty())
+                          return owner > 0 && WindowClass(d.get(), w) == detached_ &&
+                                 ProcessHasTag(static_cast<pid_t>(owner), tag_);
+                      return owner == pid_ || (owner > 0 && ParentOf(static_cast<pid_t>(owner)) == pid_);
                   }).value_or(0);
         return window_ != 0;
     }, seconds);

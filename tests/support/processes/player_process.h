@@ -10,9 +10,16 @@
 //     EXPECT_EQ(player.waitExit(), 0);                      // -1: still running at the bound
 //
 // The program runs in the current working directory; its standard output and error go to files
-// there. Every wait is on a state (the exit, the window, its title) and takes a bound only so
-// that a hung program fails the test instead of hanging it: bounds are far beyond what a loaded
-// machine needs.
+// there. A program that Wine runs detached (a 32-bit Windows one, whose own process is not the
+// launcher started here but a child of process 1) is named by its file name:
+//
+//     PlayerProcess player(WINE_RUN_PATH, {"vantor2-player.exe", "-w"}, {}, "vantor2-player.exe");
+//
+// Its process is then the one of that name that carries this object's tag (every process the
+// launcher starts inherits it, tagged_processes.h), its window the one of that class (Wine's
+// class for a program's windows is its file name) whose process carries the tag. Signals go to
+// that process, and a player still running at the end is ended with every tagged process. The
+// exit code is the launcher's, which waits for the program and hands on its code.
 #pragma once
 
 #include <sys/types.h>
@@ -30,20 +37,24 @@ class PlayerProcess {
 public:
     // `environment`: variables to set (a value) or to remove (nullopt) for the program.
     PlayerProcess(const std::string& program, const std::vector<std::string>& arguments,
-                  const EnvironmentChanges& environment = {});
+                  const EnvironmentChanges& environment = {}, const std::string& detachedProgram = {});
     ~PlayerProcess();  // kills a player still running
     PlayerProcess(const PlayerProcess&) = delete;
     PlayerProcess& operator=(const PlayerProcess&) = delete;
 
     pid_t pid() const { return pid_; }
-    void signal(int number) const;
+    // The program's own process: pid(), or for a detached program the tagged process of its name;
+    // -1 when none is found (yet).
+    pid_t programPid() const;
+    void signal(int number) const;  // to programPid()
     // The exit code, or -1 when it is still running after `seconds` (it is then killed), or
     // 128 + the signal when a signal ended it.
     int waitExit(double seconds = 60);
     bool hasExited();  // without waiting; waitExit then gives its code at once
     std::string standardError() const;
     std::string standardOutput() const;
-    // Once it has exited: the most memory it ever had resident, in KiB.
+    // Once it has exited: the most memory it ever had resident, in KiB (for a detached program,
+    // its launcher's).
     long peakMemoryKiB() const { return peakMemoryKiB_; }
     // Whether it turns SIGTERM into a close request yet (SDL catches it from its start on);
     // before that, the signal would simply kill it.
@@ -75,6 +86,10 @@ private:
     int exitCode_ = -1;
     long peakMemoryKiB_ = 0;
     unsigned long window_ = 0;
+    std::string detached_;  // the detached program's file name; empty: the process started here
+    std::string tag_;
+
+    void endEveryTaggedProcess();
 };
 
 // Polls `done` every 10 ms for up to `seconds`: a bound for what never happens, not a time
