@@ -53,11 +53,20 @@ struct Window {
     }
 };
 
+// One window and context for every run: the plug-in keeps what it built (programs, the passes'
+// textures) for the context it was first called in, as the player has one context for its whole
+// run, so a benchmark repeated in a new context would draw with names that context lacks.
+const Window& sharedWindow() {
+    static const Window* w = new Window;  // never freed: the plug-in's objects live as long
+    return *w;
+}
+
 double secondsOf(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 void BM_ShaderPlugin(benchmark::State& state) {
     if (!HasDisplayOrSkip(state)) return;
-    Window w;
+    const Window& w = sharedWindow();
+    if (w.context) SDL_GL_MakeCurrent(w.window, w.context);  // another benchmark's may be current
     void* module = w.context ? dlopen(SHADER_PLUGIN, RTLD_NOW | RTLD_LOCAL) : nullptr;
     const auto execute = module ? reinterpret_cast<Vantor2Entry>(dlsym(module, "ExecuteDLL")) : nullptr;
     const auto setTime = module ? reinterpret_cast<Vantor2Entry>(dlsym(module, "setTimeDLL")) : nullptr;
@@ -126,10 +135,136 @@ void BM_ShaderPlugin(benchmark::State& state) {
 }
 BENCHMARK(BM_ShaderPlugin)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
 
+// One image shader reading four passes (each reading its own last frame) at 800x600: one frame
+// through the plug-in (a new demo time, so that the passes run) beside the five bare draws of the
+// same programs, four into float framebuffers of the plug-in's kind and one into the window.
+void BM_ShaderPasses(benchmark::State& state) {
+    if (!HasDisplayOrSkip(state)) return;
+    const Window& w = sharedWindow();
+    if (w.context) SDL_GL_MakeCurrent(w.window, w.context);  // another benchmark's may be current
+    void* module = w.context ? dlopen(SHADER_PLUGIN, RTLD_NOW | RTLD_LOCAL) : nullptr;
+    const auto execute = module ? reinterpret_cast<Vantor2Entry>(dlsym(module, "ExecuteDLL")) : nullptr;
+    const auto setTime = module ? reinterpret_cast<Vantor2Entry>(dlsym(module, "setTimeDLL")) : nullptr;
+    const GlFunctions* gl = w.context ? GlFunctionsLoad() : nullptr;
+    if (!execute || !setTime || !gl || !gl->GenFramebuffers) {
+        state.SkipWithError("no OpenGL context with framebuffer objects, or shader.so did not load");
+        return;
+    }
+    const char* names[4] = {"data/pass_a.frag", "data/pass_b.frag", "data/pass_c.frag", "data/pass_d.frag"};
+    std::string image;
+    for (int i = 0; i < 4; ++i) {
+        WriteWholeFile(names[i], std::string("// iChannel0: buffer ") + names[i] +
+                                     "\nvoid mainImage(out vec4 c, in vec2 p) {\n"
+                                     "    vec2 uv = p / iResolution.xy;\n"
+                                     "    c = 0.5 * texture(iChannel0, uv) + 0.5 * vec4(uv, 0.25 * " + std::to_string(i) + ".0, 1.0);\n}\n");
+        image += std::string("// iChannel") + std::to_string(i) + ": buffer " + names[i] + "\n";
+    }
+    WriteWholeFile("data/passes.frag", image + "void mainImage(out vec4 c, in vec2 p) {\n"
+                                               "    vec2 uv = p / iResolution.xy;\n"
+                                               "    c = texture(iChannel0, uv) + texture(iChannel1, uv) + texture(iChannel2, uv) + texture(iChannel3, uv);\n}\n");
+    std::vector<std::string> messages;
+    ShaderProgram programs[5];
+    for (int i = 0; i < 5; ++i) programs[i] = BuildShaderProgram(*gl, i < 4 ? names[i] : "data/passes.frag", messages);
+    for (const ShaderProgram& p : programs)
+        if (!p.program) {
+            state.SkipWithError("the benchmark's shaders do not compile");
+            return;
+        }
+    // Uniforms keep their values in a program: set once, they cost the bare draws nothing. Without
+    // the resolution every pixel would sample one texel, far cheaper than the plug-in's reads.
+    for (const ShaderProgram& p : programs) {
+        gl->UseProgram(p.program);
+        gl->Uniform3f(p.uniforms.resolution, 800, 600, 1);
+    }
+    gl->UseProgram(0);
+    // The bare draws' own targets: five float textures, each pass reading another than it draws.
+    GLuint textures[5], framebuffers[5];
+    glGenTextures(5, textures);
+    gl->GenFramebuffers(5, framebuffers);
+    for (int i = 0; i < 5; ++i) {
+        glBindTexture(GL_TEXTURE_2D, textures[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, 0x8814 /* GL_RGBA32F */, 800, 600, 0, GL_RGBA, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl->BindFramebuffer(GL_FRAMEBUFFER, framebuffers[i]);
+        gl->FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures[i], 0);
+    }
+    gl->BindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    const std::string line = "data/passes.frag,0,0";
+    std::vector<char> text;
+    long ms = 1000;
+    auto callPlugin = [&] {
+        const std::string time = std::to_string(ms += 16);
+        setTime(time.c_str());
+        text.assign(line.begin(), line.end() + 1);
+        execute(text.data());
+    };
+    auto drawBare = [&] {
+        glDisable(GL_DEPTH_TEST);
+        for (int i = 0; i < 4; ++i) {
+            gl->BindFramebuffer(GL_FRAMEBUFFER, framebuffers[i]);
+            gl->UseProgram(programs[i].program);
+            glBindTexture(GL_TEXTURE_2D, textures[i + 1]);
+            DrawViewportTriangle();
+        }
+        gl->BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl->UseProgram(programs[4].program);
+        for (int i = 0; i < 4; ++i) {
+            gl->ActiveTexture(GL_TEXTURE0 + i);
+            glBindTexture(GL_TEXTURE_2D, textures[i]);
+            gl->Uniform1i(programs[4].uniforms.channel[i], i);
+        }
+        DrawViewportTriangle();
+        for (int i = 3; i >= 0; --i) {
+            gl->ActiveTexture(GL_TEXTURE0 + i);
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
+        gl->UseProgram(0);
+        glEnable(GL_DEPTH_TEST);
+    };
+    for (int i = 0; i < 10; ++i) {
+        callPlugin();
+        drawBare();
+    }
+    glFinish();
+
+    double plugin = 0, bare = 0;
+    bool pluginFirst = true;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (pluginFirst) callPlugin();
+        else drawBare();
+        glFinish();
+        const auto t1 = Clock::now();
+        if (pluginFirst) drawBare();
+        else callPlugin();
+        glFinish();
+        const auto t2 = Clock::now();
+        const double first = secondsOf(t1 - t0), second = secondsOf(t2 - t1);
+        plugin += pluginFirst ? first : second;
+        bare += pluginFirst ? second : first;
+        state.SetIterationTime(pluginFirst ? first : second);
+        pluginFirst = !pluginFirst;
+    }
+    gl->DeleteFramebuffers(5, framebuffers);
+    glDeleteTextures(5, textures);
+    for (ShaderProgram& p : programs) DeleteShaderProgram(*gl, p);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["plugin_us"] = plugin / n * 1e6;
+    state.counters["bare_us"] = bare / n * 1e6;
+    state.counters["ratio"] = plugin / bare;
+}
+BENCHMARK(BM_ShaderPasses)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
+
 const bool figures = AddFigures({
     {"BM_ShaderPlugin/iterations:400/manual_time", "plugin_us", "shader: one ExecuteDLL at 800x600, us"},
     {"BM_ShaderPlugin/iterations:400/manual_time", "bare_us", "shader: the same program's bare draw, us"},
     {"BM_ShaderPlugin/iterations:400/manual_time", "own_us", "shader: the plug-in's own cost per call, us"},
     {"BM_ShaderPlugin/iterations:400/manual_time", "ratio", "shader: ExecuteDLL / bare draw", Goal::AtMost, 1.1},
+    {"BM_ShaderPasses/iterations:100/manual_time", "plugin_us", "shader passes: a frame of four 800x600 passes and an image, us"},
+    {"BM_ShaderPasses/iterations:100/manual_time", "bare_us", "shader passes: the five bare draws, us"},
+    {"BM_ShaderPasses/iterations:100/manual_time", "ratio", "shader passes: the plug-in's frame / five bare draws", Goal::AtMost, 1.1},
 });
 }  // namespace

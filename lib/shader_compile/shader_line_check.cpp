@@ -1,5 +1,6 @@
 // The shader plug-in's lines, read as it reads them: each line, its shader file, the images the
 // file names, and the shader compiled where a compiler is handed in.
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "examples/plugins/shader/shader_file.h"
 #include "examples/plugins/shader/shader_line.h"
 #include "examples/plugins/shader/shader_source.h"
+#include "examples/plugins/shader/shader_text.h"
 
 namespace {
 class ShaderCheck {
@@ -48,16 +50,57 @@ private:
             warn(line, path + ": " + why + "; the line draws nothing");
             return;
         }
+        shader(path, text, line);
+    }
+
+    // A shader file's channels, the passes it reads (each checked as a shader of its own, its
+    // problems at the line that draws the first shader reading it) and its compilation.
+    void shader(const std::string& path, const std::string& text, int32_t line) {
         ChannelImage channels[kChannels];
         ReadChannelComments(text, channels);
+        std::string why;
         for (int i = 0; i < kChannels; ++i) {
-            if (channels[i].path.empty()) continue;  // black, or the keyboard
-            named(channels[i].path, line);
-            if (DecodeChannelImage(channels[i].path, 0, &why).rgba) continue;
-            warn(line, path + ":" + std::to_string(channels[i].line) + ": iChannel" + std::to_string(i) + ": cannot load " +
-                           channels[i].path + ": " + why + "; the channel is black");
+            const ChannelImage& c = channels[i];
+            const std::string place = path + ":" + std::to_string(c.line) + ": iChannel" + std::to_string(i) + ": ";
+            if (!c.buffer.empty()) {
+                if (!checked_.insert(c.buffer).second) continue;  // itself, or a pass checked before
+                named(c.buffer, line);
+                std::string passText;
+                if (!ReadShaderFile(c.buffer, passText, why)) {
+                    warn(line, place + "buffer " + c.buffer + ": " + why + "; the channel is black");
+                    continue;
+                }
+                shader(c.buffer, passText, line);
+                continue;
+            }
+            for (const std::string& face : c.cube) {
+                named(face, line);
+                if (DecodeChannelImage(face, 0, &why).rgba) continue;
+                warn(line, place + "cannot load the cube map " + face + ": " + why + "; the channel is black");
+            }
+            if (c.cube.size() > 1 && c.cube.size() != 6)
+                warn(line, place + "a cube map takes one image of six faces side by side or six images, not " +
+                               std::to_string(c.cube.size()) + "; the channel is black");
+            if (c.path.empty()) continue;  // black, the keyboard or a cube map
+            named(c.path, line);
+            if (DecodeChannelImage(c.path, 0, &why).rgba) continue;
+            warn(line, place + "cannot load " + c.path + ": " + why + "; the channel is black");
         }
+        unbound(path, text, channels, line);
         compile(path, text, line);
+    }
+
+    // A channel the code reads (its includes and common part too) that no comment line fills.
+    void unbound(const std::string& path, const std::string& text, const ChannelImage (&channels)[kChannels], int32_t line) {
+        static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)");
+        const std::string code = std::regex_replace(ReadShaderText(path, text).text, comments, " ");
+        for (int i = 0; i < kChannels; ++i) {
+            const ChannelImage& c = channels[i];
+            if (!c.path.empty() || c.keyboard || !c.buffer.empty() || !c.cube.empty()) continue;
+            const std::string name = "iChannel" + std::to_string(i);
+            if (!std::regex_search(code, std::regex("\\b" + name + "\\b"))) continue;
+            warn(line, path + ": reads " + name + ", which no '// " + name + ": ...' line at the top fills; it samples black");
+        }
     }
 
     void compile(const std::string& path, const std::string& text, int32_t line) {

@@ -517,6 +517,42 @@ TEST(Inspect, ShaderMistakesAreEachReportedAtTheLineThatNamesThemWithTheCompiler
                                                             "data/noise.png"}));
 }
 
+// The passes a shader reads are checked as shaders of their own, at the line that draws it; a
+// pass reading itself is checked once; a channel read with nothing named for it is said.
+TEST(Inspect, PassesAndUnboundChannelsAreCheckedAtTheLineThatDrawsTheShader) {
+    TempWorkDir dir;
+    installTestPlugin("recorder.so", "shader.so");
+    writeFile("data/passes.frag", "// iChannel0: buffer data/gone.frag\n"
+                                  "// iChannel1: buffer data/bad.frag\n"
+                                  "// iChannel3: buffer data/passes.frag\n"
+                                  "void mainImage(out vec4 c, in vec2 p) {\n"
+                                  "    c = texture(iChannel1, p) + texture(iChannel2, p) + texture(iChannel3, p);  // iChannel0 unread\n"
+                                  "}\n");
+    writeFile("data/bad.frag", "// iChannel0: buffer data/bad.frag\n"
+                               "void mainImage(out vec4 c, in vec2 p) {\n"
+                               "    c = texture(iChannel0, p) +;\n"
+                               "}\n");
+    DemoText demo;
+    demo.scenes = {{.name = "Passes", .blocks = {{0, 1000}},
+                    .layers = {{.script = {"shader.so data/passes.frag"}, .plugins = {"shader.so"}}}},
+                   {.name = "End", .blocks = {{1000, 1100}}, .layers = {{.script = {"exit "}}}}};
+    demo.write();
+    const DemoReport report = InspectDemo("data/demo.file", realProbes());
+    std::string seen;
+    for (const Problem& p : report.problems) seen += "\n  " + p.where + ": " + p.message;
+    const std::vector<std::string> expected = {
+        "data/passes.frag:1: iChannel0: buffer data/gone.frag: cannot read it: No such file or directory; the channel is black",
+        "data/bad.frag: does not compile: data/bad.frag:3:",
+        "data/passes.frag: reads iChannel2, which no '// iChannel2: ...' line at the top fills; it samples black",
+    };
+    ASSERT_EQ(report.problems.size(), expected.size()) << seen;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(report.problems[i].message.rfind(expected[i], 0), 0u) << seen;
+        EXPECT_EQ(report.problems[i].where, report.problems[0].where) << seen;
+    }
+    EXPECT_EQ(report.checkedFiles, (std::vector<std::string>{"data/passes.frag", "data/gone.frag", "data/bad.frag"}));
+}
+
 TEST(Inspect, WithoutAShaderCompilerItSaysSoOnceAndChecksTheRest) {
     TempWorkDir dir;
     const ShaderMistakes demo = WriteShaderMistakes();

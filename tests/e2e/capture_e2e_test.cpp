@@ -201,6 +201,33 @@ TEST(Capture, AShadersFirstFrameHasZeroedLocalsAndANominalTimeDelta) {
     EXPECT_EQ(pixelAt(DecodePng(readFile(frameFile("out", 1))), 32, 24), (Pixel{255, 255, 0})) << "a frame of 0.1 s";
 }
 
+// A pass that adds 1/255 to its own previous frame, shown by two layers of one scene: frame n
+// (from 0) shows n + 1 steps, as the pass runs once a frame however often it is read, and a
+// second capture gives the same bytes.
+TEST(Capture, APassRunsOnceAFrameAndTwoCapturesAgree) {
+    TempWorkDir dir;
+    fs::create_directories("plugins");
+    fs::copy_file(SHADER_PLUGIN, "plugins/shader.so");
+    writeFile("data/acc.frag", "// iChannel0: buffer data/acc.frag nearest\n"
+                               "void mainImage(out vec4 c, in vec2 p) { c = texture(iChannel0, p / iResolution.xy) + vec4(1.0 / 255.0); }\n");
+    writeFile("data/show.frag", "// iChannel0: buffer data/acc.frag\n"
+                                "void mainImage(out vec4 c, in vec2 p) { c = texture(iChannel0, p / iResolution.xy); }\n");
+    DemoText demo;
+    demo.scenes = {{.name = "Passes", .blocks = {{0, 1000000}},
+                    .layers = {{.script = {"plugins/shader.so data/show.frag"}, .plugins = {"plugins/shader.so"}},
+                               {.script = {"plugins/shader.so data/show.frag"}, .plugins = {"plugins/shader.so"}}}}};
+    writeFile("data/demo.file", demo.text());
+    for (const char* output : {"a", "b"}) {
+        const CaptureRun run = capture({"--fps", "10", "--to", "1.95", "--size", "64x48", output});
+        ASSERT_EQ(run.status, 0) << run.error;
+    }
+    ASSERT_EQ(framesIn("a"), range(0, 19));
+    for (int n : framesIn("a")) {
+        EXPECT_EQ(pixelAt(DecodePng(readFile(frameFile("a", n))), 32, 24), (Pixel{n + 1, n + 1, n + 1})) << "frame " << n;
+        EXPECT_EQ(readFile(frameFile("a", n)), readFile(frameFile("b", n))) << "frame " << n;
+    }
+}
+
 TEST(Capture, APlugInThatDrawsThroughItsOwnFramebufferLandsInTheFrame) {
     TempWorkDir dir;
     writeFile("data/demo.file", colourDemo("fbo", std::nullopt).text());

@@ -87,6 +87,32 @@ TEST(ShaderSource, ChannelImagesComeFromTheCommentsAboveTheCode) {
     EXPECT_EQ(channels[3].path, "") << "below the first line of code";
 }
 
+// Passes and cube maps: the sampling words come last and a file name may hold blanks; six
+// faces are separated by commas.
+TEST(ShaderSource, BufferAndCubeChannelsReadTheirWords) {
+    const std::string text =
+        "// iChannel0: buffer data/a pass.frag\n"
+        "// iChannel1: buffer data/b.frag repeat nearest\n"
+        "// iChannel2: cube data/sky.png\n"
+        "// iChannel3: cube px.png, nx.png ,py.png,ny.png, pz.png,nz.png\n"
+        "void mainImage(out vec4 c, in vec2 p) { c = texture(iChannel2, vec3(1.0)); }\n";
+    ChannelImage channels[kChannels];
+    ReadChannelComments(text, channels);
+    EXPECT_EQ(channels[0].buffer, "data/a pass.frag");
+    EXPECT_FALSE(channels[0].nearest || channels[0].repeat) << "linear and clamped unless said";
+    EXPECT_EQ(channels[1].buffer, "data/b.frag");
+    EXPECT_TRUE(channels[1].nearest && channels[1].repeat);
+    EXPECT_EQ(channels[1].path, "") << "a pass is no image";
+    EXPECT_EQ(channels[2].cube, std::vector<std::string>{"data/sky.png"});
+    EXPECT_EQ(channels[3].cube, (std::vector<std::string>{"px.png", "nx.png", "py.png", "ny.png", "pz.png", "nz.png"}));
+    // The header declares a cube map's channel as one; the others stay 2D, on every version.
+    for (int version : {120, 130, 330}) {
+        const std::string fragment = AssembleShader(text, version).fragment;
+        EXPECT_NE(fragment.find("uniform samplerCube iChannel2;"), std::string::npos) << version;
+        EXPECT_NE(fragment.find("uniform sampler2D iChannel0;"), std::string::npos) << version;
+    }
+}
+
 TEST(ShaderSource, TheLogNamesTheAuthorsLines) {
     const ShaderSource s = AssembleShader("void mainImage(out vec4 c, in vec2 p) {\n  c = vec4(x);\n}", 330);
     ASSERT_EQ(s.authorLines, 3);

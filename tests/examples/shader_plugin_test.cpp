@@ -81,6 +81,7 @@ int occurrences(const std::string& text, const std::string& what) {
 struct BindingState {
     GLint program = 0, activeUnit = 0, textures[5] = {};
     GLint stencilTest = 0, scissorTest = 0;
+    GLint viewport[4] = {}, drawFramebuffer = 0, readFramebuffer = 0;  // which passes draw through
     bool operator==(const BindingState&) const = default;
 };
 
@@ -98,6 +99,9 @@ BindingState bindings() {
     activeTexture()(static_cast<GLenum>(s.activeUnit));
     s.stencilTest = glIsEnabled(GL_STENCIL_TEST);
     s.scissorTest = glIsEnabled(GL_SCISSOR_TEST);
+    glGetIntegerv(GL_VIEWPORT, s.viewport);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &s.drawFramebuffer);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &s.readFramebuffer);
     return s;
 }
 
@@ -384,3 +388,131 @@ TEST_F(ShaderPlugin, TheStateIsLeftAsFoundAlsoWhenItIsNotTheDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pass that adds 1/255 to what it drew the frame before, and a shader that shows it.
+void writeAccumulator(const std::string& step = "1.0") {
+    std::filesystem::create_directories("data");
+    writeFile("data/acc.frag", "// iChannel0: buffer data/acc.frag nearest\n" +
+                                   shader("fragColor = texture(iChannel0, fragCoord / iResolution.xy) + vec4(" + step +
+                                          " / 255.0);"));
+    writeFile("data/show.frag", "// iChannel0: buffer data/acc.frag\n" +
+                                    shader("fragColor = texture(iChannel0, fragCoord / iResolution.xy);"));
+}
+
+class ShaderPasses : public ShaderPlugin {
+protected:
+    // One frame at `ms`: the line drawn in two scenes, as a demo whose scenes share a shader does.
+    Rgb frameAt(long ms, const std::string& line = "data/show.frag,0,0", int x = 400, int y = 300) {
+        plugin.time(std::to_string(ms).c_str());
+        drawLine(line);
+        plugin.time(std::to_string(ms).c_str());
+        return drawLine(line).at(x, y);
+    }
+};
+
+}  // namespace
+
+TEST_F(ShaderPasses, APassThatReadsItselfAddsUpOncePerFrame) {
+    writeAccumulator();
+    for (int n = 1; n <= 6; ++n) {
+        const Rgb c = frameAt(n * 40);
+        EXPECT_EQ(c, (Rgb{n, n, n})) << "frame " << n << ": the first frame read zeros, each frame added once";
+    }
+}
+
+TEST_F(ShaderPasses, PassesReadThisFramesDrawingOfAnEarlierPassAndTheLastFramesOfALaterOne) {
+    std::filesystem::create_directories("data");
+    // a runs first (the shader names it first): it reads b's drawing of the frame before; b reads a's of this frame.
+    writeFile("data/a.frag", "// iChannel0: buffer data/b.frag nearest\n" +
+                                 shader("fragColor = vec4(texture(iChannel0, vec2(0.5)).g + 1.0 / 255.0, 0.0, 0.0, 1.0);"));
+    writeFile("data/b.frag", "// iChannel3: buffer data/a.frag nearest\n" +
+                                 shader("fragColor = vec4(0.0, texture(iChannel3, vec2(0.5)).r, 0.0, 1.0);"));
+    writeFile("data/both.frag", "// iChannel0: buffer data/a.frag\n// iChannel1: buffer data/b.frag\n" +
+                                    shader("fragColor = vec4(texture(iChannel0, vec2(0.5)).r, texture(iChannel1, vec2(0.5)).g,\n"
+                                           "                 iChannelResolution[1].x / 800.0, 1.0);"));
+    for (int n = 1; n <= 4; ++n) {
+        const Rgb c = frameAt(n * 40, "data/both.frag,0,0");
+        EXPECT_EQ(c, (Rgb{n, n, 255})) << "frame " << n;
+    }
+}
+
+TEST_F(ShaderPasses, AResizedViewportClearsThePasses) {
+    writeAccumulator();
+    for (int n = 1; n <= 3; ++n) frameAt(n * 40);
+    EXPECT_EQ(frameAt(160), (Rgb{4, 4, 4}));
+    // A quarter of the picture, away from its corner: the passes start again from zeros.
+    glViewport(100, 50, 400, 300);
+    EXPECT_EQ(frameAt(200, "data/show.frag,0,0", 300, 400), (Rgb{1, 1, 1}));
+    EXPECT_EQ(frameAt(240, "data/show.frag,0,0", 300, 400), (Rgb{2, 2, 2}));
+    glViewport(0, 0, 800, 600);
+    EXPECT_EQ(frameAt(280), (Rgb{1, 1, 1}));
+}
+
+TEST_F(ShaderPasses, APassWhoseFileBreaksDrawsOnWithItsLastGoodBuild) {
+    writeAccumulator();
+    frameAt(40);
+    EXPECT_EQ(frameAt(80), (Rgb{2, 2, 2}));
+    writeFile("data/acc.frag", "// iChannel0: buffer data/acc.frag nearest\n" + shader("fragColor = ;"));
+    {
+        StderrCapture said;
+        EXPECT_EQ(frameAt(120), (Rgb{3, 3, 3})) << "the last good build adds on";
+        EXPECT_NE(said.text().find("shader.so: data/acc.frag: does not compile"), std::string::npos) << said.text();
+    }
+    // Mended as another shader: a new build starts from zeros.
+    writeAccumulator("2.0");
+    EXPECT_EQ(frameAt(160), (Rgb{2, 2, 2}));
+    EXPECT_EQ(frameAt(200), (Rgb{4, 4, 4}));
+    // A pass that cannot be read at all is black to the shader that reads it.
+    std::filesystem::remove("data/acc.frag");
+    StderrCapture quiet;
+    EXPECT_EQ(frameAt(240), (Rgb{6, 6, 6})) << "removed while the last good build draws on";
+    writeFile("data/gone.frag", "// iChannel0: buffer data/none.frag\n" + shader("fragColor = texture(iChannel0, vec2(0.5)) + vec4(0.5);"));
+    EXPECT_EQ(frameAt(280, "data/gone.frag,0,0"), (Rgb{128, 128, 128}));
+}
+
+// A cube map's six faces, each sampled along its own axis; the side faces keep the picture's top
+// up. Each face is 2 by 2 texels: its own colour on top, a darker one below.
+TEST_F(ShaderPlugin, ACubeMapSamplesEachFaceAlongItsDirection) {
+    const unsigned char faces[6][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+    std::vector<unsigned char> strip(12 * 2 * 4);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 12; ++x)
+            for (int k = 0; k < 4; ++k)
+                strip[(y * 12 + x) * 4 + k] = k == 3 ? 255 : static_cast<unsigned char>(faces[x / 2][k] / (y ? 2 : 1));
+    std::filesystem::create_directories("data/faces");
+    ASSERT_TRUE(stbi_write_png("data/sky.png", 12, 2, 4, strip.data(), 12 * 4));
+    const char* names[6] = {"px", "nx", "py", "ny", "pz", "nz"};
+    std::string six;
+    for (int f = 0; f < 6; ++f) {
+        std::vector<unsigned char> face(16);
+        for (int t = 0; t < 4; ++t)
+            for (int k = 0; k < 4; ++k) face[t * 4 + k] = strip[((t / 2) * 12 + f * 2 + t % 2) * 4 + k];
+        const std::string name = std::string("data/faces/") + names[f] + ".png";
+        ASSERT_TRUE(stbi_write_png(name.c_str(), 2, 2, 4, face.data(), 8));
+        six += (f ? ", " : "") + name;
+    }
+    // Twelve rows of the picture: the six directions, each leaning towards its face's top, then
+    // its bottom; the top of +Y lies towards -Z, that of -Y towards +Z.
+    const std::string body =
+        "float row = floor(fragCoord.y / iResolution.y * 12.0), face = floor(row / 2.0);\n"
+        "float lean = mod(row, 2.0) < 0.5 ? 0.5 : -0.5;\n"
+        "vec3 d = face < 0.5 ? vec3(1.0, lean, 0.0) : face < 1.5 ? vec3(-1.0, lean, 0.0)\n"
+        "       : face < 2.5 ? vec3(0.0, 1.0, -lean) : face < 3.5 ? vec3(0.0, -1.0, lean)\n"
+        "       : face < 4.5 ? vec3(0.0, lean, 1.0) : vec3(0.0, lean, -1.0);\n"
+        "fragColor = texture(iChannel1, d);";
+    writeFile("strip.frag", "// iChannel1: cube data/sky.png\n" + shader(body));
+    writeFile("six.frag", "// iChannel1: cube " + six + "\n" + shader(body));
+    for (const char* line : {"strip.frag,0,0", "six.frag,0,0"}) {
+        const Picture frame = drawLine(line);
+        for (int face = 0; face < 6; ++face) {
+            const Rgb full{faces[face][0], faces[face][1], faces[face][2]};
+            const Rgb dark{faces[face][0] / 2, faces[face][1] / 2, faces[face][2] / 2};
+            // Rows count from the picture's bottom; the picture's from its top.
+            const Rgb top = frame.at(400, 599 - face * 100 - 25), bottom = frame.at(400, 599 - face * 100 - 75);
+            EXPECT_TRUE(near(top, full)) << line << " face " << face << ": " << top;
+            EXPECT_TRUE(near(bottom, dark)) << line << " face " << face << ": " << bottom;
+        }
+    }
+}

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-ChannelImagePixels DecodeChannelImage(const std::string& path, int maxSide, std::string* why) {
+ChannelImagePixels DecodeChannelImage(const std::string& path, int maxSide, std::string* why, bool topFirst) {
     ChannelImagePixels image;
     FILE* file = std::fopen(FindNamedFile(path).path.c_str(), "rb");
     if (!file) {
@@ -27,7 +27,7 @@ ChannelImagePixels DecodeChannelImage(const std::string& path, int maxSide, std:
         std::fclose(file);
         return image;
     }
-    stbi_set_flip_vertically_on_load_thread(1);
+    stbi_set_flip_vertically_on_load_thread(topFirst ? 0 : 1);
     unsigned char* rgba = stbi_load_from_file(file, &width, &height, &components, 4);
     std::fclose(file);
     if (!rgba) {

@@ -17,5 +17,6 @@ struct ChannelImagePixels {
 };
 
 // The file is found by FindNamedFile (shader_file.h). maxSide > 0 refuses pictures wider or
-// taller than that before decoding them.
-ChannelImagePixels DecodeChannelImage(const std::string& path, int maxSide, std::string* why);
+// taller than that before decoding them. topFirst keeps the rows as stored, top row first, as
+// the faces of a cube map are laid out.
+ChannelImagePixels DecodeChannelImage(const std::string& path, int maxSide, std::string* why, bool topFirst = false);

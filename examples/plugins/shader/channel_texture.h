@@ -11,6 +11,7 @@
 #include <GL/gl.h>
 
 #include <string>
+#include <vector>
 
 #include "gl_functions.h"
 
@@ -20,6 +21,12 @@ struct ChannelTexture {
 };
 
 ChannelTexture LoadChannelTexture(const GlFunctions& gl, const std::string& path, std::string* why);
+
+// A cube map from one image of the six faces side by side (six times as wide as high) or from
+// six square images of one size, faces in the order +X, -X, +Y, -Y, +Z, -Z, each as the
+// picture shows it (its top row first, as cube maps take their faces). width and height are
+// a face's. The cube map binding of the active unit is left as found.
+ChannelTexture LoadCubeTexture(const GlFunctions& gl, const std::vector<std::string>& files, std::string* why);
 
 // One black texel (0, 0, 0, 1), for channels without an image; made on first use.
 GLuint BlackTexture();

@@ -64,6 +64,15 @@ bool loadAll(GlFunctions& f, std::string* why) {
         lookUp(f.BindFragDataLocation, "glBindFragDataLocation");
         lookUp(f.GenerateMipmap, "glGenerateMipmap");
     }
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (versionNumber(version) >= 300 || (extensions && std::strstr(extensions, "GL_ARB_framebuffer_object"))) {
+        const bool framebuffers = lookUp(f.GenFramebuffers, "glGenFramebuffers") &&
+                                  lookUp(f.DeleteFramebuffers, "glDeleteFramebuffers") &&
+                                  lookUp(f.BindFramebuffer, "glBindFramebuffer") &&
+                                  lookUp(f.FramebufferTexture2D, "glFramebufferTexture2D") &&
+                                  lookUp(f.CheckFramebufferStatus, "glCheckFramebufferStatus");
+        if (!framebuffers) f.GenFramebuffers = nullptr;  // one missing: none of them is used
+    }
     f.glslVersion = GlslVersionFor(reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION)));
     if (f.glslVersion == 0) {
         if (why) *why = "the driver offers no GLSL 1.20";

@@ -6,7 +6,8 @@
 //
 // The player's context is a compatibility context of whatever version the driver offers; libGL
 // exports only OpenGL 1.1 for certain, so everything newer is looked up by name at run time.
-// Functions of OpenGL 3.0 (fragment output binding, mipmaps) may be null on an older driver.
+// Functions of OpenGL 3.0 (fragment output binding, mipmaps, framebuffer objects) may be null on
+// an older driver.
 #pragma once
 
 #include <GL/gl.h>
@@ -42,6 +43,12 @@ struct GlFunctions {
     // OpenGL 3.0, null when missing.
     PFNGLBINDFRAGDATALOCATIONPROC BindFragDataLocation;
     PFNGLGENERATEMIPMAPPROC GenerateMipmap;
+    // Framebuffer objects (OpenGL 3.0 or ARB_framebuffer_object), for passes; all null when missing.
+    PFNGLGENFRAMEBUFFERSPROC GenFramebuffers;
+    PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers;
+    PFNGLBINDFRAMEBUFFERPROC BindFramebuffer;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC FramebufferTexture2D;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus;
 
     int glslVersion;  // what the shaders are written for: 330, 130 or 120
 };

@@ -8,7 +8,8 @@
    writing no depth. Up to eight numbers after the file name reach the shader as iParam[0..7];
    "@name" in place of a number is the controller track "name" of data/controllers.txt at the
    demo time; the word "blend" blends the shader's colour by its alpha instead of drawing it
-   opaque.
+   opaque. The passes a shader reads ("// iChannel0: buffer data/a.frag") are drawn first, once
+   per demo time.
    sdk/GUIDE.md lists the uniforms and what a shader file may hold. */
 #include <sys/time.h>
 #include <time.h>
@@ -22,6 +23,7 @@
 #include "shader_cache.h"
 #include "shader_draw.h"
 #include "shader_line.h"
+#include "shader_passes.h"
 #include "vantor2_plugin.h"
 #define VANTOR2_CONTROLLERS_IMPLEMENTATION
 #include "vantor2_controllers.h"
@@ -42,6 +44,12 @@ struct Clock {
 ShaderCache& cache() {
     static ShaderCache* c = new ShaderCache;
     return *c;
+}
+
+// The passes the shaders read, kept as the cache is.
+ShaderPasses& passes() {
+    static ShaderPasses* p = new ShaderPasses;
+    return *p;
 }
 
 // The controller tracks, read anew on every AssignController (the preview sends it again
@@ -140,5 +148,6 @@ VANTOR2_EXPORT void VANTOR2_CALL ExecuteDLL(const char* text) {
         in.params[i] = static_cast<float>(value > 3.0e38 ? 3.0e38 : value < -3.0e38 ? -3.0e38 : value);
     }
     in.blend = line.blend;
+    if (p->readsBuffers) passes().run(*gl, cache(), *p, received.timeMs, in);
     DrawShader(*gl, *p, in);
 }

@@ -7,6 +7,14 @@ constexpr float kSampleRate = 44100;
 
 void setUniforms(const GlFunctions& gl, const ShaderUniforms& u, const ShaderProgram& p, const ShaderInputs& in,
                  const GLint viewport[4]) {
+    float sizes[kChannels * 3];
+    for (int i = 0; i < kChannels * 3; ++i) sizes[i] = p.channelSizes[i];
+    for (int i = 0; i < kChannels; ++i)
+        if (!p.buffers[i].empty()) {
+            sizes[i * 3] = in.bufferSizes[i][0];
+            sizes[i * 3 + 1] = in.bufferSizes[i][1];
+            sizes[i * 3 + 2] = 1;
+        }
     gl.Uniform3f(u.resolution, static_cast<float>(viewport[2]), static_cast<float>(viewport[3]), 1);
     gl.Uniform2f(u.origin, static_cast<float>(viewport[0]), static_cast<float>(viewport[1]));
     gl.Uniform1f(u.time, in.time);
@@ -18,7 +26,7 @@ void setUniforms(const GlFunctions& gl, const ShaderUniforms& u, const ShaderPro
     gl.Uniform4f(u.mouse, 0, 0, 0, 0);
     gl.Uniform4f(u.date, in.date[0], in.date[1], in.date[2], in.date[3]);
     gl.Uniform1f(u.sampleRate, kSampleRate);
-    gl.Uniform3fv(u.channelResolution, kChannels, p.channelSizes);
+    gl.Uniform3fv(u.channelResolution, kChannels, sizes);
     gl.Uniform3f(u.block, in.block[0], in.block[1], in.block[2]);
     gl.Uniform1fv(u.param, kMaxParams, in.params);
     gl.Uniform1f(u.opaque, in.blend ? 0.0f : 1.0f);
@@ -63,8 +71,24 @@ void DrawShader(const GlFunctions& gl, const ShaderProgram& p, const ShaderInput
         glGetIntegerv(GL_ACTIVE_TEXTURE, &previousUnit);
         for (int i = 0; i < kChannels; ++i) {
             gl.ActiveTexture(GL_TEXTURE0 + i);
-            glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTextures[i]);
-            glBindTexture(GL_TEXTURE_2D, p.textures[i] ? p.textures[i] : BlackTexture());
+            const GLenum target = p.targets[i];
+            glGetIntegerv(target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_BINDING_CUBE_MAP : GL_TEXTURE_BINDING_2D,
+                          &previousTextures[i]);
+            if (!p.buffers[i].empty() && in.buffers[i]) {
+                // A pass's texture may be read by several channels, each sampling it its own way.
+                glBindTexture(GL_TEXTURE_2D, in.buffers[i]);
+                const GLint filter = p.bufferNearest[i] ? GL_NEAREST : GL_LINEAR;
+                const GLint wrap = p.bufferRepeat[i] ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+            } else if (target == GL_TEXTURE_CUBE_MAP) {
+                // Without its images, the unit's default cube map, which samples black.
+                glBindTexture(target, p.textures[i]);
+            } else {
+                glBindTexture(GL_TEXTURE_2D, p.textures[i] ? p.textures[i] : BlackTexture());
+            }
             gl.Uniform1i(p.uniforms.channel[i], i);
         }
     }
@@ -74,7 +98,7 @@ void DrawShader(const GlFunctions& gl, const ShaderProgram& p, const ShaderInput
     if (p.usesChannels) {
         for (int i = 0; i < kChannels; ++i) {
             gl.ActiveTexture(GL_TEXTURE0 + i);
-            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTextures[i]));
+            glBindTexture(p.targets[i], static_cast<GLuint>(previousTextures[i]));
         }
         gl.ActiveTexture(static_cast<GLenum>(previousUnit));
     }

@@ -7,7 +7,7 @@
 // test, so whatever the scene's later layers draw lies in front. Without blending its colour
 // replaces the picture (alpha 1); with it, it is blended by the shader's alpha. The enables,
 // blending and depth state, the bound program, the active texture unit and the textures bound
-// to units 0 to 3 are as they were afterwards; the matrices are never touched.
+// to units 0 to 3 (2D and cube map) are as they were afterwards; the matrices are never touched.
 #pragma once
 
 #include "gl_functions.h"
@@ -21,6 +21,9 @@ struct ShaderInputs {
     float date[4] = {};              // year, month from 0, day from 1, seconds since midnight
     float params[kMaxParams] = {};
     bool blend = false;
+    // What the passes the program reads hold now (ShaderPasses fills them in); 0: black.
+    GLuint buffers[kChannels] = {};
+    float bufferSizes[kChannels][2] = {};
 };
 
 void DrawShader(const GlFunctions& gl, const ShaderProgram& p, const ShaderInputs& in);

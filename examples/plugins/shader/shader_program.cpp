@@ -128,6 +128,28 @@ ShaderProgram BuildShaderProgram(const GlFunctions& gl, const std::string& path,
             p.channelSizes[i * 3 + 2] = 1;
             continue;
         }
+        if (!image.buffer.empty()) {
+            p.buffers[i] = image.buffer;
+            p.bufferNearest[i] = image.nearest;
+            p.bufferRepeat[i] = image.repeat;
+            p.readsBuffers = true;
+            continue;
+        }
+        if (!image.cube.empty()) {
+            p.targets[i] = GL_TEXTURE_CUBE_MAP;
+            p.channelFiles.insert(p.channelFiles.end(), image.cube.begin(), image.cube.end());
+            const ChannelTexture t = LoadCubeTexture(gl, image.cube, &why);
+            if (!t.texture) {
+                messages.push_back(path + ":" + std::to_string(image.line) + ": iChannel" + std::to_string(i) +
+                                   ": cannot load the cube map " + why + "; the channel is black");
+                continue;
+            }
+            p.textures[i] = t.texture;
+            p.channelSizes[i * 3] = static_cast<float>(t.width);
+            p.channelSizes[i * 3 + 1] = static_cast<float>(t.height);
+            p.channelSizes[i * 3 + 2] = 1;
+            continue;
+        }
         if (image.path.empty()) continue;
         p.channelFiles.push_back(image.path);
         const ChannelTexture t = LoadChannelTexture(gl, image.path, &why);

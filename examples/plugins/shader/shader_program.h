@@ -28,6 +28,11 @@ struct ShaderProgram {
     GLuint program = 0;  // 0: nothing to draw
     ShaderUniforms uniforms;
     GLuint textures[kChannels] = {};  // 0 for a channel without an image of its own
+    GLenum targets[kChannels] = {GL_TEXTURE_2D, GL_TEXTURE_2D, GL_TEXTURE_2D, GL_TEXTURE_2D};  // or a cube map
+    // Channels that read a pass: the pass's file as written, and how the channel samples it.
+    std::string buffers[kChannels];
+    bool bufferNearest[kChannels] = {}, bufferRepeat[kChannels] = {};
+    bool readsBuffers = false;
     float channelSizes[kChannels * 3] = {};
     bool usesChannels = false;  // some iChannel is sampled: textures are bound when drawing
     std::vector<std::string> channelFiles;  // the images it read, to watch for changes

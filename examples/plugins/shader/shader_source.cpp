@@ -43,19 +43,33 @@ bool declares(const std::string& text, const char* name) {
 }
 
 // `ownMain`: the file has its own main, writes its own output and may declare inputs itself.
-std::string header(int glslVersion, const std::string& authorText, bool ownMain) {
+std::string header(int glslVersion, const std::string& authorText, bool ownMain, const ChannelImage (&channels)[kChannels]) {
     const bool fragColor = ownMain && authorText.find("gl_FragColor") != std::string::npos;
     std::string h = "#version " + std::to_string(glslVersion) + (fragColor && glslVersion >= 150 ? " compatibility" : "") + "\n";
-    for (const Input& input : kInputs)
-        if (!ownMain || !declares(authorText, input.name)) h += std::string(input.declaration) + "\n";
+    for (const Input& input : kInputs) {
+        if (ownMain && declares(authorText, input.name)) continue;
+        const std::string name = input.name;
+        if (name.size() == 9 && name.compare(0, 8, "iChannel") == 0 && !channels[name[8] - '0'].cube.empty())
+            h += "uniform samplerCube " + name + ";\n";
+        else
+            h += std::string(input.declaration) + "\n";
+    }
+    // GLSL 1.20 has texture2D, textureCube and gl_FragColor only; shaders in the convention call
+    // texture(). One name for two samplers takes functions of that name; a macro does for one.
+    bool anyCube = false;
+    for (const ChannelImage& c : channels) anyCube = anyCube || !c.cube.empty();
+    const char* texture = !anyCube ? "#define texture texture2D\n"
+                                   : "vec4 texture(sampler2D s, vec2 p) { return texture2D(s, p); }\n"
+                                     "vec4 texture(sampler2D s, vec2 p, float bias) { return texture2D(s, p, bias); }\n"
+                                     "vec4 texture(samplerCube s, vec3 p) { return textureCube(s, p); }\n"
+                                     "vec4 texture(samplerCube s, vec3 p, float bias) { return textureCube(s, p, bias); }\n";
     if (ownMain) {
-        if (glslVersion < 130) h += "#define texture texture2D\n";
+        if (glslVersion < 130) h += texture;
         return h;
     }
     if (glslVersion >= 330) h += "layout(location = 0) out vec4 vantor_color;\n";
     else if (glslVersion >= 130) h += "out vec4 vantor_color;\n";
-    // GLSL 1.20 has texture2D and gl_FragColor only; shaders in the convention call texture().
-    else h += "#define texture texture2D\n#define vantor_color gl_FragColor\n";
+    else h += std::string(texture) + "#define vantor_color gl_FragColor\n";
     return h;
 }
 
@@ -70,6 +84,40 @@ std::string trimmed(const std::string& s) {
     const size_t first = s.find_first_not_of(" \t\r");
     if (first == std::string::npos) return "";
     return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The text of a channel's comment after "iChannelN:".
+ChannelImage readChannel(int line, std::string named) {
+    ChannelImage c;
+    c.line = line;
+    if (named == "keyboard") {
+        c.keyboard = true;
+    } else if (named.compare(0, 7, "buffer ") == 0) {
+        // The sampling words come last; a file name may hold blanks.
+        named = trimmed(named.substr(7));
+        for (;;) {
+            const size_t blank = named.find_last_of(" \t");
+            if (blank == std::string::npos) break;
+            const std::string word = named.substr(blank + 1);
+            if (word == "nearest" || word == "linear") c.nearest = word == "nearest";
+            else if (word == "clamp" || word == "repeat") c.repeat = word == "repeat";
+            else break;
+            named = trimmed(named.substr(0, blank));
+        }
+        c.buffer = named;
+    } else if (named.compare(0, 5, "cube ") == 0) {
+        named = trimmed(named.substr(5));
+        for (size_t at = 0;;) {
+            const size_t comma = named.find(',', at);
+            const std::string face = trimmed(named.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+            if (!face.empty()) c.cube.push_back(face);
+            if (comma == std::string::npos) break;
+            at = comma + 1;
+        }
+    } else {
+        c.path = named;
+    }
+    return c;
 }
 
 }  // namespace
@@ -91,14 +139,14 @@ ShaderSource AssembleShader(const ShaderText& text, int glslVersion) {
         static const std::regex version(R"(^[ \t]*#[ \t]*version[^\n]*)", std::regex::multiline);
         authorText = std::regex_replace(authorText, version, "", std::regex_constants::format_first_only);
     }
-    const std::string h = header(glslVersion, authorText, text.ownMain);
+    ReadChannelComments(text.own.empty() ? authorText : text.own, s.channels);
+    const std::string h = header(glslVersion, authorText, text.ownMain, s.channels);
     s.headerLines = countLines(h);
     s.authorLines = countLines(authorText);
     s.lines = text.lines;
     s.fragment = h + authorText;
     if (!authorText.empty() && authorText.back() != '\n') s.fragment += '\n';
     if (!text.ownMain) s.fragment += kMain;
-    ReadChannelComments(text.own.empty() ? authorText : text.own, s.channels);
     return s;
 }
 
@@ -110,8 +158,7 @@ void ReadChannelComments(const std::string& authorText, ChannelImage (&channels)
         if (n < 0 || n >= kChannels) continue;
         const std::string rest = trimmed(comment.substr(9));
         if (rest.empty() || rest[0] != ':') continue;
-        const std::string named = trimmed(rest.substr(1));
-        channels[n] = named == "keyboard" ? ChannelImage{line, "", true} : ChannelImage{line, named};
+        channels[n] = readChannel(line, trimmed(rest.substr(1)));
     }
 }
 

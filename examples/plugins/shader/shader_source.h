@@ -20,8 +20,16 @@ constexpr int kChannels = 4;
 
 struct ChannelImage {
     int line = 0;      // the comment's line in the author's file, from 1
-    std::string path;  // empty: the channel is black
+    std::string path;  // an image; empty: the channel is black unless one of the others is set
     bool keyboard = false;  // "// iChannelN: keyboard": the convention's keyboard, with no key down
+    // "// iChannelN: buffer FILE [nearest|linear] [clamp|repeat]": what the pass FILE drew,
+    // sampled linearly and clamped at the edges unless the words say otherwise.
+    std::string buffer;
+    bool nearest = false, repeat = false;
+    // "// iChannelN: cube FILE" (the six faces side by side) or "cube F1, F2, F3, F4, F5, F6"
+    // (a file a face), faces in the order +X, -X, +Y, -Y, +Z, -Z; the header declares the
+    // channel a samplerCube.
+    std::vector<std::string> cube;
 };
 
 struct ShaderSource {
@@ -42,7 +50,7 @@ ShaderSource AssembleShader(const std::string& authorText, int glslVersion);
 ShaderSource AssembleShader(const ShaderText& text, int glslVersion);
 
 // The images named at the top of the file, in comment lines such as "// iChannel0: data/a.png"
-// (or "// iChannel0: keyboard").
+// (or "// iChannel0: keyboard", "// iChannel1: buffer data/a.frag nearest", "// iChannel2: cube sky.png").
 // Only the comment lines and blank lines before the first line of code count.
 void ReadChannelComments(const std::string& authorText, ChannelImage (&channels)[kChannels]);
 
