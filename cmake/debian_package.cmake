@@ -60,6 +60,8 @@ set(licence_table
   "PNG|png" "libpng: PNG Reference Library licence version 2"
   "ZLIB|^z$|libz\\." "zlib: zlib licence"
   "X11" "libX11: MIT-style"
+  "ARCHIVE|archive" "libarchive (the release tool's archives): BSD-2-Clause"
+  "EXPAT|expat" "Expat (vantor2-demo's reader of sync projects): MIT"
   "STB|stb" "stb_image (compiled into the shader plug-in from Debian's libstb): MIT or public domain (Unlicense)"
   "^(m|dl|pthread|rt|Threads::Threads)$" "GNU C Library: LGPL-2.1+")
 # What the binaries load at run time without linking it, which dpkg-shlibdeps cannot see: a

@@ -42,6 +42,10 @@ vantor_windows_library(PkgConfig::MPG123 ARCHIVES mpg123.dll INCLUDES /)
 set_property(TARGET PkgConfig::MPG123 APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS _FILE_OFFSET_BITS=64)
 set(VANTOR_WINDOWS_RUNTIME_DLLS ${VANTOR_WINDOWS_DEPS}/bin/libmpg123.dll)
 file(COPY ${VANTOR_WINDOWS_RUNTIME_DLLS} DESTINATION ${CMAKE_BINARY_DIR})
+# The licences of what the build links in, for the releases made from it (vantor2-release finds
+# the text beside the player).
+execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/lib/third-party-licences.sh windows ${VANTOR_WINDOWS_DEPS}
+                OUTPUT_FILE ${CMAKE_BINARY_DIR}/THIRD-PARTY-LICENSES.txt COMMAND_ERROR_IS_FATAL ANY)
 vantor_windows_library(PkgConfig::OPENMPT ARCHIVES openmpt INCLUDES /
   DEPENDS PkgConfig::VORBISFILE PkgConfig::MPG123)
 vantor_windows_library(PkgConfig::FREETYPE ARCHIVES freetype INCLUDES /freetype2)

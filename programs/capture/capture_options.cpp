@@ -15,6 +15,19 @@ bool parseWhole(std::string_view text, T& value) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
+// Bits per second, whole, with an optional k (1000) or M (1000000): "6M", "160k", "128000";
+// from 8 kbit/s to 1 Gbit/s.
+bool parseBitrate(std::string_view text, int64_t& bits) {
+    int64_t unit = 1;
+    if (text.ends_with("k")) unit = 1000;
+    if (text.ends_with("M")) unit = 1000000;
+    if (unit > 1) text.remove_suffix(1);
+    int64_t value = 0;
+    if (!parseWhole(text, value) || value <= 0 || value > 1000000000 / unit) return false;
+    bits = value * unit;
+    return bits >= 8000;
+}
+
 bool parseSeconds(std::string_view text, double& seconds) {
     return parseWhole(text, seconds) && std::isfinite(seconds) && seconds >= 0 && seconds <= 2147483.0;
 }
@@ -25,7 +38,8 @@ std::string ParseCaptureOptions(int argc, const char* const* argv, CaptureOption
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
         const std::string_view value = hasValue ? argv[i + 1] : "";
-        if (arg == "--fps" || arg == "--from" || arg == "--to" || arg == "--size" || arg == "--watchdog") {
+        if (arg == "--fps" || arg == "--from" || arg == "--to" || arg == "--size" || arg == "--watchdog" ||
+            arg == "--video-bitrate" || arg == "--audio-bitrate") {
             if (!hasValue) return std::string(arg) + " needs a value";
             ++i;
         }
@@ -49,6 +63,10 @@ std::string ParseCaptureOptions(int argc, const char* const* argv, CaptureOption
         } else if (arg == "--watchdog") {
             if (!parseSeconds(value, options.watchdog) || options.watchdog > 86400)
                 return "--watchdog takes seconds (0 for none), not '" + std::string(value) + "'";
+        } else if (arg == "--video-bitrate" || arg == "--audio-bitrate") {
+            if (!parseBitrate(value, arg == "--video-bitrate" ? options.videoBitrate : options.audioBitrate))
+                return std::string(arg) + " takes bits per second from 8k to 1000M (such as 6M or 160k), not '" +
+                       std::string(value) + "'";
         } else if (arg == "--render-only") {
             options.kind = CaptureOptions::Kind::Nothing;
         } else if (arg.starts_with("-") && arg.size() > 1) {
@@ -69,5 +87,7 @@ std::string ParseCaptureOptions(int argc, const char* const* argv, CaptureOption
     // The encoders' 4:2:0 pictures halve both sizes.
     if (video && (options.width % 2 || options.height % 2))
         return "a video's --size must be even in both directions";
+    if (!video && (options.videoBitrate || options.audioBitrate))
+        return "--video-bitrate and --audio-bitrate are for a video (.mp4, .mkv or .webm)";
     return "";
 }

@@ -1,12 +1,14 @@
 // capture_options.h: the capture tool's command line.
 //
-//     vantor2-capture [--fps N] [--from SECONDS] [--to SECONDS] [--size WxH] [--watchdog SECONDS] OUTPUT
+//     vantor2-capture [--fps N] [--from SECONDS] [--to SECONDS] [--size WxH] [--watchdog SECONDS]
+//                     [--video-bitrate BITS] [--audio-bitrate BITS] OUTPUT
 //     vantor2-capture [...] --render-only
 //
 //     CaptureOptions options;
 //     if (std::string error = ParseCaptureOptions(argc - 1, argv + 1, options); !error.empty()) ...
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,6 +20,9 @@ struct CaptureOptions {
     std::optional<double> to;     // seconds; none: the demo's own end
     int width = 800, height = 600;
     double watchdog = 10;  // seconds a plug-in call may take before the capture ends; 0: no limit
+    // Bits per second ("6M", "160k"), for a party's rules; 0: the encoders' own quality settings
+    // (x264 at constant quality, AAC at 192 kbit/s, Opus at 128 kbit/s).
+    int64_t videoBitrate = 0, audioBitrate = 0;
     std::string output;
     // .mp4, .mkv and .webm are videos; anything else is a folder. --render-only, in place of
     // OUTPUT, plays every frame and writes nothing: what rendering alone costs.
@@ -28,8 +33,11 @@ struct CaptureOptions {
 std::string ParseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options);
 
 inline constexpr const char* kCaptureUsage =
-    "usage: vantor2-capture [--fps N] [--from SECONDS] [--to SECONDS] [--size WxH] [--watchdog SECONDS] OUTPUT\n"
+    "usage: vantor2-capture [--fps N] [--from SECONDS] [--to SECONDS] [--size WxH] [--watchdog SECONDS]\n"
+    "                       [--video-bitrate BITS] [--audio-bitrate BITS] OUTPUT\n"
     "  OUTPUT ending in .mp4, .mkv or .webm: a video with the music; otherwise a folder of\n"
     "  frame-000000.png, ... and audio.wav. Run it in the demo's folder, as the player.\n"
     "  --render-only in place of OUTPUT plays the frames and writes nothing.\n"
-    "  --watchdog: a plug-in call that has not returned after SECONDS (10) ends the capture.\n";
+    "  --watchdog: a plug-in call that has not returned after SECONDS (10) ends the capture.\n"
+    "  --video-bitrate and --audio-bitrate (bits per second, such as 6M or 160k) hold a video's\n"
+    "  streams at that rate (H.264 at a constant rate, padded where the picture needs less).\n";

@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -49,8 +50,8 @@ public:
             throw std::runtime_error("cannot make a video file of " + path_);
         // Bit-exact: no encoder versions, dates or random identifiers, so the same capture gives the same file.
         format_->flags |= AVFMT_FLAG_BITEXACT;
-        openVideo(webm ? "libvpx-vp9" : "libx264", options.fps);
-        openAudio(webm ? "libopus" : "aac");
+        openVideo(webm ? "libvpx-vp9" : "libx264", options.fps, options.videoBitrate);
+        openAudio(webm ? "libopus" : "aac", options.audioBitrate);
 
         io_ = avio_alloc_context(static_cast<unsigned char*>(av_malloc(kIoBuffer)), kIoBuffer, 1, this, nullptr,
                                  &VideoFile::writePacket, &VideoFile::seekPacket);
@@ -123,7 +124,7 @@ private:
         if (code < 0) fail(what, code);
     }
 
-    void openVideo(const char* name, int fps) {
+    void openVideo(const char* name, int fps, int64_t bitrate) {
         const AVCodec* codec = avcodec_find_encoder_by_name(name);
         if (!codec) throw std::runtime_error(std::string("this FFmpeg has no ") + name + " encoder");
         video_.stream = avformat_new_stream(format_, nullptr);
@@ -142,7 +143,20 @@ private:
         c->flags |= AV_CODEC_FLAG_BITEXACT;
         if (format_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         AVDictionary* settings = nullptr;
-        if (std::string(name) == "libx264") {
+        if (bitrate > 0) {
+            // A constant rate, as party rules ask for one at least: filler where the picture
+            // needs fewer bits, the rate's worth of bits in the decoder's buffer.
+            c->bit_rate = c->rc_min_rate = c->rc_max_rate = bitrate;
+            c->rc_buffer_size = static_cast<int>(std::min<int64_t>(bitrate / 4, INT32_MAX));
+            if (std::string(name) == "libx264") {
+                av_dict_set(&settings, "preset", kX264Preset, 0);
+                av_dict_set(&settings, "x264-params", "nal-hrd=cbr:force-cfr=1", 0);
+            } else {
+                av_dict_set(&settings, "deadline", "realtime", 0);
+                av_dict_set(&settings, "cpu-used", "8", 0);
+                av_dict_set(&settings, "row-mt", "1", 0);
+            }
+        } else if (std::string(name) == "libx264") {
             av_dict_set(&settings, "preset", kX264Preset, 0);
             av_dict_set(&settings, "crf", "18", 0);
         } else {
@@ -183,7 +197,7 @@ private:
         source_->height = height_;
     }
 
-    void openAudio(const char* name) {
+    void openAudio(const char* name, int64_t bitrate) {
         const AVCodec* codec = avcodec_find_encoder_by_name(name);
         if (!codec) throw std::runtime_error(std::string("this FFmpeg has no ") + name + " encoder");
         audio_.stream = avformat_new_stream(format_, nullptr);
@@ -193,7 +207,7 @@ private:
         const bool opus = std::string(name) == "libopus";
         c->sample_rate = opus ? 48000 : kCaptureSampleRate;
         c->sample_fmt = opus ? AV_SAMPLE_FMT_FLT : AV_SAMPLE_FMT_FLTP;
-        c->bit_rate = opus ? 128000 : 192000;
+        c->bit_rate = bitrate > 0 ? bitrate : opus ? 128000 : 192000;
         av_channel_layout_default(&c->ch_layout, 2);
         c->time_base = AVRational{1, c->sample_rate};
         c->flags |= AV_CODEC_FLAG_BITEXACT;

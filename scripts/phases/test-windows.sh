@@ -68,11 +68,12 @@ step "dependencies ready (cached in ~/.cache/vantor2/windows-deps)"
 "$root/scripts/phases/check-windows-x86.sh" "$root/build-windows/i686"
 step "both builds done, the x86 plug-ins checked"
 
-# The Linux build, told where the Windows players are, builds the comparisons.
+# The Linux build, told where the Windows players are, builds the tests labelled windows (the
+# comparisons of the players, the releases made from the Windows kits) and the x86 comparison.
 source "$root/scripts/lib/compiler-cache.sh"
 cmake -S "$root" -B "$root/build" -DVANTOR_WINDOWS_BUILD_DIR="$root/build-windows/x86_64" \
   -DVANTOR_WINDOWS_X86_BUILD_DIR="$root/build-windows/i686" >/dev/null
-cmake --build "$root/build" --parallel "$(nproc)" --target windows_player_e2e_test windows_x86_player_e2e_test
+cmake --build "$root/build" --parallel "$(nproc)" --target tests_windows windows_x86_player_e2e_test
 
 "$root/scripts/lib/with-display.sh" "$0" --under-display
 step "the tests under Wine done"

@@ -31,7 +31,8 @@
 #include "model/demo_reader.h"
 #include "model/demo_writer.h"
 
-struct ControllerTrack;  // controller_tracks.h
+struct ControllerTrack;      // controller_tracks.h
+struct DemoReleaseSettings;  // release_settings.h
 
 // A place in a source: 1-based line and column (in characters); 0 where there is none.
 struct SourcePlace {
@@ -83,13 +84,14 @@ struct DemoSourcePlaces {
 
 // Reads the source into `model`, replacing what it held. The model is as WriteDemoFile wants it:
 // a scene the source gives no layer has none. Its controller tracks ([[track]] tables) go to
-// `tracks` when given (they are checked either way). Throws DemoSourceError, the model then
-// undefined.
+// `tracks` and its [release] table to `release` when given (both are checked either way).
+// Throws DemoSourceError, the model then undefined.
 void ReadDemoSource(const std::string& path, DemoModel& model, DemoSourcePlaces* places = nullptr,
-                    std::vector<ControllerTrack>* tracks = nullptr);
+                    std::vector<ControllerTrack>* tracks = nullptr, DemoReleaseSettings* release = nullptr);
 // The same from the text of a source; `name` is what errors call it.
 void ReadDemoSourceText(std::string_view text, const std::string& name, DemoModel& model,
-                        DemoSourcePlaces* places = nullptr, std::vector<ControllerTrack>* tracks = nullptr);
+                        DemoSourcePlaces* places = nullptr, std::vector<ControllerTrack>* tracks = nullptr,
+                        DemoReleaseSettings* release = nullptr);
 
 // The source of a model read from a demo file, as TOML text. `lines`, when given (the reader's
 // record of that reading), lets the source leave out the layer the reader gives a scene that the

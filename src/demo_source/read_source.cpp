@@ -18,6 +18,7 @@
 #include "demo_source/demo_source.h"
 #include "demo_source/musical_time.h"
 #include "demo_source/save_tracks.h"
+#include "demo_source/release_settings.h"
 #include "demo_source/source_text.h"
 #include "demo_source/toml_characters.h"
 
@@ -75,14 +76,14 @@ std::string oneLine(std::string_view text) {
 class SourceReader {
 public:
     SourceReader(const std::string& name, DemoModel& model, DemoSourcePlaces& places,
-                 std::vector<ControllerTrack>& tracks)
-        : name_(name), model_(model), places_(places), tracks_(tracks) {}
+                 std::vector<ControllerTrack>& tracks, DemoReleaseSettings& release)
+        : name_(name), model_(model), places_(places), tracks_(tracks), release_(release) {}
 
     void read(const toml::table& root) {
         const SourcePlace start = placeOf(root);
         keys(root, "the document",
-             {"title", "music", "loading_music", "loading_text", "note", "bpm", "beats_per_bar", "first_beat", "rows_per_beat", "scene_count",
-              "scenes", "track"});
+             {"title", "music", "loading_music", "loading_text", "note", "bpm", "beats_per_bar", "first_beat", "rows_per_beat",
+              "scene_count", "scenes", "track", "release"});
         readTempo(root);
         const std::pair<const char*, std::string*> header[] = {{"title", &model_.HeaderText1},
                                                                {"music", &model_.MusicFile},
@@ -116,6 +117,8 @@ public:
         tracks_.clear();
         if (const toml::node* list = root.get("track"))
             for (const toml::table* track : tables(*list, "a list of tracks ([[track]] tables)")) readTrack(*track);
+        release_ = DemoReleaseSettings{};
+        if (const toml::node* table = root.get("release")) readRelease(*table);
     }
 
 private:
@@ -457,6 +460,33 @@ private:
         tracks_.push_back(std::move(track));
     }
 
+    // [release]: display choices for player.ini, each a text (vsync and choose also true or false).
+    void readRelease(const toml::node& node) {
+        const toml::table* table = node.as_table();
+        if (!table) fail(node, std::string("expected the release table ([release]), found ") + kindOf(node));
+        keys(*table, "the release table", {"display", "aspect", "vsync", "choose"});
+        release_.present = true;
+        release_.place = placeOf(*table);
+        std::vector<std::pair<const toml::key*, const toml::node*>> items;
+        for (auto&& [key, value] : *table) items.emplace_back(&key, &value);
+        std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+            return before(placeOf(a.first->source()), placeOf(b.first->source()));
+        });
+        for (const auto& [key, value] : items) {
+            const std::string name(key->str());
+            std::string written;
+            if (const auto* on = value->as_boolean(); on && (name == "vsync" || name == "choose")) {
+                written = on->get() ? "on" : "off";
+            } else if (const auto* text = value->as_string()) {
+                written = text->get();
+            } else {
+                fail(*value, std::string("expected a text in double quotes, found ") + kindOf(*value));
+            }
+            if (const std::string problem = CheckReleaseSetting(name, written); !problem.empty()) fail(*value, problem);
+            release_.settings.push_back({name, written, placeOf(*value)});
+        }
+    }
+
     // The milliseconds of a time of a track: in a unit, or in bars and beats. `what` names it.
     double trackTime(const toml::node& node) const {
         const toml::value<std::string>* written = node.as_string();
@@ -533,6 +563,7 @@ private:
     DemoModel& model_;
     DemoSourcePlaces& places_;
     std::vector<ControllerTrack>& tracks_;
+    DemoReleaseSettings& release_;
     MusicalTempo tempo_;  // for times in bars and beats
     std::optional<ModuleRowTimes> moduleRows_;  // the music's, once asked for
 };
@@ -555,7 +586,7 @@ DemoSourceError::DemoSourceError(std::string file, SourcePlace place, const std:
       message_(message) {}
 
 void ReadDemoSourceText(std::string_view text, const std::string& name, DemoModel& model, DemoSourcePlaces* places,
-                        std::vector<ControllerTrack>* tracks) {
+                        std::vector<ControllerTrack>* tracks, DemoReleaseSettings* release) {
     DemoSourcePlaces own;
     DemoSourcePlaces& at = places ? *places : own;
     at = DemoSourcePlaces{};
@@ -571,11 +602,12 @@ void ReadDemoSourceText(std::string_view text, const std::string& name, DemoMode
     }
     model = DemoModel{};
     std::vector<ControllerTrack> ownTracks;
-    SourceReader(name, model, at, tracks ? *tracks : ownTracks).read(root);
+    DemoReleaseSettings ownRelease;
+    SourceReader(name, model, at, tracks ? *tracks : ownTracks, release ? *release : ownRelease).read(root);
 }
 
 void ReadDemoSource(const std::string& path, DemoModel& model, DemoSourcePlaces* places,
-                    std::vector<ControllerTrack>* tracks) {
+                    std::vector<ControllerTrack>* tracks, DemoReleaseSettings* release) {
     const int fd = ::open(path.c_str(), O_RDONLY | kFileBinaryNoInherit);
     if (fd < 0) throw DemoSourceError(path, {}, std::strerror(errno));
     std::string text;
@@ -585,7 +617,7 @@ void ReadDemoSource(const std::string& path, DemoModel& model, DemoSourcePlaces*
     const int error = errno;
     ::close(fd);
     if (got < 0) throw DemoSourceError(path, {}, std::strerror(error));
-    ReadDemoSourceText(text, path, model, places, tracks);
+    ReadDemoSourceText(text, path, model, places, tracks, release);
 }
 
 std::vector<SourceTrackTable> FindSourceTrackTables(std::string_view text, const std::string& name) {

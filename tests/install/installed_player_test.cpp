@@ -133,7 +133,10 @@ TEST_F(InstalledPlayer, InstallsProgramsSdkDocumentsAndExampleAndHonoursDestdir)
         "share/doc/vantor2/GUIDE.md", "share/doc/vantor2/LICENSE", "share/doc/vantor2/README.md",
         "share/doc/vantor2/demo-file.md", "share/doc/vantor2/demo-source.md", "share/doc/vantor2/controllers.md",
         "share/man/man1/vantor2-player.1.gz", "share/man/man1/vantor2-example.1.gz", "share/man/man1/vantor2-demo.1.gz",
-        "share/vantor2/example-demo/data/demo.file", "share/vantor2/example-demo/data/controllers.txt", "share/vantor2/example-demo/demo.toml"};
+        "share/vantor2/example-demo/data/demo.file", "share/vantor2/example-demo/data/controllers.txt", "share/vantor2/example-demo/demo.toml",
+        "bin/vantor2-release", "share/vantor2/release-kit/linux-x86_64/LICENSE.txt",
+        "share/vantor2/release-kit/linux-x86_64/THIRD-PARTY-LICENSES.txt",
+        "share/vantor2/release-kit/cmake/toolchain-mingw-x86_64.cmake", "share/vantor2/release-kit/cmake/toolchain-mingw-i686.cmake"};
     for (const std::string& plugin : splitList(EXAMPLE_PLUGINS))
         expected.push_back("lib/vantor2/example-demo/plugins/" + plugin + ".so");
     for (const std::string& path : expected) EXPECT_TRUE(files.count(path)) << path;
@@ -164,6 +167,33 @@ TEST_F(InstalledPlayer, InstalledDemoToolBuildsTheInstalledSourceIntoTheInstalle
                           root_ / "demo-build.log");
     ASSERT_EQ(built.status, 0) << built.describe();
     EXPECT_EQ(slurp(out), slurp(prefix_ / "share/vantor2/example-demo/data/demo.file"));
+}
+
+// The installed release tool finds its Linux kit under the prefix: the installed player, the
+// example plug-ins and the SDK that builds the demo's own plug-in project.
+TEST_F(InstalledPlayer, InstalledReleaseToolMakesTheLinuxReleaseFromTheInstalledKit) {
+    const fs::path out = root_ / "release";
+    const Ran made = run("'" + (prefix_ / "bin/vantor2-release").string() + "' --linux --name tally -o '" + out.string() +
+                             "' '" + RELEASE_FIXTURE_DIR + "'",
+                         root_ / "release.log");
+    ASSERT_EQ(made.status, 0) << made.describe();
+    EXPECT_TRUE(fs::exists(out / "tally-linux-x86_64.tar.gz"));
+    EXPECT_EQ(slurp(out / ".build/stage/tally-linux-x86_64/LICENSE.txt"), slurp(prefix_ / "share/doc/vantor2/LICENSE"));
+    EXPECT_TRUE(fs::exists(out / ".build/stage/tally-linux-x86_64/plugins/Tally.so"));
+    EXPECT_NE(slurp(out / ".build/plugins/linux-x86_64/CMakeCache.txt")
+                  .find("Vantor2_DIR:UNINITIALIZED=" + (prefix_ / "lib/cmake/Vantor2").string()),
+              std::string::npos)
+        << "the demo's plug-ins were built against another SDK than the installed one";
+    const Ran windows = run("'" + (prefix_ / "bin/vantor2-release").string() + "' --win64 -o '" + out.string() + "' '" +
+                                RELEASE_FIXTURE_DIR + "'",
+                            root_ / "release-win64.log");
+    if (std::string(RELEASE_WINDOWS_KITS).empty()) {
+        EXPECT_NE(windows.status, 0);
+        EXPECT_NE(windows.output.find("has no Windows players"), std::string::npos) << windows.output;
+    } else {  // a build that installs the Windows kits
+        EXPECT_EQ(windows.status, 0) << windows.describe();
+        EXPECT_TRUE(fs::exists(out / "tally-win64.zip"));
+    }
 }
 
 TEST_F(InstalledPlayer, GuidePluginBuiltWithFindPackagePlays) {

@@ -2,9 +2,10 @@
 # every code block after a "<!-- file: NAME -->" line becomes the file NAME, then the folder is
 # configured and built as a project of its own that finds the SDK with find_package(Vantor2):
 # installed under PREFIX, or the package folder of a build tree, PACKAGE_DIR. With EXTRACT_ONLY,
-# the files are written and nothing is built.
-#   cmake -DGUIDE=<GUIDE.md> -DOUT=<folder> -DCC=<C compiler> (-DPREFIX=<prefix> | -DPACKAGE_DIR=<dir> | -DEXTRACT_ONLY=ON)
-#         -P build_guide_example.cmake
+# the files are written and nothing is built. With TOOLCHAIN (a cross build, such as the guide's
+# 32-bit Windows one), that toolchain file chooses the compiler in place of CC.
+#   cmake -DGUIDE=<GUIDE.md> -DOUT=<folder> (-DCC=<C compiler> | -DTOOLCHAIN=<file>)
+#         (-DPREFIX=<prefix> | -DPACKAGE_DIR=<dir> | -DEXTRACT_ONLY=ON) -P build_guide_example.cmake
 cmake_minimum_required(VERSION 3.25)
 file(READ ${GUIDE} text)
 file(REMOVE_RECURSE ${OUT})
@@ -47,7 +48,12 @@ elseif(DEFINED PACKAGE_DIR)
 else()
   message(FATAL_ERROR "give PREFIX or PACKAGE_DIR: where find_package(Vantor2) should look")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -S ${OUT} -B ${OUT}/build ${find_sdk} -DCMAKE_C_COMPILER=${CC}
+if(DEFINED TOOLCHAIN)
+  set(compiler -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+else()
+  set(compiler -DCMAKE_C_COMPILER=${CC})
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${OUT} -B ${OUT}/build ${find_sdk} ${compiler}
                 RESULT_VARIABLE configured)
 if(NOT configured EQUAL 0)
   message(FATAL_ERROR "configuring the guide's example failed")

@@ -42,6 +42,15 @@ TEST(CaptureOptions, ReadsWhatIsGivenAndTellsTheOutputsApart) {
         EXPECT_EQ(o.from, row.from);
         EXPECT_EQ(o.to, row.to);
     }
+    std::string said;
+    const CaptureOptions rated = parse({"--video-bitrate", "6M", "--audio-bitrate", "160k", "party.mp4"}, said);
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(rated.videoBitrate, 6000000);
+    EXPECT_EQ(rated.audioBitrate, 160000);
+    const CaptureOptions plain = parse({"plain.mp4"}, said);
+    EXPECT_EQ(plain.videoBitrate, 0) << "the encoders' own settings unless a rate is asked for";
+    EXPECT_EQ(plain.audioBitrate, 0);
+    EXPECT_EQ(parse({"--audio-bitrate", "128000", "a.webm"}, said).audioBitrate, 128000);
 }
 
 TEST(CaptureOptions, RefusesWhatItCannotDo) {
@@ -62,6 +71,10 @@ TEST(CaptureOptions, RefusesWhatItCannotDo) {
         {{"--watchdog", "soon", "a/"}, "--watchdog takes seconds (0 for none), not 'soon'"},
         {{"--watchdog", "-1", "a/"}, "--watchdog takes seconds (0 for none), not '-1'"},
         {{"--render-only", "a/"}, "--render-only writes nothing, so it takes no OUTPUT"},
+        {{"--video-bitrate", "6G", "a.mp4"}, "--video-bitrate takes bits per second from 8k to 1000M (such as 6M or 160k), not '6G'"},
+        {{"--audio-bitrate", "1k", "a.mp4"}, "--audio-bitrate takes bits per second from 8k to 1000M (such as 6M or 160k), not '1k'"},
+        {{"--video-bitrate", "1001M", "a.mp4"}, "--video-bitrate takes bits per second from 8k to 1000M (such as 6M or 160k), not '1001M'"},
+        {{"--video-bitrate", "6M", "frames/"}, "--video-bitrate and --audio-bitrate are for a video (.mp4, .mkv or .webm)"},
     };
     for (const auto& row : rows) {
         std::string error;
