@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The Linux release on a machine without the project's libraries: assembles the example demo's
-# release folder from build/ (the player, data/, the plug-ins, and in lib/ the libraries a
-# desktop lacks, copied by release-bundle, which also checks that nothing needs more than the
-# desktop's C library), then plays it to its end in a clean Debian 12 root (debootstrap's minimal
-# base and a desktop's libraries only, scripts/lib/clean-root-packages.txt) under a virtual X
-# server, started from another working folder, and compares what a probe plug-in in it received with the same demo played by the
-# build's player outside the root, at the same time.
+# The Linux release on a machine without the project's libraries: makes the example demo's
+# release with vantor2-release (the player, data/, the plug-ins, and in lib/ the libraries a
+# desktop lacks, copied as release-bundle copies them; release-bundle also checks that nothing
+# needs more than the desktop's C library), then plays it to its end in a clean Debian 12 root
+# (debootstrap's minimal base and a desktop's libraries only, scripts/lib/clean-root-packages.txt)
+# under a virtual X server, started from another working folder, and compares what a probe
+# plug-in in it received with the same demo played by the build's player outside the root, at
+# the same time.
 #
 # The root is made once and cached as a tarball in ~/.cache/vantor2/clean-root/<hash of its
 # package list>; each run unpacks a fresh copy. The root is entered with chroot in a mount
@@ -95,7 +96,7 @@ fi
 started=$SECONDS
 step() { echo "test-linux-release: $1 after $((SECONDS - started))s"; }
 # Up to date after scripts/test.sh's build; built here when the phase runs alone.
-"$root/scripts/build.sh" vantor2-player example_demo release-bundle >/dev/null
+"$root/scripts/build.sh" vantor2-player vantor2-release example_demo release-bundle >/dev/null
 
 # The clean root, from the mirror this machine's apt uses for bookworm.
 mirror=$(grep -h -A3 -E '^(URIs|Suites):' /etc/apt/sources.list.d/*.sources 2>/dev/null |
@@ -135,18 +136,22 @@ mkdir -p "$work/root" "$work/release/plugins" "$work/outside/plugins"
 tar -C "$work/root" --numeric-owner -I zstd -xf "$tarball"
 step "clean root unpacked"
 
-# The release: the player, the example's data and plug-ins, the libraries that travel. The
-# probe plug-in stands in for the text plug-in, in the release and in the comparison's folder.
+# The release as an author makes it: vantor2-release's Linux archive of the example (the player,
+# its data and plug-ins, the libraries that travel, checked before it is written), unpacked. The
+# probe plug-in then stands in for the text plug-in, in the release and in the comparison's
+# folder, so that what the plug-ins receive can be compared.
 release=$work/release
 example=$build/example-demo
-cp "$build/vantor2-player" "$release/"
-cp -rL "$example/data" "$release/"
-cp -L "$example"/plugins/*.so "$release/plugins/"
+"$build/vantor2-release" --linux --name example -o "$work/archive" "$root/examples/demo" >"$work/release-tool.log" 2>&1 ||
+  { cat "$work/release-tool.log" >&2; echo "test-linux-release: vantor2-release FAILED" >&2; exit 1; }
+rm -rf "$release"
+tar -C "$work" -xzf "$work/archive/example-linux-x86_64.tar.gz"
+mv "$work/example-linux-x86_64" "$release"
 cp -L "$example/plugins/probe.so" "$release/plugins/text.so"
-"$build/lib/release_bundle/release-bundle" libs "$release/lib" "$release/vantor2-player" "$release"/plugins/*.so
+"$build/lib/release_bundle/release-bundle" check "$release/vantor2-player" "$release"/plugins/*.so "$release"/lib/* >/dev/null
 cp -rL "$example/data" "$work/outside/"
 cp -L "$release"/plugins/*.so "$work/outside/plugins/"
-step "release assembled, nothing in it above the desktop's C library"
+step "release made by vantor2-release and unpacked, nothing in it above the desktop's C library"
 
 # The folder the player starts in, inside the root: another than the release's, as a shortcut or
 # a command line starts it; it plays the demo beside itself.
