@@ -1,13 +1,15 @@
 // vantor2-release's Windows releases, from the Windows kits of this source tree
 // (build-windows/<arch>/, made by scripts/phases/test-windows.sh): every archive and its parts for
-// its architecture, and the win64 release, unpacked and started from another folder, played
-// under Wine to its end with the same plug-in calls as the Linux release of the same demo.
+// its architecture, and the win64 and win32 releases, unpacked and started from another folder,
+// played under Wine (the 32-bit one in its WoW64 mode) to their end with the same plug-in calls as
+// the Linux release of the same demo.
 //
 // Up to the first frame the calls must be equal byte for byte and in order; in the frames the
 // times differ with each run's clock, so there the times are masked and the distinct calls
 // compared.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -97,19 +99,22 @@ Trace traceOf(const std::vector<PluginCall>& calls) {
     return trace;
 }
 
-TEST(WindowsReleases, TheUnpackedWin64ReleasePlaysUnderWineFromAnotherFolderWithTheLinuxReleasesCalls) {
+// The release of `target`, unpacked and started from the folder above it under Wine, plays to its
+// end with the Linux release's calls. A 32-bit player runs detached in Wine's WoW64 mode, so it
+// is followed by its program's name.
+void playsAsTheLinuxReleaseDoes(const std::string& target, const std::string& detached) {
     TempWorkDir dir;
     makeAllThree();
-    unpackArchive("out/" + kName + "-win64.zip", "windows");
+    unpackArchive("out/" + kName + "-" + target + ".zip", "windows");
     unpackArchive("out/" + kName + "-linux-x86_64.tar.gz", "linux");
-    const fs::path windowsDir = dir.path() + "/windows/" + kName + "-win64";
+    const fs::path windowsDir = dir.path() + "/windows/" + kName + "-" + target;
     const fs::path linuxDir = dir.path() + "/linux/" + kName + "-linux-x86_64";
     // Each started from the folder above it; each plays in its own folder, where its calls land.
     PlayerProcess linuxPlayer((linuxDir / "vantor2-player").string(), {"-w"});
     EXPECT_EQ(linuxPlayer.waitExit(180), 0) << linuxPlayer.standardError();
     // Without Wine's own copies of the runtime DLLs, which a clean Windows lacks.
     PlayerProcess windowsPlayer(WINE_RUN_PATH, {(windowsDir / "vantor2-player.exe").string(), "-w"},
-                                {{"VANTOR_WINE_NO_RUNTIMES", "1"}});
+                                {{"VANTOR_WINE_NO_RUNTIMES", "1"}}, detached);
     EXPECT_EQ(windowsPlayer.waitExit(180), 0) << windowsPlayer.standardError();
     fs::current_path(linuxDir);
     const Trace linuxTrace = traceOf(readPluginCalls());
@@ -120,6 +125,16 @@ TEST(WindowsReleases, TheUnpackedWin64ReleasePlaysUnderWineFromAnotherFolderWith
     EXPECT_EQ(windowsTrace.untilFirstFrame, linuxTrace.untilFirstFrame);
     EXPECT_EQ(windowsTrace.frameCalls, linuxTrace.frameCalls);
     EXPECT_EQ(linuxTrace.frameCalls.count("tally\tExecuteDLL\tbye,1,0"), 1u);
+}
+
+TEST(WindowsReleases, TheUnpackedWin64ReleasePlaysUnderWineFromAnotherFolderWithTheLinuxReleasesCalls) {
+    playsAsTheLinuxReleaseDoes("win64", "");
+}
+
+TEST(WindowsReleases, TheUnpackedWin32ReleasePlaysUnderWoW64FromAnotherFolderWithTheLinuxReleasesCalls) {
+    const char* wow64 = std::getenv("VANTOR_WOW64");
+    if (!wow64 || std::string(wow64) != "1") GTEST_SKIP() << "this machine runs no 32-bit Windows code (VANTOR_WOW64 is not 1)";
+    playsAsTheLinuxReleaseDoes("win32", "vantor2-player.exe");
 }
 
 }  // namespace
