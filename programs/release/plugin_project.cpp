@@ -4,22 +4,17 @@
 #include <filesystem>
 #include <thread>
 
+#include "programs/release/release_names.h"
 #include "programs/release/run_command.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-    return text;
-}
-
 // A plug-in file: a module CMake made, named .so or .dll (the guide's OUTPUT_NAME pulse.so
 // makes a DLL of that name in a Windows build).
 bool isModule(const fs::path& path) {
-    const std::string ext = lower(path.extension().string());
+    const std::string ext = asciiLower(path.extension().string());
     return ext == ".so" || ext == ".dll";
 }
 
@@ -65,7 +60,7 @@ PluginBuild buildPluginProject(const PluginBuildDesc& desc) {
             continue;
         }
         if (it->is_regular_file() && isModule(it->path())) {
-            const std::string key = lower(it->path().stem().string());
+            const std::string key = asciiLower(it->path().stem().string());
             const auto [at, added] = result.modules.emplace(key, it->path().string());
             if (!added) {
                 result.message = desc.project + " makes two plug-ins named " + key + ": " + at->second + " and " +

@@ -40,3 +40,9 @@ std::string withCrlf(std::string_view text) {
     }
     return out;
 }
+
+std::string asciiLower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}

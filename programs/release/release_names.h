@@ -14,3 +14,5 @@ bool isFileSafeName(std::string_view name);
 std::string fileSafeName(std::string_view title);
 // Every line feed preceded by a carriage return, once (a CRLF text stays as it is).
 std::string withCrlf(std::string_view text);
+// A-Z as a-z, every other byte as it is: file names and extensions compared as Windows compares them.
+std::string asciiLower(std::string text);

@@ -14,12 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-    return text;
-}
-
 void writeText(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
@@ -59,7 +53,7 @@ void stripBinaries(const fs::path& top, ReleaseTarget target, int64_t time) {
     if (!onPath(strip)) return;
     std::vector<std::string> command = {strip};
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(top)) {
-        const std::string ext = lower(entry.path().extension().string());
+        const std::string ext = asciiLower(entry.path().extension().string());
         const bool binary = entry.is_regular_file() && (ext == ".so" || ext == ".dll" || ext == ".exe" ||
                                                          entry.path().filename() == "vantor2-player");
         // What the demo keeps in data/ is its own, whatever its name.
@@ -81,7 +75,7 @@ void bundleLinuxLibraries(const fs::path& top) {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(top)) {
         const fs::path inside = entry.path().lexically_relative(top);
         if (entry.is_regular_file() && *inside.begin() != "data" && *inside.begin() != "lib" &&
-            lower(entry.path().extension().string()) == ".so")
+            asciiLower(entry.path().extension().string()) == ".so")
             bundle.plugins.push_back(entry.path());
     }
     std::sort(bundle.plugins.begin(), bundle.plugins.end());
@@ -132,11 +126,11 @@ void stageRelease(const StageDesc& desc) {
         const std::string stem = fs::path(place).stem().string();
         fs::path from;
         if (desc.ownModules) {
-            if (auto it = desc.ownModules->find(lower(stem)); it != desc.ownModules->end()) from = it->second;
+            if (auto it = desc.ownModules->find(asciiLower(stem)); it != desc.ownModules->end()) from = it->second;
         }
         if (from.empty()) {
             for (std::string_view example : kExamplePlugins)
-                if (lower(stem) == example) from = fs::path(kit.plugins) / (std::string(example) + (windows ? ".dll" : ".so"));
+                if (asciiLower(stem) == example) from = fs::path(kit.plugins) / (std::string(example) + (windows ? ".dll" : ".so"));
         }
         if (from.empty())
             throw std::runtime_error("the demo names the plug-in '" + written + "', which its plug-in project (" +
