@@ -35,7 +35,7 @@ std::string commonOf(const std::string& text, int& line) {
 
 class Expander {
 public:
-    explicit Expander(ShaderText& out) : out_(out) {}
+    Expander(ShaderText& out, const ShaderFiles& files) : out_(out), files_(files) {}
 
     // Appends `text` of `file`, its includes put in; false once something cannot be read.
     bool add(const std::string& file, const std::string& text) {
@@ -61,25 +61,27 @@ public:
 
     // Appends a file named at `line` of `from`, unless it was put in before.
     bool addFile(const std::string& path, const std::string& from, int line, const std::string& what) {
-        const NamedFile found = FindNamedFile(path);
-        if (!seen_.insert(found.path).second) return true;
+        if (!seen_.insert(find(path)).second) return true;
         if (static_cast<int>(seen_.size()) > kMostIncludes) {
             out_.error = from + ":" + std::to_string(line) + ": " + what + ": more than " + std::to_string(kMostIncludes) + " files";
             return false;
         }
         out_.files.push_back(path);  // watched, so that one made or mended later is read
         std::string text, why;
-        if (!ReadShaderFile(path, text, why)) {
+        if (!(files_.read ? files_.read(path, text, why) : ReadShaderFile(path, text, why))) {
             out_.error = from + ":" + std::to_string(line) + ": " + what + ": " + why;
             return false;
         }
         return add(path, withoutByteOrderMark(text));
     }
 
-    void seen(const std::string& path) { seen_.insert(FindNamedFile(path).path); }
+    void seen(const std::string& path) { seen_.insert(find(path)); }
 
 private:
+    std::string find(const std::string& path) const { return (files_.find ? files_.find(path) : FindNamedFile(path)).path; }
+
     ShaderText& out_;
+    const ShaderFiles& files_;
     std::set<std::string> seen_;
 };
 }  // namespace
@@ -107,11 +109,11 @@ bool DefinesMain(const std::string& text) {
     return std::regex_search(code, main);
 }
 
-ShaderText ReadShaderText(const std::string& path, const std::string& fileText) {
+ShaderText ReadShaderText(const std::string& path, const std::string& fileText, const ShaderFiles& files) {
     ShaderText out;
     const std::string text = withoutByteOrderMark(fileText);
     out.own = text;
-    Expander expander(out);
+    Expander expander(out, files);
     expander.seen(path);
     int commonLine = 0;
     const std::string common = commonOf(text, commonLine);
