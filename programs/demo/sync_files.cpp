@@ -95,6 +95,12 @@ void refuseTwice(const std::vector<ControllerTrack>& tracks, const std::string& 
                                        : fileError(path, "expected each track once", track.name);
 }
 
+std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw DemoFileError(path, std::strerror(errno));
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // ---------------------------------------------------------------------------------------------
 // The XML project.
 
@@ -188,11 +194,7 @@ void XMLCALL endElement(void* data, const XML_Char* name) {
     if (std::strcmp(name, "track") == 0) static_cast<XmlReading*>(data)->inTrack = false;
 }
 
-SyncTracks readProject(const std::string& path, const SyncTiming& given) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DemoFileError(path, std::strerror(errno));
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-
+SyncTracks readProject(const std::string& path, std::string_view text, const SyncTiming& given) {
     XmlReading r;
     r.path = path;
     r.parser = XML_ParserCreate(nullptr);
@@ -215,7 +217,7 @@ SyncTracks readProject(const std::string& path, const SyncTiming& given) {
     return out;
 }
 #else
-SyncTracks readProject(const std::string& path, const SyncTiming&) {
+SyncTracks readProject(const std::string& path, std::string_view, const SyncTiming&) {
     throw DemoFileError(path, "this build reads no XML project (it was built without expat): export the tracks as .track files");
 }
 #endif
@@ -246,6 +248,30 @@ bool decodeName(const std::string& encoded, std::string& name) {
     return true;
 }
 
+ControllerTrack readTrack(const std::string& path, const std::string& stem, std::string_view bytes, const SyncTiming& timing) {
+    std::string name;
+    if (!decodeName(stem, name)) throw fileError(path, "expected a track file name with '-' before two hex digits", stem);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() < 4) throw fileError(path, "expected a count of keys", bytes);
+    const uint32_t count = little32(data);
+    constexpr size_t kKeyBytes = 9;
+    if (count > (bytes.size() - 4) / kKeyBytes || bytes.size() != 4 + count * kKeyBytes)
+        throw fileError(path, "expected " + std::to_string(count) + " keys of 9 bytes after the count",
+                        std::to_string(bytes.size() - 4) + " bytes");
+    std::vector<RowKey> keys;
+    for (uint32_t k = 0; k < count; ++k) {
+        const unsigned char* key = data + 4 + k * kKeyBytes;
+        const int32_t row = static_cast<int32_t>(little32(key));
+        float value;
+        const uint32_t bits = little32(key + 4);
+        std::memcpy(&value, &bits, sizeof value);
+        if (row < 0) throw fileError(path, "expected a row of 0 or more", std::to_string(row));
+        if (!std::isfinite(value)) throw fileError(path, "expected a finite value at row " + std::to_string(row), "");
+        keys.push_back({row, fromFloat(value), easeOf(key[8], path, 0), 0});
+    }
+    return trackOf(trackName(name, path, 0), std::move(keys), msPerRow(timing), path, 0);
+}
+
 SyncTracks readFolder(const std::string& folder, const SyncTiming& given, const std::string& prefix) {
     SyncTracks out;
     out.timing = resolved(given, {}, folder);
@@ -262,31 +288,7 @@ SyncTracks readFolder(const std::string& folder, const SyncTiming& given, const 
             if (stem.rfind(prefix + "_", 0) != 0) continue;  // another demo's, or no track of this one
             stem.erase(0, prefix.size() + 1);
         }
-        std::string name;
-        if (!decodeName(stem, name)) throw fileError(path, "expected a track file name with '-' before two hex digits", stem);
-
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw DemoFileError(path, std::strerror(errno));
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-        if (bytes.size() < 4) throw fileError(path, "expected a count of keys", bytes);
-        const uint32_t count = little32(data);
-        constexpr size_t kKeyBytes = 9;
-        if (count > (bytes.size() - 4) / kKeyBytes || bytes.size() != 4 + count * kKeyBytes)
-            throw fileError(path, "expected " + std::to_string(count) + " keys of 9 bytes after the count",
-                            std::to_string(bytes.size() - 4) + " bytes");
-        std::vector<RowKey> keys;
-        for (uint32_t k = 0; k < count; ++k) {
-            const unsigned char* key = data + 4 + k * kKeyBytes;
-            const int32_t row = static_cast<int32_t>(little32(key));
-            float value;
-            const uint32_t bits = little32(key + 4);
-            std::memcpy(&value, &bits, sizeof value);
-            if (row < 0) throw fileError(path, "expected a row of 0 or more", std::to_string(row));
-            if (!std::isfinite(value)) throw fileError(path, "expected a finite value at row " + std::to_string(row), "");
-            keys.push_back({row, fromFloat(value), easeOf(key[8], path, 0), 0});
-        }
-        out.tracks.push_back(trackOf(trackName(name, path, 0), std::move(keys), msPerRow(out.timing), path, 0));
+        out.tracks.push_back(readTrack(path, stem, readWhole(path), out.timing));
     }
     if (out.tracks.empty()) throw DemoFileError(folder, "expected .track files" + (prefix.empty() ? std::string() : " named " + prefix + "_NAME.track"));
     refuseTwice(out.tracks, folder);
@@ -312,7 +314,15 @@ bool ReadsSyncXml() { return VANTOR_HAS_EXPAT != 0; }
 SyncTracks ReadSyncFile(const std::string& path, SyncTiming given, const std::string& prefix) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) return readFolder(path, given, prefix);
-    return readProject(path, given);
+    return readProject(path, readWhole(path), given);
+}
+
+SyncTracks ReadSyncProject(const std::string& path, std::string_view text, SyncTiming given) {
+    return readProject(path, text, given);
+}
+
+ControllerTrack ReadSyncTrack(const std::string& path, const std::string& stem, std::string_view bytes, const SyncTiming& timing) {
+    return readTrack(path, stem, bytes, resolved(timing, {}, path));
 }
 
 std::string WriteSyncProject(const std::vector<ControllerTrack>& tracks, const SyncTiming& timing,
