@@ -17,6 +17,20 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
+// A message as one line whatever the names in it hold: control bytes as \xNN.
+std::string oneLine(const std::string& message) {
+    std::string out;
+    for (const unsigned char c : message) {
+        if (c >= 0x20 && c != 0x7f) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        const char* hex = "0123456789abcdef";
+        out += {'\\', 'x', hex[c >> 4], hex[c & 15]};
+    }
+    return out;
+}
+
 std::string trimmed(const std::string& s) {
     const size_t first = s.find_first_not_of(" \t\r");
     if (first == std::string::npos) return "";
@@ -63,13 +77,13 @@ public:
     bool addFile(const std::string& path, const std::string& from, int line, const std::string& what) {
         if (!seen_.insert(find(path)).second) return true;
         if (static_cast<int>(seen_.size()) > kMostIncludes) {
-            out_.error = from + ":" + std::to_string(line) + ": " + what + ": more than " + std::to_string(kMostIncludes) + " files";
+            out_.error = oneLine(from + ":" + std::to_string(line) + ": " + what + ": more than " + std::to_string(kMostIncludes) + " files");
             return false;
         }
         out_.files.push_back(path);  // watched, so that one made or mended later is read
         std::string text, why;
         if (!(files_.read ? files_.read(path, text, why) : ReadShaderFile(path, text, why))) {
-            out_.error = from + ":" + std::to_string(line) + ": " + what + ": " + why;
+            out_.error = oneLine(from + ":" + std::to_string(line) + ": " + what + ": " + why);
             return false;
         }
         return add(path, withoutByteOrderMark(text));
