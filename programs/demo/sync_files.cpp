@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,16 +21,23 @@
 namespace {
 constexpr double kMostMs = 2147483647.0;  // the demo's time ends here
 
+// A problem of a file as a whole (a binary track has no lines).
+DemoFileError fileError(const std::string& path, const std::string& expected, std::string_view found) {
+    return DemoFileError(path, expected + ", found '" + quoteFoundText(found) + "'");
+}
+
 SyncTiming resolved(SyncTiming given, const SyncTiming& fromFile, const std::string& path) {
     if (given.bpm <= 0) given.bpm = fromFile.bpm;
     if (given.rowsPerBeat <= 0) given.rowsPerBeat = fromFile.rowsPerBeat > 0 ? fromFile.rowsPerBeat : kDefaultRowsPerBeat;
     if (!(given.bpm > 0)) throw DemoFileError(path, "the file gives no tempo: give it with --bpm");
+    // A tempo so slow that a row lasts longer than a double holds (bpm times rows per beat too
+    // small to divide by): no row, not even row 0, would stand at a number of milliseconds.
+    if (!std::isfinite(SyncMsPerRow(given))) {
+        char found[64];
+        std::snprintf(found, sizeof found, "%g bpm at %g rows a beat", given.bpm, given.rowsPerBeat);
+        throw fileError(path, "expected a tempo at which a row lasts a finite time", found);
+    }
     return given;
-}
-
-// A problem of a file as a whole (a binary track has no lines).
-DemoFileError fileError(const std::string& path, const std::string& expected, std::string_view found) {
-    return DemoFileError(path, expected + ", found '" + quoteFoundText(found) + "'");
 }
 
 double msPerRow(const SyncTiming& timing) { return SyncMsPerRow(timing); }
