@@ -103,8 +103,7 @@ private:
 
     // A channel the code reads (its includes and common part too) that no comment line fills.
     void unbound(const std::string& path, const std::string& text, const ChannelImage (&channels)[kChannels], int32_t line) {
-        static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)");
-        const std::string code = std::regex_replace(ReadShaderText(path, text).text, comments, " ");
+        const std::string code = WithoutComments(ReadShaderText(path, text).text);
         for (int i = 0; i < kChannels; ++i) {
             const ChannelImage& c = channels[i];
             if (!c.path.empty() || c.keyboard || !c.buffer.empty() || !c.cube.empty()) continue;

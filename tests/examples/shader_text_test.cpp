@@ -1,5 +1,6 @@
 // The shader text's includes read from files the test holds in memory: each file put in once at
-// its own lines, and a file that cannot be read named in one line, whatever its name holds.
+// its own lines, a file that cannot be read named in one line whatever its name holds, and lines
+// of any length.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -50,6 +51,19 @@ TEST(ShaderText, AFileThatCannotBeReadIsNamedInOneLine) {
     // A carriage return inside a line is no line break for the reader, but would be one on a terminal.
     const ShaderText t = ReadShaderText("x.frag", "float x;\n#include \"a\rb.glsl\"\n", m.seam());
     EXPECT_EQ(t.error, "x.frag:2: #include \"a\\x0db.glsl\": cannot read it: No such file or directory");
+}
+
+// Lines as long as a file may hold: each read by scanning, none by recursing once a character.
+TEST(ShaderText, LongCommentsIncludesAndBlanksReadWithoutOverflowingTheStack) {
+    const std::string run(300000, 'x');
+    const std::string blanks(300000, ' ');
+    EXPECT_TRUE(DefinesMain("/*" + run + "*/\nvoid main() {}\n"));
+    EXPECT_FALSE(DefinesMain("//" + run + "\n// void main() {}\n"));
+    EXPECT_TRUE(DefinesMain("void" + blanks + "main(" + blanks + "void" + blanks + ")" + blanks + "{}"));
+    EXPECT_EQ(WithoutComments("a/*" + run + "*/b//" + run + "\nc"), "a b \nc");
+    const MemoryFiles m;
+    const ShaderText t = ReadShaderText("x.frag", "#include \"" + run + "\"\n", m.seam());
+    EXPECT_EQ(t.error, "x.frag:1: #include \"" + run + "\": cannot read it: No such file or directory");
 }
 
 }  // namespace

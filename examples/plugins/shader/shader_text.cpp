@@ -1,6 +1,7 @@
 #include "shader_text.h"
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "shader_file.h"
@@ -47,13 +48,73 @@ std::string commonOf(const std::string& text, int& line) {
     return "";
 }
 
+// Blanks as the preprocessor and a regular expression's \s know them. The text is scanned by
+// hand: the standard library's regular expressions recurse once a character, and a line of a
+// few ten thousand characters overflows the stack.
+constexpr const char* kBlanks = " \t\n\v\f\r";
+
+size_t blanksFrom(const std::string& text, size_t at) {
+    const size_t end = text.find_first_not_of(kBlanks, at);
+    return end == std::string::npos ? text.size() : end;
+}
+
+bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// `#include "FILE"` alone on its line, blanks around each part: the FILE it names.
+bool includedFile(const std::string& row, std::string& file) {
+    size_t at = blanksFrom(row, 0);
+    if (row.compare(at, 1, "#") != 0) return false;
+    at = blanksFrom(row, at + 1);
+    if (row.compare(at, 7, "include") != 0) return false;
+    const size_t quote = blanksFrom(row, at + 7);
+    if (quote == at + 7 || row.compare(quote, 1, "\"") != 0) return false;
+    const size_t close = row.find('"', quote + 1);
+    if (close == std::string::npos || close == quote + 1 || blanksFrom(row, close + 1) != row.size()) return false;
+    file = row.substr(quote + 1, close - quote - 1);
+    return true;
+}
+
+// The text with each comment a blank; a "/*" that never ends stays as it is.
+std::string withoutComments(const std::string& text) {
+    std::string code;
+    code.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        if (text.compare(at, 2, "//") == 0) {
+            code += ' ';
+            at = std::min(text.find('\n', at), text.size());
+        } else if (const size_t end = text.compare(at, 2, "/*") == 0 ? text.find("*/", at + 2) : std::string::npos;
+                   end != std::string::npos) {
+            code += ' ';
+            at = end + 2;
+        } else {
+            code += text[at++];
+        }
+    }
+    return code;
+}
+
+// "void main()" or "void main(void)" opening a body, blanks anywhere between the words.
+bool hasMain(const std::string& code) {
+    for (size_t at = code.find("void"); at != std::string::npos; at = code.find("void", at + 1)) {
+        if (at > 0 && isWordChar(code[at - 1])) continue;
+        size_t i = blanksFrom(code, at + 4);
+        if (i == at + 4 || code.compare(i, 4, "main") != 0) continue;
+        i = blanksFrom(code, i + 4);
+        if (code.compare(i, 1, "(") != 0) continue;
+        i = blanksFrom(code, i + 1);
+        if (code.compare(i, 4, "void") == 0) i = blanksFrom(code, i + 4);
+        if (code.compare(i, 1, ")") != 0) continue;
+        if (code.compare(blanksFrom(code, i + 1), 1, "{") == 0) return true;
+    }
+    return false;
+}
+
 class Expander {
 public:
     Expander(ShaderText& out, const ShaderFiles& files) : out_(out), files_(files) {}
 
     // Appends `text` of `file`, its includes put in; false once something cannot be read.
     bool add(const std::string& file, const std::string& text) {
-        static const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)"\s*$)re");
         size_t at = 0;
         for (int line = 1; at < text.size(); ++line) {
             size_t end = text.find('\n', at);
@@ -62,9 +123,9 @@ public:
             std::string row = text.substr(at, end - at);
             at = end + 1;
             if (!row.empty() && row.back() == '\r') row.pop_back();
-            std::smatch m;
-            if (std::regex_match(row, m, include)) {
-                if (!addFile(folderOf(file) + m[1].str(), file, line, "#include \"" + m[1].str() + "\"")) return false;
+            std::string included;
+            if (includedFile(row, included)) {
+                if (!addFile(folderOf(file) + included, file, line, "#include \"" + included + "\"")) return false;
                 continue;
             }
             out_.text += row + "\n";
@@ -115,13 +176,10 @@ std::vector<TopComment> ReadTopComments(const std::string& text) {
     return comments;
 }
 
-bool DefinesMain(const std::string& text) {
-    // Comments out first, so that a main() in a comment (a usage note) counts for nothing.
-    static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)");
-    static const std::regex main(R"(\bvoid\s+main\s*\(\s*(void)?\s*\)\s*\{)");
-    const std::string code = std::regex_replace(text, comments, " ");
-    return std::regex_search(code, main);
-}
+std::string WithoutComments(const std::string& text) { return withoutComments(text); }
+
+// Comments out first, so that a main() in a comment (a usage note) counts for nothing.
+bool DefinesMain(const std::string& text) { return hasMain(withoutComments(text)); }
 
 ShaderText ReadShaderText(const std::string& path, const std::string& fileText, const ShaderFiles& files) {
     ShaderText out;

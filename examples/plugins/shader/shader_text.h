@@ -49,6 +49,8 @@ ShaderText ReadShaderText(const std::string& path, const std::string& text, cons
 
 // Whether the text, its comments left out, defines a function main().
 bool DefinesMain(const std::string& text);
+// The text with each comment (// to the line's end, /* to */) made one blank.
+std::string WithoutComments(const std::string& text);
 
 // The comment lines at the top of a file, before its first line of code (blank lines between
 // them count for nothing): where the file names its channels and its common part.
