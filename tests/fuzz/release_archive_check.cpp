@@ -1,6 +1,7 @@
 #include "tests/fuzz/release_archive_check.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,11 +16,15 @@ namespace fs = std::filesystem;
 namespace {
 
 // The folder each input's private folder is made in, for the whole run: PrivateFolder makes its
-// folders in TMPDIR.
+// folders in TMPDIR. In memory where the system has a place for it: on a disk, making and
+// removing the files took three quarters of the time.
 const fs::path& checkRoot() {
-    static const fs::path root = [] {
+    // Never destroyed: the handler at exit, registered before it was made, still needs it.
+    static const fs::path& root = *[] {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/vantor2-archive-check-XXXXXX";
+        std::string folder = base && *base ? base : "/tmp";
+        if (::access("/dev/shm", W_OK | X_OK) == 0) folder = "/dev/shm";
+        std::string pattern = folder + "/vantor2-archive-check-XXXXXX";
         if (!mkdtemp(pattern.data())) {
             std::perror("mkdtemp");
             std::abort();
@@ -29,7 +34,7 @@ const fs::path& checkRoot() {
             std::error_code ignored;
             fs::remove_all(checkRoot(), ignored);
         });
-        return fs::path(pattern);
+        return new fs::path(pattern);
     }();
     return root;
 }
