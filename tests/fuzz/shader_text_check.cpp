@@ -6,7 +6,6 @@
 #include <map>
 #include <set>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "shader_text.h"
@@ -129,20 +128,26 @@ std::string CheckShaderText(const uint8_t* data, size_t size) {
     if (std::count(read.text.begin(), read.text.end(), '\n') != static_cast<long>(read.lines.size()) ||
         text.size() != read.lines.size())
         return "lines of the text without their places, or places without lines";
-    std::map<std::string, std::vector<std::string>> fileLines;
-    std::set<std::pair<std::string, int>> placed;
+    struct Lines {
+        std::vector<std::string> text;
+        std::vector<bool> placed;
+    };
+    std::map<std::string, Lines> fileLines;
     for (size_t i = 0; i < text.size(); ++i) {
         const ShaderTextLine& place = read.lines[i];
         const NamedFile named = set.find(place.file);
         if (!named.found) return "a line of a file that is not there: " + place.file;
         auto [lines, added] = fileLines.try_emplace(named.path);
-        if (added) lines->second = linesOf(withoutByteOrderMark(set.files.at(named.path)));
-        if (place.line < 1 || place.line > static_cast<int>(lines->second.size()))
+        if (added) {
+            lines->second.text = linesOf(withoutByteOrderMark(set.files.at(named.path)));
+            lines->second.placed.resize(lines->second.text.size());
+        }
+        if (place.line < 1 || place.line > static_cast<int>(lines->second.text.size()))
             return "a line at a place outside its file: " + place.file + ":" + std::to_string(place.line);
-        if (lines->second[place.line - 1] != text[i])
+        if (lines->second.text[place.line - 1] != text[i])
             return "a line that is not the one at its place: " + place.file + ":" + std::to_string(place.line);
-        if (!placed.insert({named.path, place.line}).second)
-            return "a line put in twice: " + place.file + ":" + std::to_string(place.line);
+        if (lines->second.placed[place.line - 1]) return "a line put in twice: " + place.file + ":" + std::to_string(place.line);
+        lines->second.placed[place.line - 1] = true;
     }
     std::set<std::string> watched;
     for (const std::string& file : read.files)

@@ -78,15 +78,21 @@ bool includedFile(const std::string& row, std::string& file) {
 std::string withoutComments(const std::string& text) {
     std::string code;
     code.reserve(text.size());
+    bool unclosed = false;  // no "*/" after here: no later "/*" ends either
     for (size_t at = 0; at < text.size();) {
+        const size_t slash = std::min(text.find('/', at), text.size());
+        code.append(text, at, slash - at);
+        at = slash;
+        if (at == text.size()) break;
         if (text.compare(at, 2, "//") == 0) {
             code += ' ';
             at = std::min(text.find('\n', at), text.size());
-        } else if (const size_t end = text.compare(at, 2, "/*") == 0 ? text.find("*/", at + 2) : std::string::npos;
+        } else if (const size_t end = !unclosed && text.compare(at, 2, "/*") == 0 ? text.find("*/", at + 2) : std::string::npos;
                    end != std::string::npos) {
             code += ' ';
             at = end + 2;
         } else {
+            unclosed = unclosed || text.compare(at, 2, "/*") == 0;
             code += text[at++];
         }
     }
