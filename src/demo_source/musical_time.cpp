@@ -1,7 +1,9 @@
 #include "demo_source/musical_time.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "demo_source/source_text.h"
 
@@ -123,4 +125,92 @@ bool ParseMusicalTime(std::string_view text, const MusicalTempo& tempo, double& 
         return false;
     }
     return true;
+}
+
+namespace {
+// Every row of the song in sequence, with its order and row.
+struct SequenceRow {
+    double ms;
+    int32_t order, row;
+};
+std::vector<SequenceRow> sequence(const ModuleRowTimes& module) {
+    std::vector<SequenceRow> rows;
+    for (size_t order = 0; order < module.seconds.size(); ++order)
+        for (size_t row = 0; row < module.seconds[order].size(); ++row)
+            rows.push_back({module.seconds[order][row] * 1000, static_cast<int32_t>(order), static_cast<int32_t>(row)});
+    return rows;
+}
+
+// A row's time read back from milliseconds differs from its own by rounding alone.
+constexpr double kSameMs = 1e-6;
+}  // namespace
+
+MusicalPosition MusicalPositionAt(double ms, const MusicalTempo& tempo) {
+    MusicalPosition at;
+    const ModuleRowTimes* module = tempo.module ? tempo.module() : nullptr;
+    const std::vector<SequenceRow> rows = module ? sequence(*module) : std::vector<SequenceRow>();
+    if (module) {
+        // The row reached last at or before the time; jumps in the song may leave the sequence
+        // out of time order, so every row is looked at.
+        double best = -1;
+        for (const SequenceRow& row : rows)
+            if (row.ms <= ms + kSameMs && row.ms > best) {
+                best = row.ms;
+                at.order = row.order;
+                at.row = row.row;
+            }
+    }
+    double beats = -1;  // from bar 1 beat 1
+    if (tempo.bpm > 0) {
+        at.beatsPerBar = tempo.beatsPerBar;
+        beats = (ms - tempo.firstBeatMs) * tempo.bpm / 60000.0;
+        // A time written as a beat and read back may land a hair before it.
+        if (beats < 0 && beats > -1e-9) beats = 0;
+    } else if (module && module->rowsPerBeat > 0 && module->rowsPerBar >= module->rowsPerBeat && !rows.empty()) {
+        at.beatsPerBar = module->rowsPerBar / module->rowsPerBeat;
+        // Rows counted along the sequence, as ParseMusicalTime counts them, a fraction between two.
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const double step = i + 1 < rows.size() ? rows[i + 1].ms - rows[i].ms : i > 0 ? rows[i].ms - rows[i - 1].ms : 0;
+            const bool within = ms + kSameMs >= rows[i].ms && (ms < rows[i].ms + step - kSameMs || (step <= 0 && ms <= rows[i].ms + kSameMs));
+            if (!within) continue;
+            const double fraction = step > 0 ? std::max(0.0, (ms - rows[i].ms) / step) : 0;
+            beats = (static_cast<double>(i) + fraction) / module->rowsPerBeat;
+            break;
+        }
+    }
+    if (beats < 0 || at.beatsPerBar < 1) return at;
+    const double bar = std::floor(beats / at.beatsPerBar);
+    at.bar = static_cast<int32_t>(bar) + 1;
+    at.beat = beats - bar * at.beatsPerBar + 1;
+    return at;
+}
+
+std::string BarsAndBeatsText(double ms, const MusicalTempo& tempo, int decimals) {
+    const MusicalPosition at = MusicalPositionAt(ms, tempo);
+    if (at.bar < 1) return "";
+    decimals = std::clamp(decimals, 0, 9);
+    // Rounded in whole units of the last decimal, so that a beat rounding up to the bar's end
+    // carries into the next bar.
+    const int64_t scale = static_cast<int64_t>(std::llround(std::pow(10.0, decimals)));
+    int64_t units = std::llround((at.beat - 1) * static_cast<double>(scale));
+    int64_t bar = at.bar;
+    const int64_t barUnits = static_cast<int64_t>(at.beatsPerBar) * scale;
+    if (units >= barUnits) {
+        units -= barUnits;
+        ++bar;
+    }
+    std::string text = "bar " + std::to_string(bar) + " beat " + std::to_string(units / scale + 1);
+    if (const int64_t fraction = units % scale; fraction != 0) {
+        std::string digits = std::to_string(fraction);
+        digits.insert(0, static_cast<size_t>(decimals) - digits.size(), '0');
+        while (digits.back() == '0') digits.pop_back();
+        text += "." + digits;
+    }
+    return text;
+}
+
+std::string OrderAndRowText(double ms, const MusicalTempo& tempo) {
+    const MusicalPosition at = MusicalPositionAt(ms, tempo);
+    if (at.order < 0) return "";
+    return "order " + std::to_string(at.order) + " row " + std::to_string(at.row);
 }

@@ -38,3 +38,30 @@ bool IsMusicalTime(std::string_view text);
 // it, a fraction of a beat between two rows' times; "order N row M" (counted from 0, as trackers
 // do) is the time the song reaches that row.
 bool ParseMusicalTime(std::string_view text, const MusicalTempo& tempo, double& ms, std::string& problem);
+
+// Where a time falls in the music: the inverse of ParseMusicalTime.
+struct MusicalPosition {
+    // Counted from 1; 0 when the time has no bar: no tempo, before bar 1, or past a module's song.
+    int32_t bar = 0;
+    double beat = 0;          // from 1 to below beatsPerBar + 1, unrounded
+    int32_t beatsPerBar = 0;  // the tempo's, or the module's beat and bar in rows
+    // Counted from 0; -1 without a module, or before its first row. The row playing at the time:
+    // the one the song reaches last at or before it.
+    int32_t order = -1, row = -1;
+};
+
+// The position of `ms` by the tempo's bpm or, without one, the module's rows; the order and row
+// whenever the tempo has a module.
+MusicalPosition MusicalPositionAt(double ms, const MusicalTempo& tempo);
+
+// How many decimals a beat's fraction is written with: a written position is within half a
+// thousandth of a beat of the time it names.
+inline constexpr int kMusicalBeatDecimals = 3;
+
+// "bar 12 beat 3", or "bar 12 beat 2.25" off a beat: the beat rounded to `decimals` decimals,
+// trailing zeros left out (a beat that rounds to the next bar's first is written as that one);
+// "" when the time has no bar. ParseMusicalTime reads the text back as the time, within the
+// rounding.
+std::string BarsAndBeatsText(double ms, const MusicalTempo& tempo, int decimals = kMusicalBeatDecimals);
+// "order 4 row 32": the row playing at `ms`; "" without a module or before its first row.
+std::string OrderAndRowText(double ms, const MusicalTempo& tempo);
