@@ -128,62 +128,74 @@ bool ParseMusicalTime(std::string_view text, const MusicalTempo& tempo, double& 
 }
 
 namespace {
-// Every row of the song in sequence, with its order and row.
-struct SequenceRow {
-    double ms;
-    int32_t order, row;
-};
-std::vector<SequenceRow> sequence(const ModuleRowTimes& module) {
-    std::vector<SequenceRow> rows;
-    for (size_t order = 0; order < module.seconds.size(); ++order)
-        for (size_t row = 0; row < module.seconds[order].size(); ++row)
-            rows.push_back({module.seconds[order][row] * 1000, static_cast<int32_t>(order), static_cast<int32_t>(row)});
-    return rows;
-}
-
 // A row's time read back from milliseconds differs from its own by rounding alone.
 constexpr double kSameMs = 1e-6;
 }  // namespace
 
-MusicalPosition MusicalPositionAt(double ms, const MusicalTempo& tempo) {
-    MusicalPosition at;
-    const ModuleRowTimes* module = tempo.module ? tempo.module() : nullptr;
-    const std::vector<SequenceRow> rows = module ? sequence(*module) : std::vector<SequenceRow>();
-    if (module) {
-        // The row reached last at or before the time; jumps in the song may leave the sequence
-        // out of time order, so every row is looked at.
-        double best = -1;
-        for (const SequenceRow& row : rows)
-            if (row.ms <= ms + kSameMs && row.ms > best) {
-                best = row.ms;
-                at.order = row.order;
-                at.row = row.row;
-            }
-    }
-    double beats = -1;  // from bar 1 beat 1
-    if (tempo.bpm > 0) {
-        at.beatsPerBar = tempo.beatsPerBar;
-        beats = (ms - tempo.firstBeatMs) * tempo.bpm / 60000.0;
-        // A time written as a beat and read back may land a hair before it.
-        if (beats < 0 && beats > -1e-9) beats = 0;
-    } else if (module && module->rowsPerBeat > 0 && module->rowsPerBar >= module->rowsPerBeat && !rows.empty()) {
-        at.beatsPerBar = module->rowsPerBar / module->rowsPerBeat;
-        // Rows counted along the sequence, as ParseMusicalTime counts them, a fraction between two.
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const double step = i + 1 < rows.size() ? rows[i + 1].ms - rows[i].ms : i > 0 ? rows[i].ms - rows[i - 1].ms : 0;
-            const bool within = ms + kSameMs >= rows[i].ms && (ms < rows[i].ms + step - kSameMs || (step <= 0 && ms <= rows[i].ms + kSameMs));
-            if (!within) continue;
-            const double fraction = step > 0 ? std::max(0.0, (ms - rows[i].ms) / step) : 0;
-            beats = (static_cast<double>(i) + fraction) / module->rowsPerBeat;
-            break;
+MusicalGrid::MusicalGrid(const MusicalTempo& tempo) : bpm_(tempo.bpm), firstBeatMs_(tempo.firstBeatMs) {
+    if (const ModuleRowTimes* module = tempo.module ? tempo.module() : nullptr) {
+        for (size_t order = 0; order < module->seconds.size(); ++order)
+            for (size_t row = 0; row < module->seconds[order].size(); ++row)
+                rows_.push_back({module->seconds[order][row] * 1000, static_cast<int32_t>(order), static_cast<int32_t>(row)});
+        if (!(bpm_ > 0) && module->rowsPerBeat > 0 && module->rowsPerBar >= module->rowsPerBeat && !rows_.empty()) {
+            rowsPerBeat_ = module->rowsPerBeat;
+            beatsPerBar_ = module->rowsPerBar / module->rowsPerBeat;
         }
     }
-    if (beats < 0 || at.beatsPerBar < 1) return at;
-    const double bar = std::floor(beats / at.beatsPerBar);
+    if (bpm_ > 0) beatsPerBar_ = std::max(tempo.beatsPerBar, 1);
+}
+
+std::optional<double> MusicalGrid::beatsAt(double ms) const {
+    if (bpm_ > 0) {
+        const double beats = (ms - firstBeatMs_) * bpm_ / 60000.0;
+        return beats < 0 && beats > -1e-9 ? 0 : beats;  // a beat's own time read back may land a hair before it
+    }
+    if (rowsPerBeat_ <= 0) return std::nullopt;
+    // Rows counted along the sequence, as ParseMusicalTime counts them, a fraction between two;
+    // the last row lasts as long as the one before it.
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const double step = i + 1 < rows_.size() ? rows_[i + 1].ms - rows_[i].ms : i > 0 ? rows_[i].ms - rows_[i - 1].ms : 0;
+        const bool within = ms + kSameMs >= rows_[i].ms &&
+                            (ms < rows_[i].ms + step - kSameMs || (step <= 0 && ms <= rows_[i].ms + kSameMs));
+        if (!within) continue;
+        const double fraction = step > 0 ? std::max(0.0, (ms - rows_[i].ms) / step) : 0;
+        return (static_cast<double>(i) + fraction) / rowsPerBeat_;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> MusicalGrid::msOfBeats(double beats) const {
+    if (bpm_ > 0) return firstBeatMs_ + beats * 60000.0 / bpm_;
+    if (rowsPerBeat_ <= 0 || beats < 0) return std::nullopt;
+    const double index = beats * rowsPerBeat_;
+    const double first = std::floor(index + kSameMs);
+    if (first >= static_cast<double>(rows_.size())) return std::nullopt;
+    const size_t at = static_cast<size_t>(first);
+    const double step = at + 1 < rows_.size() ? rows_[at + 1].ms - rows_[at].ms : at > 0 ? rows_[at].ms - rows_[at - 1].ms : 0;
+    return rows_[at].ms + std::max(0.0, index - first) * step;
+}
+
+MusicalPosition MusicalGrid::positionAt(double ms) const {
+    MusicalPosition at;
+    // The row reached last at or before the time; jumps in the song may leave the sequence out
+    // of time order, so every row is looked at.
+    double best = -1;
+    for (const Row& row : rows_)
+        if (row.ms <= ms + kSameMs && row.ms > best) {
+            best = row.ms;
+            at.order = row.order;
+            at.row = row.row;
+        }
+    const std::optional<double> beats = beatsAt(ms);
+    if (!beats || *beats < 0) return at;
+    at.beatsPerBar = beatsPerBar_;
+    const double bar = std::floor(*beats / beatsPerBar_);
     at.bar = static_cast<int32_t>(bar) + 1;
-    at.beat = beats - bar * at.beatsPerBar + 1;
+    at.beat = *beats - bar * beatsPerBar_ + 1;
     return at;
 }
+
+MusicalPosition MusicalPositionAt(double ms, const MusicalTempo& tempo) { return MusicalGrid(tempo).positionAt(ms); }
 
 std::string BarsAndBeatsText(double ms, const MusicalTempo& tempo, int decimals) {
     const MusicalPosition at = MusicalPositionAt(ms, tempo);

@@ -12,8 +12,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/music_probe.h"
 
@@ -65,3 +67,39 @@ inline constexpr int kMusicalBeatDecimals = 3;
 std::string BarsAndBeatsText(double ms, const MusicalTempo& tempo, int decimals = kMusicalBeatDecimals);
 // "order 4 row 32": the row playing at `ms`; "" without a module or before its first row.
 std::string OrderAndRowText(double ms, const MusicalTempo& tempo);
+
+// A tempo's beats and the module's rows on the clock, for a program that asks again and again
+// (the preview's timeline and keys): the module's rows are asked for once, at construction.
+//
+//     MusicalGrid grid(tempo);
+//     if (std::optional<double> beats = grid.beatsAt(now))          // 45.5: bar 12 beat 2.5 in 4/4
+//         seekTo(*grid.msOfBeats(std::floor(*beats) + 1));           // the next beat
+class MusicalGrid {
+public:
+    MusicalGrid() = default;  // no tempo
+    explicit MusicalGrid(const MusicalTempo& tempo);
+
+    bool hasBeats() const { return beatsPerBar_ > 0; }  // bpm, or a module to count in
+    bool hasRows() const { return !rows_.empty(); }     // a module
+    int32_t beatsPerBar() const { return beatsPerBar_; }
+    // Beats since bar 1 beat 1, with their fraction: negative before it with a bpm; none without
+    // a tempo, or, counted in a module's rows, before its first row or past its song.
+    std::optional<double> beatsAt(double ms) const;
+    // The time of that many beats since bar 1 beat 1; none where beatsAt gives none.
+    std::optional<double> msOfBeats(double beats) const;
+
+    struct Row {
+        double ms;
+        int32_t order, row;
+    };
+    // Every row of the module's sequence, in its order (not always in time order: the song may jump).
+    const std::vector<Row>& rows() const { return rows_; }
+    MusicalPosition positionAt(double ms) const;
+
+private:
+    double bpm_ = 0;
+    int32_t firstBeatMs_ = 0;
+    int32_t beatsPerBar_ = 0;
+    int rowsPerBeat_ = 0;  // counted in the module's rows when there is no bpm
+    std::vector<Row> rows_;
+};

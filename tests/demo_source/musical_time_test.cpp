@@ -238,6 +238,13 @@ TEST(MusicalTime, PositionsWrittenFromATimeReadBackAsIt) {
             EXPECT_NEAR(ms, row.ms, 0.0005 * 4 * 120) << text;  // half a thousandth of the longest beat
         }
     }
+    // The grid a program asks again and again places beats and times as the texts do.
+    const MusicalGrid grid(counted);
+    EXPECT_EQ(grid.beatsPerBar(), 4);
+    EXPECT_EQ(grid.rows().size(), 48u);
+    for (const double ms : {0.0, 659.0, 1920.0, 4920.0, 5070.0}) EXPECT_NEAR(*grid.msOfBeats(*grid.beatsAt(ms)), ms, 1e-6) << ms;
+    EXPECT_FALSE(grid.beatsAt(9000)) << "past the song";
+    EXPECT_FALSE(grid.msOfBeats(12)) << "bar 4 is past the song";
     // A bpm counts bars and beats by it; the module still gives the rows.
     counted.bpm = 120;
     EXPECT_EQ(BarsAndBeatsText(2920, counted), "bar 2 beat 2.84");
