@@ -198,7 +198,10 @@ MusicalPosition MusicalGrid::positionAt(double ms) const {
 MusicalPosition MusicalPositionAt(double ms, const MusicalTempo& tempo) { return MusicalGrid(tempo).positionAt(ms); }
 
 std::string BarsAndBeatsText(double ms, const MusicalTempo& tempo, int decimals) {
-    const MusicalPosition at = MusicalPositionAt(ms, tempo);
+    return BarsAndBeatsText(MusicalPositionAt(ms, tempo), decimals);
+}
+
+std::string BarsAndBeatsText(const MusicalPosition& at, int decimals) {
     if (at.bar < 1) return "";
     decimals = std::clamp(decimals, 0, 9);
     // Rounded in whole units of the last decimal, so that a beat rounding up to the bar's end
@@ -221,8 +224,9 @@ std::string BarsAndBeatsText(double ms, const MusicalTempo& tempo, int decimals)
     return text;
 }
 
-std::string OrderAndRowText(double ms, const MusicalTempo& tempo) {
-    const MusicalPosition at = MusicalPositionAt(ms, tempo);
+std::string OrderAndRowText(double ms, const MusicalTempo& tempo) { return OrderAndRowText(MusicalPositionAt(ms, tempo)); }
+
+std::string OrderAndRowText(const MusicalPosition& at) {
     if (at.order < 0) return "";
     return "order " + std::to_string(at.order) + " row " + std::to_string(at.row);
 }

@@ -67,6 +67,9 @@ inline constexpr int kMusicalBeatDecimals = 3;
 std::string BarsAndBeatsText(double ms, const MusicalTempo& tempo, int decimals = kMusicalBeatDecimals);
 // "order 4 row 32": the row playing at `ms`; "" without a module or before its first row.
 std::string OrderAndRowText(double ms, const MusicalTempo& tempo);
+// The same for a position found already (MusicalGrid::positionAt).
+std::string BarsAndBeatsText(const MusicalPosition& at, int decimals = kMusicalBeatDecimals);
+std::string OrderAndRowText(const MusicalPosition& at);
 
 // A tempo's beats and the module's rows on the clock, for a program that asks again and again
 // (the preview's timeline and keys): the module's rows are asked for once, at construction.
