@@ -84,6 +84,7 @@ public:
 
     bool hasBeats() const { return beatsPerBar_ > 0; }  // bpm, or a module to count in
     bool hasRows() const { return !rows_.empty(); }     // a module
+    bool beatsInRows() const { return rowsPerBeat_ > 0; }  // no bpm: beats counted in the module's rows
     int32_t beatsPerBar() const { return beatsPerBar_; }
     // Beats since bar 1 beat 1, with their fraction: negative before it with a bpm; none without
     // a tempo, or, counted in a module's rows, before its first row or past its song.
