@@ -21,28 +21,26 @@ double averageRowMs(const MusicalGrid& grid) {
     }
     return rows.size() > 1 ? (last - first) / static_cast<double>(rows.size() - 1) : 0;
 }
-}  // namespace
 
-std::vector<TimelineMark> TimelineMarks(const MusicalGrid& grid, int32_t endMs, float width) {
-    std::vector<TimelineMark> marks;
-    if (endMs <= 0 || width <= 0) return marks;
-    const double pixelsPerMs = width / static_cast<double>(endMs);
-
-    if (grid.hasRows()) {
-        const std::vector<MusicalGrid::Row>& rows = grid.rows();
-        const double rowPixels = averageRowMs(grid) * pixelsPerMs;
-        int32_t orders = 0;
-        for (const MusicalGrid::Row& row : rows) orders += row.row == 0 ? 1 : 0;
-        const bool everyRow = rowPixels >= kMinMarkPixels;
-        const bool everyOrder = orders > 0 && rowPixels * static_cast<double>(rows.size()) / orders >= kMinMarkPixels;
-        for (const MusicalGrid::Row& row : rows) {
-            if (row.ms > endMs || static_cast<int>(marks.size()) >= kMostMarks) continue;
-            if (row.row == 0 && everyOrder) marks.push_back({row.ms, TimelineMark::Kind::Order, 0});
-            else if (everyRow) marks.push_back({row.ms, TimelineMark::Kind::Row, 0});
-        }
+// A module's rows, and its orders' first rows apart in `orders`.
+void addRows(const MusicalGrid& grid, int32_t endMs, double pixelsPerMs, std::vector<TimelineMark>& marks,
+             std::vector<TimelineMark>& orders) {
+    if (!grid.hasRows()) return;
+    const std::vector<MusicalGrid::Row>& rows = grid.rows();
+    const double rowPixels = averageRowMs(grid) * pixelsPerMs;
+    int32_t orderCount = 0;
+    for (const MusicalGrid::Row& row : rows) orderCount += row.row == 0 ? 1 : 0;
+    const bool everyRow = rowPixels >= kMinMarkPixels;
+    const bool everyOrder = orderCount > 0 && rowPixels * static_cast<double>(rows.size()) / orderCount >= kMinMarkPixels;
+    for (const MusicalGrid::Row& row : rows) {
+        if (row.ms > endMs || static_cast<int>(marks.size() + orders.size()) >= kMostMarks) continue;
+        if (row.row == 0 && everyOrder) orders.push_back({row.ms, TimelineMark::Kind::Order, 0});
+        else if (everyRow) marks.push_back({row.ms, TimelineMark::Kind::Row, 0});
     }
+}
 
-    if (!grid.hasBeats()) return marks;
+void addBeats(const MusicalGrid& grid, int32_t endMs, double pixelsPerMs, std::vector<TimelineMark>& marks) {
+    if (!grid.hasBeats()) return;
     const int32_t perBar = grid.beatsPerBar();
     // The spacing of a beat: the bpm's, or a module's on average over its song.
     double beatMs = 0;
@@ -54,7 +52,7 @@ std::vector<TimelineMark> TimelineMarks(const MusicalGrid& grid, int32_t endMs, 
             beatMs = (last - *zero) / *beats;
     }
     const double beatPixels = beatMs * pixelsPerMs;
-    if (!(beatPixels > 0)) return marks;
+    if (!(beatPixels > 0)) return;
     // Every beat, or every bar, or every 4th, 16th ... bar: the first that stands far enough apart.
     int64_t step = 1;
     if (beatPixels < kMinMarkPixels) {
@@ -77,5 +75,16 @@ std::vector<TimelineMark> TimelineMarks(const MusicalGrid& grid, int32_t endMs, 
         const int32_t label = bar && barIndex % labelBars == 0 ? static_cast<int32_t>(barIndex + 1) : 0;
         marks.push_back({*ms, bar ? TimelineMark::Kind::Bar : TimelineMark::Kind::Beat, label});
     }
+}
+}  // namespace
+
+std::vector<TimelineMark> TimelineMarks(const MusicalGrid& grid, int32_t endMs, float width) {
+    std::vector<TimelineMark> marks, orders;
+    if (endMs <= 0 || width <= 0) return marks;
+    const double pixelsPerMs = width / static_cast<double>(endMs);
+    addRows(grid, endMs, pixelsPerMs, marks, orders);
+    addBeats(grid, endMs, pixelsPerMs, marks);
+    // Orders last, drawn over the bars they often fall on.
+    marks.insert(marks.end(), orders.begin(), orders.end());
     return marks;
 }

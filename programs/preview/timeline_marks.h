@@ -24,6 +24,6 @@ struct TimelineMark {
     int32_t label = 0;  // a bar's number to write beside its line; 0: none
 };
 
-// The marks from 0 to `endMs` on a timeline `width` pixels wide, rows and orders first, then
-// beats and bars, each in time order.
+// The marks from 0 to `endMs` on a timeline `width` pixels wide, in the order they are drawn:
+// rows, then beats and bars, then orders (over the bars they often fall on), each in time order.
 std::vector<TimelineMark> TimelineMarks(const MusicalGrid& grid, int32_t endMs, float width);
