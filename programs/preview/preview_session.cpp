@@ -304,12 +304,11 @@ std::optional<int32_t> PreviewSession::rowStep(int32_t now, bool forward) const 
 }
 
 void PreviewSession::setSourceTempo(const MusicalTempo& tempo) {
+    // The grid keeps what it needs of the module's rows.
     const std::string& music = demo_.model().MusicFile;
-    moduleRows_.reset();
-    if (!music.empty())
-        if (ModuleRowTimes rows = ProbeModuleRows(music.c_str()); rows.error.empty()) moduleRows_ = std::move(rows);
+    const ModuleRowTimes rows = music.empty() ? ModuleRowTimes{.error = "no music", .seconds = {}} : ProbeModuleRows(music.c_str());
     MusicalTempo withRows = tempo;
-    withRows.module = [this]() -> const ModuleRowTimes* { return moduleRows_ ? &*moduleRows_ : nullptr; };
+    withRows.module = [&rows]() -> const ModuleRowTimes* { return rows.error.empty() ? &rows : nullptr; };
     grid_ = MusicalGrid(withRows);
 }
 

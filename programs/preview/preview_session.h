@@ -212,6 +212,5 @@ private:
     std::unique_ptr<ControllerSync> controllers_;
     std::unique_ptr<SyncPlay> sync_;
     std::vector<std::string> trackNames_;
-    std::optional<ModuleRowTimes> moduleRows_;  // the music's, when it is a module
     MusicalGrid grid_;
 };

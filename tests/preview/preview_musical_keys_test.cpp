@@ -107,6 +107,26 @@ TEST(PreviewMusicalKeys, RowKeysFollowTheModulesTempoChanges) {
     expectSteps(f, {{"next row with a bpm", 0, kNextRow, false, 120}});
 }
 
+// The tempo comes from the source the preview plays, read again with each reload.
+TEST(PreviewMusicalKeys, TheSourcesTempoIsReadAgainWithEachReload) {
+    PreviewFixture f;
+    f.sessionFile = "demo.toml";
+    f.start(oneBlock());
+    EXPECT_EQ(f.session->positionText(1000), "") << "a demo file has no tempo";
+    const std::string scene = "[[scenes]]\nblocks = [{from = \"0s\", to = \"100s\"}]\n[[scenes.layers]]\nlines = [\"rec.so a\"]\n";
+    writeFile("demo.toml", "bpm = 120\nbeats_per_bar = 3\nfirst_beat = \"1s\"\n" + scene);
+    f.session->reloadDemo();
+    ASSERT_EQ(f.session->demoError(), "");
+    EXPECT_EQ(f.session->positionText(1000), "bar 1 beat 1");
+    EXPECT_EQ(f.session->positionText(2750), "bar 2 beat 1.5");
+    f.session->setPaused(true);
+    expectSteps(f, {{"next bar by the source's tempo", 1200, kNextBeat, true, 2500}});
+
+    writeFile("demo.toml", "bpm = 60\n" + scene);
+    f.session->reloadDemo();
+    EXPECT_EQ(f.session->positionText(5000), "bar 2 beat 2");
+}
+
 std::vector<int32_t> times(const std::vector<FrameSeen>& frames) {
     std::vector<int32_t> result;
     for (const FrameSeen& frame : frames) result.push_back(frame.time);
