@@ -352,8 +352,9 @@ std::string WriteSyncProject(const std::vector<ControllerTrack>& tracks, const S
         }
         body += "\t\t</track>\n";
     }
-    // The editor shows this many rows: the last key's and a beat's more.
-    const int64_t rows = lastRow + static_cast<int64_t>(timing.rowsPerBeat) + 1;
+    // The editor shows this many rows: the last key's and a beat's more, of at most a million rows
+    // (a project read may give a beat any number of them).
+    const int64_t rows = lastRow + static_cast<int64_t>(std::min(timing.rowsPerBeat, 1e6)) + 1;
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sync rows=\"" + std::to_string(rows) + "\">\n\t<tracks>\n" + body +
            "\t</tracks>\n</sync>\n";
 }

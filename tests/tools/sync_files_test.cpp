@@ -126,6 +126,14 @@ TEST(SyncFiles, TheProjectWrittenReadsBackToTheSameKeysAndSaysWhatIsBetweenRows)
     const SyncTracks back = ReadSyncFile("out.rocket", timing);
     ASSERT_EQ(back.tracks.size(), 1u);
     EXPECT_EQ(keysOf(back.tracks[0]), keysOf(tracks[0]));
+
+    // A project's own tempo, however odd, writes back: 1e300 rows a beat at 1e-300 bpm, a minute a row.
+    const SyncTracks odd = ReadSyncProject(
+        "odd.rocket", R"(<rootElement><tracks rowsPerBeat="1e300" beatsPerMin="1e-300"><track name="a"><key row="3" value="2"/></track></tracks></rootElement>)",
+        {});
+    const std::string oddXml = WriteSyncProject(odd.tracks, odd.timing, nullptr);
+    EXPECT_NE(oddXml.find("<sync rows=\"1000004\">"), std::string::npos) << "the last row and a beat of at most a million:\n" << oddXml;
+    EXPECT_EQ(keysOf(ReadSyncProject("again.rocket", oddXml, odd.timing).tracks[0]), (std::vector<Key>{{180000, 2, VANTOR2_STEP}}));
 }
 
 TEST(SyncFiles, RefusesWhatItCannotReadWithTheFileAndWhatWasExpected) {
