@@ -16,15 +16,14 @@ constexpr const char* kMain = "main.frag";
 
 std::string withoutByteOrderMark(std::string text) { return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text; }
 
-// A file's lines as the reader takes them, one "\r" before each "\n" left out; the text it made
-// has its lines as they are (stripCr false).
-std::vector<std::string> linesOf(const std::string& text, bool stripCr = true) {
+// A file's lines as the reader takes them, one "\r" before each "\n" left out.
+std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     for (size_t at = 0; at < text.size();) {
         size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
         std::string row = text.substr(at, end - at);
-        if (stripCr && !row.empty() && row.back() == '\r') row.pop_back();
+        if (!row.empty() && row.back() == '\r') row.pop_back();
         lines.push_back(std::move(row));
         at = end + 1;
     }
@@ -124,30 +123,37 @@ std::string CheckShaderText(const uint8_t* data, size_t size) {
     if (!read.error.empty()) return errorProblem(read.error, set);
 
     // Every line of the text at the file and line it says it stands at, no line twice.
-    const std::vector<std::string> text = linesOf(read.text, false);
-    if (std::count(read.text.begin(), read.text.end(), '\n') != static_cast<long>(read.lines.size()) ||
-        text.size() != read.lines.size())
+    if (std::count(read.text.begin(), read.text.end(), '\n') != static_cast<long>(read.lines.size()))
         return "lines of the text without their places, or places without lines";
     struct Lines {
         std::vector<std::string> text;
         std::vector<bool> placed;
     };
     std::map<std::string, Lines> fileLines;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const ShaderTextLine& place = read.lines[i];
-        const NamedFile named = set.find(place.file);
-        if (!named.found) return "a line of a file that is not there: " + place.file;
-        auto [lines, added] = fileLines.try_emplace(named.path);
-        if (added) {
-            lines->second.text = linesOf(withoutByteOrderMark(set.files.at(named.path)));
-            lines->second.placed.resize(lines->second.text.size());
+    const std::string* lastFile = nullptr;  // lines come in runs of one file: found once a run
+    Lines* lines = nullptr;
+    size_t from = 0;
+    for (const ShaderTextLine& place : read.lines) {
+        const size_t end = read.text.find('\n', from);
+        const std::string_view row = std::string_view(read.text).substr(from, end - from);
+        from = end + 1;
+        if (!lastFile || place.file != *lastFile) {
+            const NamedFile named = set.find(place.file);
+            if (!named.found) return "a line of a file that is not there: " + place.file;
+            auto [found, added] = fileLines.try_emplace(named.path);
+            if (added) {
+                found->second.text = linesOf(withoutByteOrderMark(set.files.at(named.path)));
+                found->second.placed.resize(found->second.text.size());
+            }
+            lastFile = &place.file;
+            lines = &found->second;
         }
-        if (place.line < 1 || place.line > static_cast<int>(lines->second.text.size()))
+        if (place.line < 1 || place.line > static_cast<int>(lines->text.size()))
             return "a line at a place outside its file: " + place.file + ":" + std::to_string(place.line);
-        if (lines->second.text[place.line - 1] != text[i])
+        if (lines->text[place.line - 1] != row)
             return "a line that is not the one at its place: " + place.file + ":" + std::to_string(place.line);
-        if (lines->second.placed[place.line - 1]) return "a line put in twice: " + place.file + ":" + std::to_string(place.line);
-        lines->second.placed[place.line - 1] = true;
+        if (lines->placed[place.line - 1]) return "a line put in twice: " + place.file + ":" + std::to_string(place.line);
+        lines->placed[place.line - 1] = true;
     }
     std::set<std::string> watched;
     for (const std::string& file : read.files)
