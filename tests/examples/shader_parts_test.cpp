@@ -191,8 +191,11 @@ TEST(ShaderText, APartThatIsNotThereIsNamedWithItsFile) {
         {"data/m.glsl [BufferC]", kMerged, "data/m.glsl: has no part '// [BufferC]' among its parts"},
         {"data/a.frag [BufferA]", "void mainImage(out vec4 c, in vec2 p) {}\n",
          "data/a.frag: has no part '// [BufferA]': it is no merged file"},
-        {"data/b.glsl", "// [BufferA]\nvoid mainImage(out vec4 c, in vec2 p) {}\n",
-         "data/b.glsl: has no part '// [Image]' among its parts (the shader the line draws is the Image part)"},
+        // Markers with no Image part among them, or parts only mentioned in comments: no merged file.
+        {"data/b.glsl [BufferA]", "// [BufferA]\nvoid mainImage(out vec4 c, in vec2 p) {}\n",
+         "data/b.glsl: has no part '// [BufferA]': it is no merged file"},
+        {"data/c.frag [BufferA]", "//   [Buffer A]\n//    [Image]\n// [Image] : the picture\nvoid main() {}\n",
+         "data/c.frag: has no part '// [BufferA]': it is no merged file"},
         {"data/m.glsl", twoImages, "data/m.glsl:17: a second '// [Image]' part"},
     };
     for (const auto& c : cases) EXPECT_EQ(ReadShaderText(c.path, c.text).error, c.error) << c.path;

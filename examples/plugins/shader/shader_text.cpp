@@ -90,23 +90,26 @@ struct Part {
     std::string text;
 };
 
-// The part a marker line opens, or "": `// [BufferA]` (or `// [Buffer A]`), blanks around it.
+// The part a marker line opens, or "": exactly `// [BufferA]` (`// [Buffer A]` too) on its line,
+// as merged files write them; a comment that only mentions a part ("//   [Image]" in a drawing
+// of the passes, "// [Image] : the final picture") is no marker.
 std::string markerOf(const std::string& row) {
-    const std::string t = trimmed(row.substr(0, row.find('\n')));
-    if (t.size() < 5 || t.compare(0, 2, "//") != 0 || t.back() != ']') return "";
-    const std::string inner = trimmed(t.substr(2));
-    if (inner.empty() || inner[0] != '[') return "";
-    std::string name;
-    for (const char c : inner.substr(1, inner.size() - 2))
-        if (c != ' ') name += c;
+    std::string t = row.substr(0, row.find('\n'));
+    if (!t.empty() && t.back() == '\r') t.pop_back();
+    if (t.size() < 5 || t.compare(0, 4, "// [") != 0 || t.back() != ']') return "";
+    const std::string name = t.substr(4, t.size() - 5);
     static const char* const kNames[] = {"Common", "BufferA", "BufferB", "BufferC", "BufferD", "Image", "Sound", "CubeA"};
-    for (const char* known : kNames)
-        if (name == known) return name;
+    for (const char* known : kNames) {
+        std::string spaced = known;  // "Buffer A", "Cube A"
+        if (spaced.size() > 1 && spaced.back() >= 'A' && spaced.back() <= 'D')
+            spaced.insert(spaced.size() - 1, " ");
+        if (name == known || name == spaced) return known;
+    }
     return "";
 }
 
 // The file's parts in order, the text before the first marker first; one part with no name
-// when the file has no marker.
+// when the file has no marker, or no Image part (its markers only mention parts).
 std::vector<Part> splitParts(const std::string& text) {
     std::vector<Part> parts(1);
     size_t at = 0;
@@ -119,6 +122,9 @@ std::vector<Part> splitParts(const std::string& text) {
         if (!marker.empty()) parts.push_back({marker, line, ""});
         parts.back().text += row;
     }
+    bool image = false;
+    for (const Part& p : parts) image = image || p.name == "Image";
+    if (!image) return {Part{"", 1, text}};
     return parts;
 }
 
@@ -162,8 +168,7 @@ ShaderText ReadShaderText(const std::string& path, const std::string& fileText) 
         const std::string wanted = name.part.empty() ? "Image" : name.part;
         own = findPart(parts, wanted);
         if (!own) {
-            out.error = name.file + ": has no part '// [" + wanted + "]' among its parts" +
-                        (name.part.empty() ? " (the shader the line draws is the Image part)" : "");
+            out.error = name.file + ": has no part '// [" + wanted + "]' among its parts";
             return out;
         }
         for (const Part& p : parts)

@@ -15,8 +15,8 @@
 //     as the convention's common part goes before each pass;
 //   - a file that defines main() itself is not wrapped (ownMain);
 //   - a merged file, whose parts stand one after the other under marker lines of their own
-//     (`// [Common]`, `// [BufferA]` to `// [BufferD]`, `// [Image]`; "Buffer A" with a blank
-//     too), is read as those parts: the file's name is its Image part, "FILE [BufferA]" its
+//     (`// [Common]`, `// [BufferA]` to `// [BufferD]`, `// [Image]`, each alone on its line;
+//     "Buffer A" with a blank too; an Image part among them), is read as those parts: the file's name is its Image part, "FILE [BufferA]" its
 //     Buffer A (shader_file.h), and each part's text is what stands before the first marker,
 //     then the Common part, then its own. A part names its channels in the comment lines right
 //     below its marker (`// [iChannel0: BufferA, filter = mipmap, wrap = clamp]`, as such files
