@@ -83,6 +83,7 @@ private:
     ShaderText& out_;
     std::set<std::string> seen_;
 };
+
 // One part of a merged file: its lines from its marker to the next marker.
 struct Part {
     std::string name;  // "Common", "BufferA".."BufferD", "Image", "Sound", "CubeA"; "" before the first marker
