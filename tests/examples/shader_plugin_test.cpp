@@ -506,6 +506,23 @@ TEST_F(ShaderPasses, AMergedFilesPartsRunAsPassesAndSayTheirMistakesAtTheFilesLi
     EXPECT_EQ(occurrences(said, "missing_name"), 1) << said;
 }
 
+// Passes as the convention has them: a merged file's parts run in A-D order whichever is named
+// first, and a pass keeps the alpha it writes.
+TEST_F(ShaderPasses, MergedPartsRunFromAToDAndAPassKeepsItsAlpha) {
+    std::filesystem::create_directories("data");
+    // The Image names only B; B reads A of this frame, which needs A drawn before B.
+    writeFile("data/order.glsl", "// [BufferA]\n" + shader("fragColor = vec4(0.5, 0.0, 0.0, 1.0);") +
+                                     "// [BufferB]\n// [iChannel0: BufferA, filter = nearest, wrap = clamp]\n" +
+                                     shader("fragColor = texture(iChannel0, vec2(0.5));") +
+                                     "// [Image]\n// [iChannel0: BufferB, filter = nearest, wrap = clamp]\n" +
+                                     shader("fragColor = texture(iChannel0, vec2(0.5));"));
+    EXPECT_TRUE(near(frameAt(40, "data/order.glsl,0,0"), Rgb{128, 0, 0})) << "frame 1 shows A through B";
+    writeFile("data/alpha.frag", shader("fragColor = vec4(0.0, 0.0, 0.0, 0.25);"));
+    writeFile("data/shows_alpha.frag", "// iChannel0: buffer data/alpha.frag nearest\n" +
+                                           shader("fragColor = vec4(texture(iChannel0, vec2(0.5)).a, 0.0, 0.0, 1.0);"));
+    EXPECT_TRUE(near(frameAt(80, "data/shows_alpha.frag,0,0"), Rgb{64, 0, 0}));
+}
+
 // A cube map's six faces, each sampled along its own axis; the side faces keep the picture's top
 // up. Each face is 2 by 2 texels: its own colour on top, a darker one below.
 TEST_F(ShaderPlugin, ACubeMapSamplesEachFaceAlongItsDirection) {
