@@ -7,8 +7,7 @@
    still loads in a program without it:
 
        #include <vantor2/vantor2_music.h>
-       static vantor2_music_samples_fn samples;
-       if (!samples) samples = vantor2_music_find();     // NULL: the program has no such function
+       vantor2_music_samples_fn samples = vantor2_music_find();  // once; NULL: the program has none
        float mix[2 * 2048];
        int rate = samples ? samples(mix, 2048) : 0;       // 0: nothing plays; mix is silence
 

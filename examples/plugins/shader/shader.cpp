@@ -9,7 +9,7 @@
    "@name" in place of a number is the controller track "name" of data/controllers.txt at the
    demo time; the word "blend" blends the shader's colour by its alpha instead of drawing it
    opaque. The passes a shader reads ("// iChannel0: buffer data/a.frag") are drawn first, once
-   per demo time.
+   per demo time; "// iChannel1: music" is the demo's music as the convention's sound texture.
    sdk/GUIDE.md lists the uniforms and what a shader file may hold. */
 #include <sys/time.h>
 #include <time.h>
