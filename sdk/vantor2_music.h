@@ -6,6 +6,7 @@
    vantor2_music_samples, from their executable. A plug-in finds it at run time, so that it
    still loads in a program without it:
 
+       #define VANTOR2_MUSIC_IMPLEMENTATION      // in one file of the plug-in
        #include <vantor2/vantor2_music.h>
        vantor2_music_samples_fn samples = vantor2_music_find();  // once; NULL: the program has none
        float mix[2 * 2048];
@@ -22,23 +23,47 @@
    before frame n is drawn, so there the newest frames end where frame n's time span ends, and
    what a plug-in reads depends on the frame number alone.
 
-   Call it from the thread that calls the plug-in (it waits for the mix under way, if any). */
+   Call it from the thread that calls the plug-in (it waits for the mix under way, if any).
+
+   vantor2_music_find is compiled where VANTOR2_MUSIC_IMPLEMENTATION is defined before the
+   include, as the SDK's other one-header libraries are; only that file sees <windows.h> or
+   <dlfcn.h>. */
 #ifndef VANTOR2_MUSIC_H
 #define VANTOR2_MUSIC_H
 
-#if defined(_WIN32)
-#  include <windows.h>
-#else
-#  include <dlfcn.h>
-#endif
-
 #define VANTOR2_MUSIC_SAMPLES "vantor2_music_samples"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 /* A plain C call on every platform (no stdcall on 32-bit Windows). */
 typedef int (*vantor2_music_samples_fn)(float *stereo, int frames);
 
 /* The program's function, or NULL when the program that loaded the plug-in exports none. */
-static inline vantor2_music_samples_fn vantor2_music_find(void) {
+vantor2_music_samples_fn vantor2_music_find(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
+
+#ifdef VANTOR2_MUSIC_IMPLEMENTATION
+#ifndef VANTOR2_MUSIC_IMPLEMENTED
+#define VANTOR2_MUSIC_IMPLEMENTED
+
+#if defined(_WIN32)
+#  include <windows.h>
+#else
+#  include <dlfcn.h>
+#  include <stddef.h>
+#endif
+
+#ifdef __cplusplus
+extern "C"
+#endif
+vantor2_music_samples_fn vantor2_music_find(void) {
 #if defined(_WIN32)
     /* Through void (*)(void), which converts to any function pointer without a warning. */
     return (vantor2_music_samples_fn)(void (*)(void))GetProcAddress(GetModuleHandleA(NULL), VANTOR2_MUSIC_SAMPLES);
@@ -47,9 +72,10 @@ static inline vantor2_music_samples_fn vantor2_music_find(void) {
        would need _GNU_SOURCE). The handle is the program's, which never goes away. */
     vantor2_music_samples_fn samples = NULL;
     void *program = dlopen(NULL, RTLD_LAZY);
-    if (program) *(void **)(&samples) = dlsym(program, VANTOR2_MUSIC_SAMPLES);  /* as POSIX suggests */
+    if (program) *(void **)(&samples) = dlsym(program, VANTOR2_MUSIC_SAMPLES); /* as POSIX suggests */
     return samples;
 #endif
 }
 
+#endif
 #endif

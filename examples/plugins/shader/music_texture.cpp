@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "music_spectrum.h"
+#define VANTOR2_MUSIC_IMPLEMENTATION
+#include "vantor2_music.h"
 
 GLuint MusicTexture::texture(long timeMs) {
     if (built_ && builtAt_ == timeMs) return texture_;
