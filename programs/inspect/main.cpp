@@ -91,6 +91,10 @@ int main(int argc, char** argv) {
         options.lineChecks = {ShaderLineCheck(std::ref(compiler))};
         options.controllers = ControllersFor(input);
         report = InspectDemo(input.path(), options);
+        for (const DemoSourcePlaces::Warning& warning : input.warnings())
+            report.problems.push_back({Problem::Severity::Warning,
+                                       demoFile + ":" + std::to_string(warning.place.line) + ":" + std::to_string(warning.place.column),
+                                       warning.message});
         // The player and the capture say this when they start; the inspector says it too, since a
         // demo file older than its source reports what the source no longer says.
         if (!input.isSource())

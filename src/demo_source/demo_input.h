@@ -54,6 +54,11 @@ public:
     const std::vector<ControllerTrack>& tracks() const { return tracks_; }
     // A source's `bpm` and `rows_per_beat`, 0 where it gives none (always for a demo file).
     const SyncTiming& syncTiming() const { return syncTiming_; }
+    // A source's tempo for its times in bars, beats, orders and rows (musical_time.h); for a demo
+    // file, one without bpm or module, by which no musical time reads.
+    const MusicalTempo& tempo() const { return tempo_; }
+    // What the source built with but its author should hear of (demo_source.h).
+    const std::vector<DemoSourcePlaces::Warning>& warnings() const { return warnings_; }
 
 private:
     friend DemoInput OpenDemoInput(const std::string& path);
@@ -67,6 +72,8 @@ private:
     std::shared_ptr<const std::vector<SourcePlace>> lines_;
     std::vector<ControllerTrack> tracks_;
     SyncTiming syncTiming_;
+    MusicalTempo tempo_;
+    std::vector<DemoSourcePlaces::Warning> warnings_;
 };
 
 DemoInput OpenDemoInput(const std::string& path);

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "demo_source/musical_time.h"
 #include "demo_source/sync_rows.h"
 #include "model/demo_model.h"
 #include "model/demo_reader.h"
@@ -77,6 +78,15 @@ struct DemoSourcePlaces {
     // The tempo a sync editor's rows follow: `bpm` and `rows_per_beat` as the source gives them,
     // 0 for what it leaves out (sync_rows.h).
     SyncTiming rows;
+    // The tempo its times in bars, beats, orders and rows are counted by (musical_time.h); it
+    // reads the music's rows itself when asked, so it outlives the reading.
+    MusicalTempo tempo;
+    // What builds but may not be what the author meant (a track whose notes are not there).
+    struct Warning {
+        SourcePlace place;
+        std::string message;  // "expected ..., found ..."
+    };
+    std::vector<Warning> warnings;
 
     // The place of a line of the demo file that WriteDemoFile wrote from the model.
     SourcePlace placeOf(const DemoFileLine& line) const;

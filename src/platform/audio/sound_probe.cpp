@@ -108,5 +108,6 @@ ModuleRowTimes ProbeModuleRows(const char* path) {
         return times;
     }
     times.seconds = song->rowSeconds();
+    song->notes(times);
     return times;
 }
