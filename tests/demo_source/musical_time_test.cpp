@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "demo_source/command_line_time.h"
 #include "demo_source/controller_tracks.h"
 #include "demo_source/demo_source.h"
 #include "demo_source/musical_time.h"
@@ -168,6 +169,18 @@ TEST(MusicalTime, AModulesOrdersRowsBarsAndBeatsFollowItsTempoChanges) {
                                            "\", to = \"100s\"}]\n");
         EXPECT_EQ(errorOf("my demo/demo.toml"), std::string("my demo/demo.toml:3:19: ") + row.message) << row.time;
     }
+
+    // A tool's --from and --to count by the same tempo, the module read through the source.
+    writeFile("my demo/demo.toml", "music = \"data/song.xm\"\n");
+    const std::optional<MusicalTempo> tempo = SourceTempo("my demo/demo.toml");
+    ASSERT_TRUE(tempo);
+    double seconds = 0;
+    std::string problem;
+    EXPECT_TRUE(ReadCommandLineTime("--from", "order 1 row 10", &*tempo, seconds, problem)) << problem;
+    EXPECT_DOUBLE_EQ(seconds, 2.92);
+    EXPECT_FALSE(ReadCommandLineTime("--to", "order 2 row 0", &*tempo, seconds, problem));
+    EXPECT_EQ(problem, "--to 'order 2 row 0': expected an order the module has (0 to 1), found \"order 2 row 0\"");
+    EXPECT_FALSE(SourceTempo("my demo/none.toml")) << "no source there";
 
     // No module to count in: an error at its place.
     writeFile("demo.toml", "music = \"data/song.ogg\"\n[[scenes]]\nblocks = [{from = \"order 1 row 0\", to = \"100s\"}]\n");
