@@ -170,6 +170,20 @@ TEST(MusicalTime, AModulesOrdersRowsBarsAndBeatsFollowItsTempoChanges) {
         EXPECT_EQ(errorOf("my demo/demo.toml"), std::string("my demo/demo.toml:3:19: ") + row.message) << row.time;
     }
 
+    // The module changed on disk is read again, though its rows were read before in this process.
+    ModuleSong faster;
+    faster.channels = 1;
+    faster.speed = 3;  // rows of 0.06 s
+    faster.samples = {{.name = "tick", .data = std::vector<int8_t>(64, 0)}};
+    faster.patterns = {{.rows = 16, .cells = std::vector<ModuleCell>(16)}};
+    faster.order = {0};
+    writeFile("my demo/data/song.xm", WriteModule(faster, ModuleFormat::Xm));
+    writeFile("my demo/demo.toml", "music = \"data/song.xm\"\n[[scenes]]\nblocks = [{from = \"order 0 row 5\", to = \"100s\"}]\n");
+    DemoModel changed;
+    ReadDemoSource("my demo/demo.toml", changed);
+    EXPECT_EQ(changed.Scenes[0]->Blocks[0].BlockStart, 30);
+    writeFile("my demo/data/song.xm", tempoChangingModule());
+
     // A tool's --from and --to count by the same tempo, the module read through the source.
     writeFile("my demo/demo.toml", "music = \"data/song.xm\"\n");
     const std::optional<MusicalTempo> tempo = SourceTempo("my demo/demo.toml");

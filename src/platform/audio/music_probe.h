@@ -52,4 +52,7 @@ struct ModuleRowTimes {
     int32_t instruments = 0;  // its samples, for formats without instruments (MOD, S3M)
     std::vector<ModuleNote> notes;  // every note of the patterns along the sequence, row by row
 };
+// Reading every row costs the square of the song's length in libopenmpt, so the rows of the last
+// few modules read are kept, by their bytes: asked again for a file that has not changed, from
+// any thread, it answers without libopenmpt.
 ModuleRowTimes ProbeModuleRows(const char* path);
