@@ -15,7 +15,7 @@ struct Placed {
 Placed place(std::vector<const char*> arguments, const std::string& demoFile) {
     arguments.insert(arguments.begin(), "vantor2-preview");
     PlayRange range;
-    Placed placed{range.take(arguments)};
+    Placed placed{range.take(arguments), {}, {}};
     if (placed.problem.empty()) placed.problem = range.place(demoFile);
     placed.from = range.fromMs();
     placed.to = range.toMs();
@@ -35,14 +35,14 @@ TEST(PlayRange, TimesAreSecondsOrMusicalByTheSourcesTempo) {
         {{"--to", "bar 2"}, "demo.toml", {"", {}, 2250}},
         {{"--from", "bar 2"}, "data/demo.file",
          {"--from 'bar 2': a time in bars and beats or in orders and rows is counted by the tempo of the demo's source "
-          "(demo.toml), and the demo is a demo file without one: give seconds"}},
+          "(demo.toml), and the demo is a demo file without one: give seconds", {}, {}}},
         {{"--from", "order 1 row 0"}, "demo.toml",
-         {"--from 'order 1 row 0': expected a module as the demo's music for a time in orders and rows, found \"order 1 row 0\""}},
+         {"--from 'order 1 row 0': expected a module as the demo's music for a time in orders and rows, found \"order 1 row 0\"", {}, {}}},
         {{"--from", "soon"}, "demo.toml",
-         {"--from 'soon': expected seconds (such as 12.5) or a musical time (\"bar 12 beat 3\", \"order 4 row 32\")"}},
-        {{"--from", "bar 3", "--to", "bar 2"}, "demo.toml", {"--to must come after --from"}},
-        {{"--from", "bar 2"}, "other.toml", {"other.toml: no such source, to count musical times by"}},
-        {{"demo.toml", "--to"}, "demo.toml", {"--to needs a time"}},
+         {"--from 'soon': expected seconds (such as 12.5) or a musical time (\"bar 12 beat 3\", \"order 4 row 32\")", {}, {}}},
+        {{"--from", "bar 3", "--to", "bar 2"}, "demo.toml", {"--to must come after --from", {}, {}}},
+        {{"--from", "bar 2"}, "other.toml", {"other.toml: no such source, to count musical times by", {}, {}}},
+        {{"demo.toml", "--to"}, "demo.toml", {"--to needs a time", {}, {}}},
     };
     for (const auto& row : rows) {
         const Placed placed = place(row.arguments, row.demoFile);
