@@ -56,9 +56,11 @@ public:
     const SyncTiming& syncTiming() const { return syncTiming_; }
     // A source's tempo for its times in bars, beats, orders and rows (musical_time.h); for a demo
     // file, one without bpm or module, by which no musical time reads.
-    const MusicalTempo& tempo() const { return tempo_; }
+    const MusicalTempo& tempo() const { return source_.tempo; }
     // What the source built with but its author should hear of (demo_source.h).
-    const std::vector<DemoSourcePlaces::Warning>& warnings() const { return warnings_; }
+    const std::vector<DemoSourcePlaces::Warning>& warnings() const { return source_.warnings; }
+    // Where the source's parts stand and how it wrote its times; empty for a demo file.
+    const DemoSourcePlaces& sourcePlaces() const { return source_; }
 
 private:
     friend DemoInput OpenDemoInput(const std::string& path);
@@ -72,8 +74,7 @@ private:
     std::shared_ptr<const std::vector<SourcePlace>> lines_;
     std::vector<ControllerTrack> tracks_;
     SyncTiming syncTiming_;
-    MusicalTempo tempo_;
-    std::vector<DemoSourcePlaces::Warning> warnings_;
+    DemoSourcePlaces source_;
 };
 
 DemoInput OpenDemoInput(const std::string& path);

@@ -291,6 +291,8 @@ private:
                 scene->AddBlock(time(*from), time(*to));
                 at.blockStarts.push_back(placeOf(*from));
                 at.blockEnds.push_back(placeOf(*to));
+                at.blockStartForms.push_back(formOf(*from));
+                at.blockEndForms.push_back(formOf(*to));
             }
         }
         if (const toml::node* layers = table.get("layers")) {
@@ -415,6 +417,7 @@ private:
             fail(table, std::string("expected a track with a name and keys, found none for '") + (name ? "keys" : "name") +
                             "'");
         ControllerTrack track;
+        DemoSourcePlaces::TrackTimes times;
         track.name = text(*name);
         track.place = placeOf(table);
         if (!IsTrackName(track.name))
@@ -437,6 +440,7 @@ private:
             const char* problem = nullptr;
             int ms = 0;
             if (IsMusicalTime(written)) {
+                if (times.keys == TimeForm::Unit) times.keys = formOf(time);
                 double at = 0;
                 std::string musical;
                 if (!ParseMusicalTime(written, tempo_, at, musical)) fail(time, musical);
@@ -469,9 +473,10 @@ private:
             track.keys.push_back(read);
         }
         if (track.keys.empty()) fail(*list, "expected at least one key, found none");
-        if (repeat) repeatKeys(*repeat, track);
-        if (notes && !noteKeys(*notes, track)) return;  // no note to follow: said, and left out
+        if (repeat) repeatKeys(*repeat, track, times);
+        if (notes && !noteKeys(*notes, track, times)) return;  // no note to follow: said, and left out
         tracks_.push_back(std::move(track));
+        places_.tracks.push_back(std::move(times));
     }
 
     // [release]: display choices for player.ini, each a text (vsync and choose also true or false).
@@ -499,6 +504,13 @@ private:
             if (const std::string problem = CheckReleaseSetting(name, written); !problem.empty()) fail(*value, problem);
             release_.settings.push_back({name, written, placeOf(*value)});
         }
+    }
+
+    // How a time is written: with its unit, in bars and beats, or in orders and rows.
+    TimeForm formOf(const toml::node& node) const {
+        const toml::value<std::string>* written = node.as_string();
+        const std::string typed = written ? UnmaskCharacters(written->get()) : std::string();
+        return !IsMusicalTime(typed) ? TimeForm::Unit : typed.starts_with("order") ? TimeForm::Rows : TimeForm::Bars;
     }
 
     // The milliseconds of a time of a track: in a unit, or in bars and beats. `what` names it.
@@ -542,7 +554,7 @@ private:
 
     // repeat = {every = "1 beat", from = "bar 5", to = "bar 21"}: the keys, written from 0,
     // once from every step from `from` on, before `to`.
-    void repeatKeys(const toml::node& node, ControllerTrack& track) const {
+    void repeatKeys(const toml::node& node, ControllerTrack& track, DemoSourcePlaces::TrackTimes& times) const {
         const toml::table* repeat = node.as_table();
         if (!repeat) fail(node, std::string("expected a repeat, {every = \"1 beat\", from = \"bar 5\", to = \"bar 21\"}, found ") + kindOf(node));
         keys(*repeat, "a repeat", {"every", "from", "to"});
@@ -552,6 +564,14 @@ private:
         if (!every || !from || !to)
             fail(*repeat, std::string("expected a repeat with every, from and to, found none for '") + (!every ? "every" : !from ? "from" : "to") + "'");
         const double step = stepOf(*every), start = trackTime(*from), end = trackTime(*to);
+        times.repeat = DemoSourcePlaces::TrackTimes::Repeat::Steps;
+        times.everyMs = step;
+        if (const std::string written = UnmaskCharacters(every->as_string()->get()); written.find(' ') != std::string::npos)
+            times.every = written;
+        times.fromMs = start;
+        times.toMs = end;
+        times.from = formOf(*from);
+        times.to = formOf(*to);
         if (end <= start) fail(*to, "expected the end of the repeats after their start, found " + BytesToSourceText(UnmaskCharacters(to->as_string()->get())));
         if (track.keys.front().ms < 0 || track.keys.back().ms >= step)
             fail(*every, "expected every key of a repeat within one step (0 to " + FormatTrackValue(step) + " ms), found a key at " +
@@ -577,7 +597,7 @@ private:
     // from 0, once from every note of that channel or instrument along the song, from `from` on
     // and before `to`. A note cuts the keys of the one before it that would reach its start.
     // False, with a warning, when no note is there to follow.
-    bool noteKeys(const toml::node& node, ControllerTrack& track) {
+    bool noteKeys(const toml::node& node, ControllerTrack& track, DemoSourcePlaces::TrackTimes& times) {
         const toml::table* notes = node.as_table();
         if (!notes) fail(node, std::string("expected notes, {channel = 3} or {instrument = 7}, found ") + kindOf(node));
         keys(*notes, "notes", {"channel", "instrument", "from", "to"});
@@ -606,6 +626,17 @@ private:
         const double end = to ? trackTime(*to) : std::numeric_limits<double>::infinity();
         if (from && to && end <= start)
             fail(*to, "expected the end of the notes after their start, found " + BytesToSourceText(UnmaskCharacters(to->as_string()->get())));
+        times.repeat = DemoSourcePlaces::TrackTimes::Repeat::Notes;
+        times.ofChannel = channel != nullptr;
+        times.notesOf = static_cast<int32_t>(number);
+        if (from) {
+            times.fromMs = start;
+            times.from = formOf(*from);
+        }
+        if (to) {
+            times.toMs = end;
+            times.to = formOf(*to);
+        }
         if (track.keys.front().ms < 0)
             fail(node, "expected every key of notes from 0 on (the note's start), found a key at " + std::to_string(track.keys.front().ms) + " ms");
 
