@@ -640,11 +640,15 @@ private:
         if (track.keys.front().ms < 0)
             fail(node, "expected every key of notes from 0 on (the note's start), found a key at " + std::to_string(track.keys.front().ms) + " ms");
 
+        // Compared in whole milliseconds, as the keys stand: a note on the very row `from` names
+        // is in, whatever the last bits of two products of the same row's time.
+        const int64_t first = from ? std::llround(start) : std::numeric_limits<int64_t>::min();
+        const int64_t last = to ? std::llround(end) : std::numeric_limits<int64_t>::max();
         std::vector<int64_t> starts;  // each note's millisecond, once
         for (const ModuleNote& note : module->notes) {
             if ((channel ? note.channel : note.instrument) != number) continue;
-            const double ms = module->seconds[static_cast<size_t>(note.order)][static_cast<size_t>(note.row)] * 1000;
-            if (ms >= start && ms < end) starts.push_back(std::llround(ms));
+            const int64_t ms = std::llround(module->seconds[static_cast<size_t>(note.order)][static_cast<size_t>(note.row)] * 1000);
+            if (ms >= first && ms < last) starts.push_back(ms);
         }
         std::sort(starts.begin(), starts.end());  // a jump in the sequence may go back in time
         starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
