@@ -1,7 +1,9 @@
 // The programs that play a demo hand plug-ins the music through one C function of their own
-// (sdk/vantor2_music.h), which a plug-in finds by name in the executable: it is among the
-// executable's dynamic symbols, as the only name the build adds there. Labelled windows, the
-// Windows players' export tables too (the MinGW builds' folders come from the Windows phase).
+// (sdk/vantor2_music.h), and the place of the script line being run through another
+// (vantor2_line_place, sdk/vantor2_plugin.h), which a plug-in finds by name in the executable:
+// they are among the executable's dynamic symbols, as the only names the build adds there.
+// Labelled windows, the Windows players' export tables too (the MinGW builds' folders come from
+// the Windows phase).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,10 +25,10 @@ std::vector<std::string> exportsOf(const std::string& path) {
 }
 
 #ifdef WINDOWS_PLAYERS
-TEST(MusicExport, TheWindowsPlayersExportTheMusicAloneByItsPlainName) {
+TEST(MusicExport, TheWindowsPlayersExportTheMusicAndTheLinePlaceAloneByTheirPlainNames) {
     for (const char* player : {WINDOWS_PLAYERS}) {
         SCOPED_TRACE(player);
-        EXPECT_EQ(exportsOf(player), std::vector<std::string>{"vantor2_music_samples"});
+        EXPECT_EQ(exportsOf(player), (std::vector<std::string>{"vantor2_line_place", "vantor2_music_samples"}));
     }
 }
 #else
@@ -34,11 +36,12 @@ bool exports(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-TEST(MusicExport, TheProgramsThatPlayADemoExportTheMusic) {
+TEST(MusicExport, TheProgramsThatPlayADemoExportTheMusicAndTheLinePlace) {
     for (const char* program : {PLAYER_PATH, CAPTURE_PATH, PREVIEW_PATH}) {
         SCOPED_TRACE(program);
         const std::vector<std::string> names = exportsOf(program);
         EXPECT_TRUE(exports(names, "vantor2_music_samples"));
+        EXPECT_TRUE(exports(names, "vantor2_line_place"));
         // That name alone of the program's own, not every symbol: none of its functions' names,
         // plain or mangled, is among them.
         for (const char* own : {"playDemo", "ShareMusicSamples", "PullOutput"}) {

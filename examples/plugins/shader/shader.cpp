@@ -150,7 +150,7 @@ VANTOR2_EXPORT void VANTOR2_CALL ExecuteDLL(const char* text) {
     for (int i = 0; i < kMaxParams; ++i) {
         in.params[i] = line.params[i];
         if (line.tracks[i].empty()) continue;
-        vantor2_track* track = vantor2_controllers_track(tracks(), line.tracks[i].c_str());
+        vantor2_track* track = vantor2_controllers_track_for(tracks(), line.tracks[i].c_str(), text);
         const double value = vantor2_track_value(track, static_cast<double>(received.timeMs));
         in.params[i] = static_cast<float>(value > 3.0e38 ? 3.0e38 : value < -3.0e38 ? -3.0e38 : value);
     }
