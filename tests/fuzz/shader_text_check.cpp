@@ -61,6 +61,19 @@ struct FileSet {
     }
 };
 
+// A part of `file` as the reader keeps it: a line break for each line above it, then the part.
+bool standsAtItsLines(const std::string& part, const std::string& file) {
+    const size_t above = part.find_first_not_of('\n');
+    if (above == std::string::npos) return false;
+    size_t at = 0;
+    for (size_t line = 0; line < above; ++line) {
+        at = file.find('\n', at);
+        if (at == std::string::npos) return false;
+        ++at;
+    }
+    return file.compare(at, part.size() - above, part, above) == 0;
+}
+
 // A name as a message shows it, its control bytes written "\xNN", as it was.
 std::string unescaped(const std::string& shown) {
     std::string name;
@@ -119,7 +132,10 @@ std::string CheckShaderText(const uint8_t* data, size_t size) {
                             [&](const std::string& p, std::string& t, std::string& why) { return set.read(p, t, why); }};
     const ShaderText read = ReadShaderText(kMain, main, files);
 
-    if (read.own != withoutByteOrderMark(main)) return "the shader's own text is not the file without its mark";
+    // The file without its mark; for the Image part of a merged file, that part at its own lines.
+    const std::string own = withoutByteOrderMark(main);
+    if (read.merged.empty() ? read.own != own : !standsAtItsLines(read.own, own))
+        return "the shader's own text is not the file without its mark, nor a part of it at its lines";
     if (!read.error.empty()) return errorProblem(read.error, set);
 
     // Every line of the text at the file and line it says it stands at, no line twice.

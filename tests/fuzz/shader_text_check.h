@@ -9,8 +9,9 @@
 // finds and reads them in memory, as the disk would give them: a backslash is a slash, and a
 // name differing in case only finds a file when none has the name exactly.
 //
-// What reads is every line of the files it took, each at the file and line it says, each line
-// of a file at most once; a refusal is one line at a line of a file that names what is missing.
+// What reads is every line of the files it took (a merged file's lines above its parts, its
+// Common part and its Image part), each at the file and line it says, each line of a file at
+// most once; a refusal is one line at a line of a file that names what is missing.
 // Crashes, leaks and undefined behaviour are for the sanitizers to find.
 #pragma once
 
