@@ -132,11 +132,11 @@ std::string CheckShaderText(const uint8_t* data, size_t size) {
                             [&](const std::string& p, std::string& t, std::string& why) { return set.read(p, t, why); }};
     const ShaderText read = ReadShaderText(kMain, main, files);
 
+    if (!read.error.empty()) return errorProblem(read.error, set);
     // The file without its mark; for the Image part of a merged file, that part at its own lines.
     const std::string own = withoutByteOrderMark(main);
     if (read.merged.empty() ? read.own != own : !standsAtItsLines(read.own, own))
         return "the shader's own text is not the file without its mark, nor a part of it at its lines";
-    if (!read.error.empty()) return errorProblem(read.error, set);
 
     // Every line of the text at the file and line it says it stands at, no line twice.
     if (std::count(read.text.begin(), read.text.end(), '\n') != static_cast<long>(read.lines.size()))
