@@ -5,7 +5,6 @@
 
 #include "tests/support/fixtures/demo_text.h"
 #include "playback/load_demo.h"
-#include "platform/time/tick.h"
 
 namespace {
 constexpr int32_t kDayInHundredths = 8640000;
@@ -24,7 +23,7 @@ uint32_t PlayBaselineFrame(BaselineFrame& frame) {
     uint32_t ticks = 0;
     size_t call = 0;
     for (uint32_t end : frame.sceneEnds) {
-        ticks += TimeGetTime();
+        ticks += frame.tick();
         for (; call < end; ++call) {
             const BaselineFrame::Call& c = frame.calls[call];
             std::memcpy(frame.buffer.data(), frame.pool.data() + c.offset, c.size);
@@ -34,7 +33,8 @@ uint32_t PlayBaselineFrame(BaselineFrame& frame) {
     return ticks;
 }
 
-DispatchDemo::DispatchDemo(DispatchShape shape) {
+DispatchDemo::DispatchDemo(DispatchShape shape, DemoTick tick) : demo(sound, tick) {
+    baseline.tick = tick;
     const std::vector<std::string> plugins = InstallNoopPlugins(shape.plugins);
 
     // The demo file, and beside it what each compiled line hands to its plug-in.
