@@ -1,8 +1,8 @@
 #include "bench/dispatch_demo.h"
 
-#include <cstring>
 #include <stdexcept>
 
+#include "common/short_copy.h"
 #include "tests/support/fixtures/demo_text.h"
 #include "playback/load_demo.h"
 
@@ -26,7 +26,7 @@ uint32_t PlayBaselineFrame(BaselineFrame& frame) {
         ticks += frame.tick();
         for (; call < end; ++call) {
             const BaselineFrame::Call& c = frame.calls[call];
-            std::memcpy(frame.buffer.data(), frame.pool.data() + c.offset, c.size);
+            copyShort(frame.buffer.data(), frame.pool.data() + c.offset, c.size);
             c.entry(frame.buffer.data());
         }
     }
