@@ -7,9 +7,10 @@
 // the core counts as neither's; it runs where that clock is fine-grained (not on Windows, where
 // it advances in scheduler ticks of 10 ms or more). BM_DispatchWall takes the wall clock on every
 // system alike, and is the one to compare builds for different systems on one machine with (the
-// Windows builds under Wine against the Linux one): each frame is timed alone and the medians
-// are the figures, so the frames that lost the core to another process fall out as long as
-// they are fewer than half. Its clock:0 case plays with a tick that never moves: the same frame
+// Windows builds under Wine against the Linux one): each frame is timed alone, and the figure is
+// the mean of the middle half of the frames, so those that lost the core to another process
+// fall out as long as they are fewer than a quarter, and the wall clock's steps (100 ns under
+// Wine) average out. Its clock:0 case plays with a tick that never moves: the same frame
 // without the system clock's reads, which cost the most where they differ most between
 // systems (each one a system call under Wine).
 #include <benchmark/benchmark.h>
@@ -77,10 +78,14 @@ void BM_Dispatch(benchmark::State& state) {
 BENCHMARK(BM_Dispatch)->UseManualTime()->Unit(benchmark::kMicrosecond);
 #endif
 
-double median(std::vector<double>& values) {
+// The mean of the values between the first and the third quartile.
+double middleHalfMean(std::vector<double>& values) {
     if (values.empty()) return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
+    std::sort(values.begin(), values.end());
+    const size_t from = values.size() / 4, to = std::max(from + 1, values.size() - values.size() / 4);
+    double sum = 0;
+    for (size_t i = from; i < to; ++i) sum += values[i];
+    return sum / static_cast<double>(to - from);
 }
 
 void BM_DispatchWall(benchmark::State& state) {
@@ -91,7 +96,7 @@ void BM_DispatchWall(benchmark::State& state) {
         engine.push_back(e);
         baseline.push_back(b);
     });
-    const double e = median(engine), b = median(baseline);
+    const double e = middleHalfMean(engine), b = middleHalfMean(baseline);
     state.counters["frame_ns"] = e;
     state.counters["baseline_ns"] = b;
     state.counters["ratio"] = b > 0 ? e / b : 0;
@@ -104,8 +109,8 @@ const bool figures = AddFigures({
     {"BM_Dispatch/manual_time", "baseline_ns", "dispatch: baseline, ns per frame"},
     {"BM_Dispatch/manual_time", "ratio", "dispatch: PlayFrame / baseline", Goal::AtMost, 1.5},
 #endif
-    {"BM_DispatchWall/clock:1/manual_time", "frame_ns", "dispatch, wall clock: PlayFrame, median ns per frame"},
+    {"BM_DispatchWall/clock:1/manual_time", "frame_ns", "dispatch, wall clock: PlayFrame, ns per frame"},
     {"BM_DispatchWall/clock:1/manual_time", "ratio", "dispatch, wall clock: PlayFrame / baseline", Goal::AtMost, 1.5},
-    {"BM_DispatchWall/clock:0/manual_time", "frame_ns", "dispatch, wall clock, no clock reads: PlayFrame, median ns"},
+    {"BM_DispatchWall/clock:0/manual_time", "frame_ns", "dispatch, wall clock, no clock reads: PlayFrame, ns"},
 });
 }  // namespace
