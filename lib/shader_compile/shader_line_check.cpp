@@ -27,7 +27,8 @@ std::string fileSuggestion(const std::string& written) {
 
 class ShaderCheck {
 public:
-    ShaderCheck(const ShaderCompiler& compiler, PluginLineFindings& found) : compiler_(compiler), found_(found) {}
+    ShaderCheck(const ShaderCompiler& compiler, const PluginLineDemo& demo, PluginLineFindings& found)
+        : compiler_(compiler), demo_(demo), found_(found) {}
 
     void line(const PluginLineText& sent) {
         ShaderLine parsed;
@@ -89,6 +90,10 @@ private:
                 if (DecodeChannelImage(face, 0, &why).rgba) continue;
                 warn(line, place + "cannot load the cube map " + face + ": " + why + "; the channel is black");
             }
+            if (c.music && !demo_.music && !toldNoMusic_) {
+                toldNoMusic_ = true;  // once for the demo: every such channel is silent for the same reason
+                warn(line, place + "music: the demo has no music; the channel is silence");
+            }
             if (c.cube.size() > 1 && c.cube.size() != 6)
                 warn(line, place + "a cube map takes one image of six faces side by side or six images, not " +
                                std::to_string(c.cube.size()) + "; the channel is black");
@@ -107,7 +112,7 @@ private:
         const std::string code = std::regex_replace(ReadShaderText(path, text).text, comments, " ");
         for (int i = 0; i < kChannels; ++i) {
             const ChannelImage& c = channels[i];
-            if (!c.path.empty() || c.keyboard || !c.buffer.empty() || !c.cube.empty()) continue;
+            if (!c.path.empty() || c.keyboard || c.music || !c.buffer.empty() || !c.cube.empty()) continue;
             const std::string name = "iChannel" + std::to_string(i);
             if (!std::regex_search(code, std::regex("\\b" + name + "\\b"))) continue;
             warn(line, path + ": reads " + name + ", which no '// " + name + ": ...' line at the top fills; it samples black");
@@ -131,7 +136,9 @@ private:
     }
 
     const ShaderCompiler& compiler_;
+    const PluginLineDemo& demo_;
     PluginLineFindings& found_;
+    bool toldNoMusic_ = false;
     std::set<std::string> checked_;
     std::set<std::string> warnedByCase_;  // an image several shaders name is warned about once
     std::string unavailable_;
@@ -141,8 +148,9 @@ private:
 PluginLineCheck ShaderLineCheck(ShaderCompiler compiler) {
     PluginLineCheck check;
     check.pluginFile = kShaderPluginFile;
-    check.check = [compiler = std::move(compiler)](std::span<const PluginLineText> lines, PluginLineFindings& found) {
-        ShaderCheck shaders(compiler, found);
+    check.check = [compiler = std::move(compiler)](std::span<const PluginLineText> lines, const PluginLineDemo& demo,
+                                                   PluginLineFindings& found) {
+        ShaderCheck shaders(compiler, demo, found);
         for (const PluginLineText& line : lines) shaders.line(line);
     };
     return check;

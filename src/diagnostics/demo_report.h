@@ -126,6 +126,11 @@ struct PluginLineText {
     int32_t line = 0;          // the demo file's line it comes from; 0: unknown
 };
 
+// What a PluginLineCheck is told of the demo beside its lines.
+struct PluginLineDemo {
+    bool music = false;  // the demo names music (its own or the loading music) for the plug-ins to show
+};
+
 // What a PluginLineCheck found in the lines it was handed.
 struct PluginLineFindings {
     struct Finding {
@@ -154,7 +159,7 @@ struct PluginLineCheck {
     // (platform/module_loader.h).
     std::string pluginFile;
     // Called once, for a demo that compiled and has such lines, with all of them in demo order.
-    std::function<void(std::span<const PluginLineText> lines, PluginLineFindings& found)> check;
+    std::function<void(std::span<const PluginLineText> lines, const PluginLineDemo& demo, PluginLineFindings& found)> check;
 };
 
 // What the inspector asks of the world outside the demo file. Both probes are needed; a preview that has

@@ -268,6 +268,23 @@ TEST_F(ShaderPlugin, TheConventionsOtherInputsAreGiven) {
     EXPECT_TRUE(near(drawLine("inputs.frag,0,0").at(400, 300), Rgb{51, 115, 128}, 1));
 }
 
+// This test program exports no vantor2_music_samples, as an older program would not: the music
+// channel is silence, a spectrum of 0 and a waveform of 128, 512 by 2, and that is said once.
+TEST_F(ShaderPlugin, WithoutTheProgramsMusicTheMusicChannelIsSilenceAndSaidOnce) {
+    writeFile("music.frag", "// iChannel1: music\n" +
+                                shader("fragColor = vec4(texture(iChannel1, vec2(0.5 / 512.0, 0.25)).r + iChannelResolution[1].y / 4.0,\n"
+                                       "                 texture(iChannel1, vec2(0.5 / 512.0, 0.75)).r,\n"
+                                       "                 iChannelResolution[1].x / 2048.0, 1.0);"));
+    StderrCapture err;
+    for (const char* time : {"1000", "1040"}) {
+        plugin.time(time);
+        EXPECT_TRUE(near(drawLine("music.frag,0,0").at(400, 300), Rgb{128, 128, 64}, 1)) << time;
+    }
+    const std::string said = err.text();
+    EXPECT_EQ(occurrences(said, "shader.so: the program exports no vantor2_music_samples: channels that read the music are silent\n"), 1)
+        << said;
+}
+
 TEST_F(ShaderPlugin, AShaderThatDoesNotCompileDrawsNothingAndNamesItsOwnLineOnce) {
     writeFile("data/broken.frag", "// fine\n" + shader("vec3 c = vec3(1.0);\nfragColor = vec4(c, undefined_name);"));
     StderrCapture err;

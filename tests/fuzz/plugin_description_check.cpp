@@ -32,6 +32,7 @@ std::string CheckPluginDescription(const uint8_t* data, size_t size) {
     if (DescriptionForAuthors("plugins/fuzz.so", d).empty()) return "a description written out as nothing";
     const std::string misfit = LineMisfit(d, "plugins/fuzz.so", args);
     if (!oneLine(misfit)) return "a misfit of more than one line: " + misfit;
+    if (LineFits(d, args) != misfit.empty()) return "a line that fits by one reading and not by the other: " + misfit;
     for (const std::string& track : d.tracks)
         if (track.find('*') == std::string::npos && !ReadsTrack(d, track)) return "a declared track it does not read";
     return "";

@@ -99,6 +99,8 @@ TEST(PluginDescription, HoldsLinesAgainstItAndNamesWhatIsWrong) {
         "message:text");
     const PluginDescription stars = parsed("args: count:integer[1..4000], size:number(0..], tint:number?");
     const PluginDescription shader = parsed("separators: blanks-or-commas\nargs: shader:file, param:number=0*\nkeywords: blend");
+    // Numbers alone, the form most lines of most demos take.
+    const PluginDescription numbers = parsed("args: n:integer, x:number*");
     const struct {
         const PluginDescription* d;
         const char* args;
@@ -125,12 +127,20 @@ TEST(PluginDescription, HoldsLinesAgainstItAndNamesWhatIsWrong) {
         {&shader, "data/sky.frag 1 bland", "'bland' is neither a number for param nor a keyword of shader.so ('blend'): did you mean 'blend'?"},
         {&shader, "data/sky.frag 1 wobble", "'wobble' is neither a number for param nor a keyword of shader.so ('blend')"},
         {&shader, "", "shader.so takes shader, param...: 0 of 1 given"},
+        {&numbers, "4, -1.5 ,+3.,.5,@a.b-2", ""},
+        {&numbers, "4,1e3,0x10", ""},  // what strtod reads too
+        {&numbers, "4.5,1", "numbers.so's n takes a whole number or @track, found '4.5'"},
+        {&numbers, "4,1 2", "numbers.so's x takes a number or @track, found '1 2'"},
+        {&numbers, "4,@", "numbers.so's x takes a number or @track, found '@'"},
+        {&numbers, "4,", "numbers.so's x takes a number or @track, found ''"},
+        {&numbers, " ", "numbers.so takes n, x...: 0 of 1 given"},
     };
     for (const auto& c : cases) {
-        const char* name = c.d == &text ? "text.so" : c.d == &stars ? "stars.so" : "shader.so";
+        const char* name = c.d == &text ? "text.so" : c.d == &stars ? "stars.so" : c.d == &numbers ? "numbers.so" : "shader.so";
         const std::string misfit = LineMisfit(*c.d, name, c.args);
         if (*c.misfit == '\0') EXPECT_EQ(misfit, "") << c.args;
         else EXPECT_EQ(misfit.substr(0, std::string_view(c.misfit).size()), c.misfit) << c.args << "\n  said: " << misfit;
+        EXPECT_EQ(LineFits(*c.d, c.args), misfit.empty()) << c.args;
     }
 }
 

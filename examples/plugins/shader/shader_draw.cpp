@@ -83,6 +83,9 @@ void DrawShader(const GlFunctions& gl, const ShaderProgram& p, const ShaderInput
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+            } else if (p.music[i]) {
+                // Built here, on first use at this time, which leaves the unit's binding as it was.
+                glBindTexture(GL_TEXTURE_2D, in.music ? in.music->texture(in.timeMs) : BlackTexture());
             } else if (target == GL_TEXTURE_CUBE_MAP) {
                 // Without its images, the unit's default cube map, which samples black.
                 glBindTexture(target, p.textures[i]);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "gl_functions.h"
+#include "music_texture.h"
 #include "shader_line.h"
 #include "shader_program.h"
 
@@ -24,6 +25,9 @@ struct ShaderInputs {
     // What the passes the program reads hold now (ShaderPasses fills them in); 0: black.
     GLuint buffers[kChannels] = {};
     float bufferSizes[kChannels][2] = {};
+    long timeMs = 0;
+    // The music's texture for channels that read it, built for timeMs when one does; null: black.
+    MusicTexture* music = nullptr;
 };
 
 void DrawShader(const GlFunctions& gl, const ShaderProgram& p, const ShaderInputs& in);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "channel_texture.h"
+#include "music_spectrum.h"
 #include "shader_file.h"
 
 namespace {
@@ -125,6 +126,13 @@ ShaderProgram BuildShaderProgram(const GlFunctions& gl, const std::string& path,
             p.textures[i] = MakeKeyboardTexture(gl);
             p.channelSizes[i * 3] = kKeyboardWidth;
             p.channelSizes[i * 3 + 1] = kKeyboardHeight;
+            p.channelSizes[i * 3 + 2] = 1;
+            continue;
+        }
+        if (image.music) {
+            p.music[i] = p.readsMusic = true;
+            p.channelSizes[i * 3] = kMusicTextureWidth;
+            p.channelSizes[i * 3 + 1] = kMusicTextureHeight;
             p.channelSizes[i * 3 + 2] = 1;
             continue;
         }

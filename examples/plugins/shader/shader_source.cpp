@@ -92,6 +92,8 @@ ChannelImage readChannel(int line, std::string named) {
     c.line = line;
     if (named == "keyboard") {
         c.keyboard = true;
+    } else if (named == "music") {
+        c.music = true;
     } else if (named.compare(0, 7, "buffer ") == 0) {
         // The sampling words come last; a file name may hold blanks.
         named = trimmed(named.substr(7));

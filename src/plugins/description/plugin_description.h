@@ -48,6 +48,9 @@ bool ReadsTrack(const PluginDescription& d, std::string_view name);
 // the description, in one sentence that names the plug-in by `plugin`; empty when they fit.
 // A value given as "@track" fits any number and is not held against a range.
 std::string LineMisfit(const PluginDescription& d, std::string_view plugin, std::string_view args);
+// Whether LineMisfit would find nothing, without making its sentence: for lines past those a
+// tool lists.
+bool LineFits(const PluginDescription& d, std::string_view args);
 
 // The arguments as messages and documents list them: "y, size, [speed], param...".
 std::string ArgumentList(const PluginDescription& d);
