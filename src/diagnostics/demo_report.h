@@ -101,6 +101,13 @@ struct DemoReport {
     // of a stream that is its music and plays; nullopt: nothing bounds it, or not compiled.
     std::optional<DemoPlayLength> length;
     std::vector<TrackReport> tracks;  // the controller tracks (track_report.h)
+    // Filled in by a program that read a demo source: [scene][block], the position of each bound
+    // the source wrote in bars and beats or in orders and rows ("bar 7 beat 1"), "" for one in
+    // seconds; empty for a demo file.
+    struct MusicalBlock {
+        std::string start, end;
+    };
+    std::vector<std::vector<MusicalBlock>> musicalBlocks;
     std::vector<Problem> problems;
     // What the checks could not do, said once each; these count as no problem.
     std::vector<std::string> notes;

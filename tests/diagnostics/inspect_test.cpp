@@ -554,6 +554,36 @@ TEST(Inspect, PassesAndUnboundChannelsAreCheckedAtTheLineThatDrawsTheShader) {
     EXPECT_EQ(report.checkedFiles, (std::vector<std::string>{"data/passes.frag", "data/gone.frag", "data/bad.frag"}));
 }
 
+// A merged file's parts are checked as passes of their own, their mistakes at the file's lines;
+// the file is named once among the files the demo needs.
+TEST(Inspect, AMergedFilesPartsAreCheckedAtTheFilesOwnLines) {
+    TempWorkDir dir;
+    installTestPlugin("recorder.so", "shader.so");
+    writeFile("data/merged.glsl", "// [BufferA]\n"
+                                  "// [iChannel0: BufferA, filter = nearest, wrap = clamp]\n"
+                                  "// [iChannel1: BufferC]\n"
+                                  "void mainImage(out vec4 c, in vec2 p) { c = texture(iChannel0, p) +; }\n"
+                                  "// [Image]\n"
+                                  "// [iChannel0: BufferA, filter = linear, wrap = clamp]\n"
+                                  "void mainImage(out vec4 c, in vec2 p) { c = texture(iChannel0, p) + texture(iChannel1, p); }\n");
+    DemoText demo;
+    demo.scenes = {{.name = "Merged", .blocks = {{0, 1000}},
+                    .layers = {{.script = {"shader.so data/merged.glsl"}, .plugins = {"shader.so"}}}},
+                   {.name = "End", .blocks = {{1000, 1100}}, .layers = {{.script = {"exit "}}}}};
+    demo.write();
+    const DemoReport report = InspectDemo("data/demo.file", realProbes());
+    std::string seen;
+    for (const Problem& p : report.problems) seen += "\n  " + p.where + ": " + p.message;
+    const std::vector<std::string> expected = {
+        "data/merged.glsl:3: iChannel1: buffer data/merged.glsl [BufferC]: data/merged.glsl: has no part '// [BufferC]'",
+        "data/merged.glsl [BufferA]: does not compile: data/merged.glsl:4:",
+        "data/merged.glsl: reads iChannel1, which no '// iChannel1: ...' line at the top fills; it samples black",
+    };
+    ASSERT_EQ(report.problems.size(), expected.size()) << seen;
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(report.problems[i].message.rfind(expected[i], 0), 0u) << seen;
+    EXPECT_EQ(report.checkedFiles, (std::vector<std::string>{"data/merged.glsl"}));
+}
+
 // A music channel is silence in a demo without music: said once for the demo, at the first line
 // that draws a shader reading it; with music named it is no problem, and never an unbound channel.
 TEST(Inspect, AMusicChannelInADemoWithoutMusicIsSaidOnce) {

@@ -489,6 +489,57 @@ TEST_F(ShaderPasses, APassWhoseFileBreaksDrawsOnWithItsLastGoodBuild) {
     EXPECT_EQ(frameAt(280, "data/gone.frag,0,0"), (Rgb{128, 128, 128}));
 }
 
+// A merged file: its Common part before each pass, Buffer A adding to its own last frame, the
+// Image reading it; another file reads the same part by its name. A mistake in a part is said at
+// the merged file's own line.
+TEST_F(ShaderPasses, AMergedFilesPartsRunAsPassesAndSayTheirMistakesAtTheFilesLines) {
+    std::filesystem::create_directories("data");
+    const std::string merged =
+        "// [Common]\n"
+        "const float kStep = 1.0 / 255.0;\n"
+        "// [BufferA]\n"
+        "// [iChannel0: BufferA, filter = nearest, wrap = clamp]\n" +
+        shader("fragColor = texture(iChannel0, fragCoord / iResolution.xy) + vec4(kStep);") +
+        "// [Image]\n"
+        "// [iChannel2: BufferA, filter = linear, wrap = clamp]\n" +
+        shader("fragColor = texture(iChannel2, fragCoord / iResolution.xy);");
+    writeFile("data/merged.glsl", merged);
+    writeFile("data/other.frag", "// iChannel0: buffer data/merged.glsl [BufferA]\n" +
+                                     shader("fragColor = texture(iChannel0, vec2(0.5)) * 2.0;"));
+    for (int n = 1; n <= 4; ++n) {
+        const uint8_t v = static_cast<uint8_t>(n);
+        EXPECT_EQ(frameAt(n * 40, "data/merged.glsl,0,0"), (Rgb{v, v, v})) << "frame " << n;
+    }
+    const uint8_t twice = 8;  // one drawing of the part a frame, whichever file reads it
+    EXPECT_EQ(frameAt(160, "data/other.frag,0,0"), (Rgb{twice, twice, twice}));
+
+    writeFile("data/broken.glsl", "// [Common]\nfloat k = 1.0;\n// [BufferA]\n" + shader("fragColor = vec4(missing_name);") +
+                                      "// [Image]\n// [iChannel0: BufferA]\n" + shader("fragColor = texture(iChannel0, vec2(0.5));"));
+    StderrCapture err;
+    frameAt(40, "data/broken.glsl,0,0");
+    const std::string said = err.text();
+    EXPECT_NE(said.find("shader.so: data/broken.glsl [BufferA]: does not compile:"), std::string::npos) << said;
+    EXPECT_NE(said.find("shader.so: data/broken.glsl:5:"), std::string::npos) << said;
+    EXPECT_EQ(occurrences(said, "missing_name"), 1) << said;
+}
+
+// Passes as the convention has them: a merged file's parts run in A-D order whichever is named
+// first, and a pass keeps the alpha it writes.
+TEST_F(ShaderPasses, MergedPartsRunFromAToDAndAPassKeepsItsAlpha) {
+    std::filesystem::create_directories("data");
+    // The Image names only B; B reads A of this frame, which needs A drawn before B.
+    writeFile("data/order.glsl", "// [BufferA]\n" + shader("fragColor = vec4(0.5, 0.0, 0.0, 1.0);") +
+                                     "// [BufferB]\n// [iChannel0: BufferA, filter = nearest, wrap = clamp]\n" +
+                                     shader("fragColor = texture(iChannel0, vec2(0.5));") +
+                                     "// [Image]\n// [iChannel0: BufferB, filter = nearest, wrap = clamp]\n" +
+                                     shader("fragColor = texture(iChannel0, vec2(0.5));"));
+    EXPECT_TRUE(near(frameAt(40, "data/order.glsl,0,0"), Rgb{128, 0, 0})) << "frame 1 shows A through B";
+    writeFile("data/alpha.frag", shader("fragColor = vec4(0.0, 0.0, 0.0, 0.25);"));
+    writeFile("data/shows_alpha.frag", "// iChannel0: buffer data/alpha.frag nearest\n" +
+                                           shader("fragColor = vec4(texture(iChannel0, vec2(0.5)).a, 0.0, 0.0, 1.0);"));
+    EXPECT_TRUE(near(frameAt(80, "data/shows_alpha.frag,0,0"), Rgb{64, 0, 0}));
+}
+
 // A cube map's six faces, each sampled along its own axis; the side faces keep the picture's top
 // up. Each face is 2 by 2 texels: its own colour on top, a darker one below.
 TEST_F(ShaderPlugin, ACubeMapSamplesEachFaceAlongItsDirection) {

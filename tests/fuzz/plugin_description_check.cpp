@@ -26,7 +26,8 @@ std::string CheckPluginDescription(const uint8_t* data, size_t size) {
     }
     PluginDescription again;
     if (!ParsePluginDescription(text, again) || again.args.size() != d.args.size() ||
-        again.keywords != d.keywords || again.tracks != d.tracks || again.blanksSeparate != d.blanksSeparate)
+        again.keywords != d.keywords || again.tracks != d.tracks || again.blanksSeparate != d.blanksSeparate ||
+        again.fileLines.size() != d.fileLines.size())
         return "the same description read into another";
     if (!d.args.empty() && ArgumentList(d).empty()) return "arguments listed as nothing";
     if (DescriptionForAuthors("plugins/fuzz.so", d).empty()) return "a description written out as nothing";

@@ -80,7 +80,12 @@ TEST(PluginDescription, SaysWhereATextDoesNotRead) {
         {"args: x:number\nargs: y:number", "line 2: each key once, found 'args'"},
         {"separators: tabs", "expected 'commas' or 'blanks-or-commas', found 'tabs'"},
         {"tracks: glow, a b", "expected a track name or pattern"},
-        {"size: 3", "expected 'args', 'separators', 'keywords' or 'tracks', found 'size'"},
+        {"size: 3", "expected 'args', 'separators', 'keywords', 'tracks' or 'file-lines', found 'size'"},
+        {"file-lines: // iChannel0: FILE", "line 1: expected 'file-lines: ARG: LINE', ARG a file argument's name"},
+        {"file-lines: shader:", "expected a line after the argument's name"},
+        // Held against the arguments once all are read, at the file-lines key's own line.
+        {"file-lines: shader: // x\nargs: shader:number", "line 1: expected the name of a file argument, found 'shader'"},
+        {"args: shader:file\n\nfile-lines: shdr: // x", "line 3: expected the name of a file argument, found 'shdr'"},
         {"just words", "line 1: expected 'key: value'"},
         // A lone carriage return inside a line stays on the message's one line.
         {"sep\rarators sp,", "line 1: expected 'key: value', found 'sep\\x0Darators sp,'"},
@@ -146,15 +151,24 @@ TEST(PluginDescription, HoldsLinesAgainstItAndNamesWhatIsWrong) {
 
 TEST(PluginDescription, WritesItselfOutForAuthors) {
     const PluginDescription d = parsed(
-        "separators: blanks-or-commas\nargs: shader:file, size:number(0..1], param:number=0*\nkeywords: blend\ntracks: glow");
+        "file-lines: shader: // iChannelN: keyboard\n"
+        "separators: blanks-or-commas\nargs: shader:file, size:number(0..1], look:file?, param:number=0*\nkeywords: blend\ntracks: glow\n"
+        "file-lines: look: // palette: FILE\n"
+        "file-lines:shader:   #include \"FILE\"  \n");
     EXPECT_EQ(DescriptionForAuthors("plugins/x.so", d),
-              "plugins/x.so shader size [param...]\n"
+              "plugins/x.so shader size [look] [param...]\n"
               "  shader  file name\n"
               "  size    number or @track, more than 0 and at most 1\n"
+              "  look    file name; may be left out\n"
               "  param   number or @track, 0 when left out; any number of them\n"
               "  separated by blanks or commas\n"
               "  keywords anywhere among them: 'blend'\n"
-              "  reads the tracks 'glow' by name\n");
+              "  reads the tracks 'glow' by name\n"
+              "  lines the shader file may hold:\n"
+              "    // iChannelN: keyboard\n"
+              "    #include \"FILE\"\n"
+              "  lines the look file may hold:\n"
+              "    // palette: FILE\n");
 }
 
 TEST(ClosestName, SuggestsOnlyNamesWithinTwoEdits) {

@@ -29,7 +29,7 @@ void setUniforms(const GlFunctions& gl, const ShaderUniforms& u, const ShaderPro
     gl.Uniform3fv(u.channelResolution, kChannels, sizes);
     gl.Uniform3f(u.block, in.block[0], in.block[1], in.block[2]);
     gl.Uniform1fv(u.param, kMaxParams, in.params);
-    gl.Uniform1f(u.opaque, in.blend ? 0.0f : 1.0f);
+    gl.Uniform1f(u.opaque, in.blend || in.pass ? 0.0f : 1.0f);
 }
 }  // namespace
 

@@ -22,6 +22,9 @@ struct ShaderInputs {
     float date[4] = {};              // year, month from 0, day from 1, seconds since midnight
     float params[kMaxParams] = {};
     bool blend = false;
+    // Draws into a pass: the alpha the shader writes is kept, unblended, as the channels that
+    // read the pass see it (the picture takes alpha 1 instead).
+    bool pass = false;
     // What the passes the program reads hold now (ShaderPasses fills them in); 0: black.
     GLuint buffers[kChannels] = {};
     float bufferSizes[kChannels][2] = {};

@@ -113,6 +113,7 @@ ShaderProgram BuildShaderProgram(const GlFunctions& gl, const std::string& path,
         return p;
     }
     const ShaderSource source = AssembleShader(parts, gl.glslVersion);
+    const std::string file = SplitShaderName(path).file;  // where a part's channel lines stand
     const GLuint program = LinkShaderProgram(gl, source, path, messages);
     if (!program) return p;
     p.program = program;
@@ -148,7 +149,7 @@ ShaderProgram BuildShaderProgram(const GlFunctions& gl, const std::string& path,
             p.channelFiles.insert(p.channelFiles.end(), image.cube.begin(), image.cube.end());
             const ChannelTexture t = LoadCubeTexture(gl, image.cube, &why);
             if (!t.texture) {
-                messages.push_back(path + ":" + std::to_string(image.line) + ": iChannel" + std::to_string(i) +
+                messages.push_back(file + ":" + std::to_string(image.line) + ": iChannel" + std::to_string(i) +
                                    ": cannot load the cube map " + why + "; the channel is black");
                 continue;
             }
@@ -162,7 +163,7 @@ ShaderProgram BuildShaderProgram(const GlFunctions& gl, const std::string& path,
         p.channelFiles.push_back(image.path);
         const ChannelTexture t = LoadChannelTexture(gl, image.path, &why);
         if (!t.texture) {
-            messages.push_back(path + ":" + std::to_string(image.line) + ": iChannel" + std::to_string(i) +
+            messages.push_back(file + ":" + std::to_string(image.line) + ": iChannel" + std::to_string(i) +
                                ": cannot load " + image.path + ": " + why + "; the channel is black");
             continue;
         }

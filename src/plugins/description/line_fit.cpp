@@ -220,6 +220,16 @@ std::string DescriptionForAuthors(std::string_view plugin, const PluginDescripti
         for (size_t i = 0; i < d.tracks.size(); ++i) text += (i ? ", '" : " '") + d.tracks[i] + "'";
         text += " by name\n";
     }
+    // Grouped by the argument they belong to, in the order first written.
+    for (size_t i = 0; i < d.fileLines.size(); ++i) {
+        const std::string& arg = d.fileLines[i].arg;
+        bool before = false;
+        for (size_t j = 0; j < i; ++j) before = before || d.fileLines[j].arg == arg;
+        if (before) continue;
+        text += "  lines the " + arg + " file may hold:\n";
+        for (const PluginFileLine& l : d.fileLines)
+            if (l.arg == arg) text += "    " + l.line + "\n";
+    }
     return text;
 }
 
