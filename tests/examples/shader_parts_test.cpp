@@ -224,4 +224,25 @@ TEST(ShaderSource, TheLogNamesTheAuthorsLines) {
     EXPECT_EQ(AuthorLog(log, s, "data/a.frag"), expected);
 }
 
+// Lines far longer than a shader needs: a matcher that recursed once a character overflowed the
+// stack on these.
+TEST(ShaderSource, LinesOfAnyLengthAreRead) {
+    const std::string blanks(300000, ' ');
+    ShaderText own;
+    own.ownMain = true;
+    own.text = "#version 330" + blanks + "\nuniform" + blanks + "vec3\t" + "iResolution;\n// " + std::string(300000, 'x') +
+               "\nout vec4 colour;\nvoid main() { colour = vec4(iResolution, 1.0); }\n";
+    const ShaderSource s = AssembleShader(own, 330);
+    EXPECT_EQ(s.authorLines, 5) << "the author's version line is blanked, not removed";
+    EXPECT_EQ(s.fragment.find("#version 330" + blanks), std::string::npos);
+    const size_t first = s.fragment.find("iResolution;");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(s.fragment.find("iResolution;", first + 1), std::string::npos) << "declared by the author, not again";
+
+    const std::string message(300000, 'y');
+    const std::vector<std::string> read = AuthorLog("0:" + std::to_string(s.headerLines + 5) + "(1): error: " + message, s, "a.frag");
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0], "a.frag:5:1: error: " + message);
+}
+
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <regex>
+#include <string_view>
 
 #include "shader_file.h"
 
@@ -38,11 +38,75 @@ constexpr Input kInputs[] = {
     {"uniform float vantor_opaque;", "vantor_opaque"},
 };
 
-// Whether the text declares a uniform of that name itself.
-bool declares(const std::string& text, const char* name) {
-    const std::regex declaration(std::string(R"(\buniform\s+\w+\s+)") + name + R"(\b)");
-    return std::regex_search(text, declaration);
+// The text is scanned by hand rather than with std::regex: libstdc++'s matcher recurses once a
+// character, so a long enough line of a shader (a comment, a run of blanks) overflowed the stack.
+bool isWordChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether the text declares a uniform of that name itself: "uniform TYPE NAME", whole words.
+bool declares(const std::string& text, std::string_view name) {
+    constexpr std::string_view kUniform = "uniform";
+    for (size_t at = text.find(kUniform); at != std::string::npos; at = text.find(kUniform, at + 1)) {
+        if (at > 0 && isWordChar(text[at - 1])) continue;
+        size_t i = at + kUniform.size();
+        auto skip = [&](bool (*what)(char)) {
+            const size_t from = i;
+            while (i < text.size() && what(text[i])) ++i;
+            return i > from;
+        };
+        if (!skip(isSpace) || !skip(isWordChar) || !skip(isSpace)) continue;
+        const size_t end = i + name.size();
+        if (text.compare(i, name.size(), name) == 0 && (end == text.size() || !isWordChar(text[end]))) return true;
+    }
+    return false;
 }
+
+// Blanks the first line that is a "#version" line, keeping its line break so that every line
+// keeps its number.
+void blankVersionLine(std::string& text) {
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        size_t i = start;
+        while (i < end && (text[i] == ' ' || text[i] == '\t')) ++i;
+        if (i < end && text[i] == '#') {
+            ++i;
+            while (i < end && (text[i] == ' ' || text[i] == '\t')) ++i;
+            if (end - i >= 7 && text.compare(i, 7, "version") == 0) {
+                text.erase(start, end - start);
+                return;
+            }
+        }
+        start = end + 1;
+    }
+}
+
+// One line of a driver's log read in its fixed forms, left to right.
+class LogLine {
+public:
+    explicit LogLine(std::string_view line) : s_(line) {}
+    LogLine& blanks() {
+        while (i_ < s_.size() && isSpace(s_[i_])) ++i_;
+        return *this;
+    }
+    bool digits(std::string* into = nullptr) {
+        const size_t from = i_;
+        while (i_ < s_.size() && isDigit(s_[i_])) ++i_;
+        if (into) *into = std::string(s_.substr(from, i_ - from));
+        return i_ > from;
+    }
+    bool take(std::string_view word) {
+        if (s_.substr(i_, word.size()) != word) return false;
+        i_ += word.size();
+        return true;
+    }
+    std::string rest() const { return std::string(s_.substr(i_)); }
+
+private:
+    std::string_view s_;
+    size_t i_ = 0;
+};
 
 // `ownMain`: the file has its own main, writes its own output and may declare inputs itself.
 std::string header(int glslVersion, const std::string& authorText, bool ownMain, const ChannelImage (&channels)[kChannels]) {
@@ -169,9 +233,8 @@ ShaderSource AssembleShader(const ShaderText& text, int glslVersion) {
                ";\nvoid main() { gl_Position = vec4(" + kCornerAttribute + ", 0.0, 1.0); }\n";
     std::string authorText = text.text;
     if (text.ownMain) {
-        // Its own version line gives way to the header's; the blank keeps every line's number.
-        static const std::regex version(R"(^[ \t]*#[ \t]*version[^\n]*)", std::regex::multiline);
-        authorText = std::regex_replace(authorText, version, "", std::regex_constants::format_first_only);
+        // Its own version line gives way to the header's.
+        blankVersionLine(authorText);
     }
     ReadChannelComments(text.own.empty() ? authorText : text.own, s.channels, text.merged);
     const std::string h = header(glslVersion, authorText, text.ownMain, s.channels);
@@ -210,9 +273,21 @@ void ReadChannelComments(const std::string& authorText, ChannelImage (&channels)
 std::vector<std::string> AuthorLog(const std::string& log, const ShaderSource& source, const std::string& file) {
     // Mesa "0:12(5): error: ...", NVIDIA "0(12) : error C0000: ...", AMD and Intel
     // "ERROR: 0:12: ...". The first number is the source string, always 0 here.
-    static const std::regex mesa(R"(^\s*\d+:(\d+)\((\d+)\)\s*:\s*(.*)$)");
-    static const std::regex nvidia(R"(^\s*\d+\((\d+)\)\s*:\s*(.*)$)");
-    static const std::regex others(R"(^\s*(ERROR|WARNING)\s*:\s*\d+:(\d+)\s*:\s*(.*)$)");
+    std::string line, column, message, kind;
+    auto mesa = [&](LogLine l) {
+        return l.blanks().digits() && l.take(":") && l.digits(&line) && l.take("(") && l.digits(&column) &&
+               l.take(")") && l.blanks().take(":") && (message = l.blanks().rest(), true);
+    };
+    auto nvidia = [&](LogLine l) {
+        return l.blanks().digits() && l.take("(") && l.digits(&line) && l.take(")") && l.blanks().take(":") &&
+               (message = l.blanks().rest(), true);
+    };
+    auto others = [&](LogLine l) {
+        l.blanks();
+        kind = l.take("ERROR") ? "ERROR" : l.take("WARNING") ? "WARNING" : "";
+        return !kind.empty() && l.blanks().take(":") && l.blanks().digits() && l.take(":") && l.digits(&line) &&
+               l.blanks().take(":") && (message = l.blanks().rest(), true);
+    };
 
     auto place = [&](const std::string& generatedLine, const std::string& column) {
         const long n = std::strtol(generatedLine.c_str(), nullptr, 10) - source.headerLines;
@@ -230,15 +305,14 @@ std::vector<std::string> AuthorLog(const std::string& log, const ShaderSource& s
     while (at < log.size()) {
         size_t end = log.find('\n', at);
         if (end == std::string::npos) end = log.size();
-        std::string line = log.substr(at, end - at);
+        std::string text = log.substr(at, end - at);
         at = end + 1;
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\0')) line.pop_back();
-        if (trimmed(line).empty()) continue;
-        std::smatch m;
-        if (std::regex_match(line, m, mesa)) out.push_back(place(m[1], m[2]) + " " + m[3].str());
-        else if (std::regex_match(line, m, nvidia)) out.push_back(place(m[1], "") + " " + m[2].str());
-        else if (std::regex_match(line, m, others)) out.push_back(place(m[2], "") + " " + m[1].str() + ": " + m[3].str());
-        else out.push_back(file + ": " + line);
+        while (!text.empty() && (text.back() == '\r' || text.back() == '\0')) text.pop_back();
+        if (trimmed(text).empty()) continue;
+        if (mesa(LogLine(text))) out.push_back(place(line, column) + " " + message);
+        else if (nvidia(LogLine(text))) out.push_back(place(line, "") + " " + message);
+        else if (others(LogLine(text))) out.push_back(place(line, "") + " " + kind + ": " + message);
+        else out.push_back(file + ": " + text);
     }
     return out;
 }
