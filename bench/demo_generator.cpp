@@ -59,7 +59,8 @@ DemoText::Layer makeLayer(std::string name, Sequence& random, const std::vector<
     const int lines = random.between(1, 8);
     for (int n = 0; n < lines; ++n) {
         std::string line = plugin + " ";
-        for (const auto& [name, slots] : references) line += name + "[" + std::to_string(random.between(0, slots - 1)) + "],";
+        for (const auto& [variable, slots] : references)
+            line += variable + "[" + std::to_string(random.between(0, slots - 1)) + "],";
         line += number(random.between(-300, 300) / 100.0) + "," + number(random.between(-300, 300) / 100.0) + ",-" +
                 std::to_string(random.between(5, 12));
         layer.script.push_back(line);

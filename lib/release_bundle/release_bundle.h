@@ -30,27 +30,23 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/modules/binary_header.h"
+
 // Every failure: the file concerned and what was expected of it.
 class BundleError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// What the dynamic loader reads of a 64-bit little-endian ELF file.
-struct ElfVersionNeed {
-    std::string library;               // vn_file: libc.so.6
-    std::string version;               // vna_name: GLIBC_2.34
-    bool weak = false;                 // VER_FLG_WEAK: a missing version is no load failure
-    std::vector<std::string> symbols;  // undefined symbols bound to it, in symbol table order
-};
-
+// What the dynamic loader reads of a 64-bit little-endian ELF file (through the platform's
+// reader of library headers, which the module loader and the release check use too).
 struct ElfDynamic {
     uint16_t machine = 0;              // e_machine
     std::string soname;
     std::vector<std::string> needed;   // DT_NEEDED, in order
     std::vector<std::string> runPath;  // DT_RUNPATH, split at ':' (an empty entry is the working folder)
     std::vector<std::string> rPath;    // DT_RPATH, split at ':'
-    std::vector<ElfVersionNeed> versionNeeds;
+    std::vector<BinaryVersionNeed> versionNeeds;
 };
 
 // Throws BundleError naming the file and what was expected when it is not such an ELF file or a

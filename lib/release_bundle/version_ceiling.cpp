@@ -56,7 +56,7 @@ std::string VersionFinding::text() const {
 std::vector<VersionFinding> findVersionsAboveCeiling(const std::vector<std::filesystem::path>& files) {
     std::vector<VersionFinding> findings;
     for (const auto& file : files) {
-        for (const ElfVersionNeed& need : readElfDynamic(file).versionNeeds) {
+        for (const BinaryVersionNeed& need : readElfDynamic(file).versionNeeds) {
             if (!ceilingProblem(need.version)) continue;
             if (need.symbols.empty()) findings.push_back({file, need.library, need.version, {}});
             for (const std::string& symbol : need.symbols)

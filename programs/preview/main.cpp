@@ -174,6 +174,7 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
     };
     desc.hooks.started = [&](TDemo& demo) {
         session = std::make_unique<PreviewSession>(demo, clock, *modules, demoFile, say);
+        session->setSourceTempo(g_input->tempo());
         watchdog.emplace(StallWatchDesc{.seconds = watchdogSeconds, .describe = DescribeHungPluginCall, .exitCode = 2});
         session->watch(kSettleMs);
         if (link) {
@@ -202,7 +203,10 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
         return true;
     };
     desc.hooks.title = [&](std::string title) {
-        if (!session || !session->paused()) return title;
+        if (!session) return title;
+        // The position in the music beside the time, when the demo has a tempo.
+        if (const std::string position = session->positionText(session->timeNow()); !position.empty()) title += "   " + position;
+        if (!session->paused()) return title;
         return title + (session->atExitLine() ? " paused at the exit line" : " paused");
     };
     desc.hooks.beforeFrame = [&](TDemo&) { session->beforeFrame(); };

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "model/demo_time.h"
 #include "programs/preview/preview_session.h"
 #include "programs/preview/text_wrap.h"
+#include "programs/preview/timeline_marks.h"
 #include "renderers/renderer_gl.h"
 #include "programs/preview/track_curves.h"
 
@@ -20,6 +22,7 @@ constexpr int kMaxChars = 110;    // what fits on 800 pixels
 constexpr int kLabelWidth = 120;  // scene names left of the timeline
 constexpr int kMaxRowsHeight = 180;
 constexpr int kMaxProblemLines = 8;  // the problems' lines, wrapped, below the timeline
+constexpr int kRulerHeight = kLine;  // the bars' numbers above the scenes, when the demo has a tempo
 
 struct Colour {
     float r, g, b, a;
@@ -38,6 +41,17 @@ void fill(float left, float top, float right, float bottom, Colour c) {
 std::string cut(std::string text, size_t chars = kMaxChars) {
     if (text.size() > chars) text = text.substr(0, chars - 3) + "...";
     return text;
+}
+
+// Bars stronger than beats, rows faintest; orders stand out from the bars they may fall on.
+Colour markColour(TimelineMark::Kind kind) {
+    switch (kind) {
+    case TimelineMark::Kind::Row: return {0.5f, 0.5f, 0.55f, 0.2f};
+    case TimelineMark::Kind::Order: return {0.35f, 0.85f, 0.45f, 0.6f};
+    case TimelineMark::Kind::Beat: return {0.6f, 0.6f, 0.7f, 0.35f};
+    case TimelineMark::Kind::Bar: break;
+    }
+    return {0.85f, 0.85f, 0.95f, 0.7f};
 }
 
 std::string seconds(int32_t ms) {
@@ -117,30 +131,52 @@ void DrawOverlay(TRendererGL& renderer, PreviewSession& session, int32_t framesP
                               " more (vantor2-inspect lists them all)");
     const int problemLines = static_cast<int>(problemText.size());
     const float rowsHeight = rowHeight * scenes;
-    const float top = 600 - (6 + kLine + 4 + rowsHeight + 4 + kLine * problemLines + 4);
-    const float rowsTop = top + 6 + kLine + 4;
+    const MusicalGrid& grid = session.musicalGrid();
+    const float ruler = grid.hasBeats() || grid.hasRows() ? kRulerHeight : 0;
+    const float top = 600 - (6 + kLine + 4 + ruler + rowsHeight + 4 + kLine * problemLines + 4);
+    const float rowsTop = top + 6 + kLine + 4 + ruler, rulerTop = rowsTop - ruler;
     const float left = kLabelWidth + 10, right = 790;
     auto xOf = [&](int32_t ms) { return left + (right - left) * std::clamp(ms, 0, endMs) / static_cast<float>(endMs); };
+    auto xOfMs = [&](double ms) { return left + (right - left) * static_cast<float>(std::clamp(ms, 0.0, double(endMs)) / endMs); };
+
+    // The music's lines, under the tracks' curves and the scenes' blocks.
+    const std::vector<TimelineMark> marks = TimelineMarks(grid, endMs, right - left);
+    auto drawMarks = [&](float from, float to) {
+        for (const TimelineMark& mark : marks) {
+            const float x = std::floor(xOfMs(mark.ms));
+            fill(x, from, x + 1, to, markColour(mark.kind));
+        }
+    };
 
     OverlayState state(renderer);
     fill(0, top, 800, 600, {0, 0, 0, 0.85f});
-    DrawTrackCurves(renderer, session.controllers(), now, endMs, {left, right, top});
+    DrawTrackCurves(renderer, session.controllers(), now, endMs, {left, right, top}, drawMarks);
 
     const PreviewSession::Loop& loop = session.loopRange();
-    std::string status = seconds(now) + (length ? " / " + seconds(lengthMs) : "") +
+    const std::string position = session.positionText(now);
+    std::string status = seconds(now) + (length ? " / " + seconds(lengthMs) : "") + (position.empty() ? "" : "   " + position) +
                          (session.atExitLine() ? "   paused at the exit line (Space goes on)"
                           : session.paused()   ? "   paused"
                                                : "   playing");
-    if (loop.on)
+    if (loop.on && loop.bars > 0)
+        status += "   loop bar " + std::to_string(loop.firstBar) +
+                  (loop.bars > 1 ? " - " + std::to_string(loop.firstBar + loop.bars - 1) : "");
+    else if (loop.on)
         status += "   loop " + seconds(BlockBoundToMilliseconds(loop.start)) + " - " +
                   seconds(BlockBoundToMilliseconds(loop.end)) + " (scene " + std::to_string(loop.scene) + ")";
     if (session.chosenScene() >= 0) status += "   L loops scene " + std::to_string(session.chosenScene());
     status += "   " + std::to_string(framesPerSecond) + " FPS";
     text(renderer, 6, static_cast<int>(top) + 6 + 11, status);
 
+    drawMarks(rulerTop, rowsTop + rowsHeight);
+    for (const TimelineMark& mark : marks) {
+        const std::string number = std::to_string(mark.label);
+        const int x = static_cast<int>(std::floor(xOfMs(mark.ms))) + 3;
+        if (mark.label > 0 && x + kMarkLabelCharPixels * static_cast<float>(number.size()) <= 800)
+            text(renderer, x, static_cast<int>(rulerTop) + 11, number);
+    }
     if (loop.on)
-        fill(xOf(BlockBoundToMilliseconds(loop.start)), rowsTop, xOf(BlockBoundToMilliseconds(loop.end)),
-             rowsTop + rowsHeight, {0.2f, 0.4f, 0.9f, 0.35f});
+        fill(xOf(loop.startMs), rulerTop, xOf(loop.endMs), rowsTop + rowsHeight, {0.2f, 0.4f, 0.9f, 0.35f});
     for (int32_t i = 0; i < scenes; ++i) {
         const TDemoScene& scene = *demo.model().Scenes[i];
         const float y = rowsTop + rowHeight * i;

@@ -3,10 +3,12 @@
 //     DrawReloadErrors(renderer, session);          // always: a crash, a bad demo file, plug-ins that do not load
 //     if (session.overlayVisible()) DrawOverlay(renderer, session, framesPerSecond);
 //
-// The overlay is a panel at the bottom: the time, paused state, loop and frame rate on one line,
-// a timeline with one row per scene and its blocks, the current time and the loop's range, then
-// the problems the inspector finds; above the panel, the controller tracks as curves over the
-// same axis (track_curves.h). Both leave the OpenGL state as they found it.
+// The overlay is a panel at the bottom: the time (and the position in the music), paused state,
+// loop and frame rate on one line, a timeline with one row per scene and its blocks, the current
+// time and the loop's range, then the problems the inspector finds; above the panel, the
+// controller tracks as curves over the same axis (track_curves.h). With a tempo the music's
+// bars, beats and rows stand under both (timeline_marks.h), bars numbered in a strip above the
+// scenes. Both leave the OpenGL state as they found it.
 #pragma once
 
 #include <cstdint>

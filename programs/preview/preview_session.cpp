@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -139,7 +140,18 @@ bool PreviewSession::key(uint32_t key, bool shift) {
         if (after != starts.end()) seekTo(*after);
         return true;
     }
-    case kLoop: toggleLoop(); return true;
+    case kLoop:
+        if (shift && grid_.hasBeats()) loopBars();
+        else toggleLoop();
+        return true;
+    case kPreviousBeat:
+    case kNextBeat:
+        if (const std::optional<int32_t> to = beatStep(now, shift ? grid_.beatsPerBar() : 1, key == kNextBeat)) seekTo(*to);
+        return true;
+    case kPreviousRow:
+    case kNextRow:
+        if (const std::optional<int32_t> to = rowStep(now, key == kNextRow)) seekTo(*to);
+        return true;
     case kReload: reloadDemo(); return true;
     case kTab: overlay_ = !overlay_; return true;
     case kPreviousScene:
@@ -207,7 +219,8 @@ void PreviewSession::beforeFrame() {
         demo_.controlMusic().Seek(timeNow(), paused());
         musicToPlace_ = false;
     }
-    if (loop_.on && HundredthsFromMilliseconds(timeNow()) > loop_.end) seekTo(BlockBoundToMilliseconds(loop_.start));
+    if (loop_.on && loop_.bars > 0 ? timeNow() >= loop_.endMs : loop_.on && HundredthsFromMilliseconds(timeNow()) > loop_.end)
+        seekTo(loop_.startMs);
 }
 
 int32_t PreviewSession::lastActiveScene(int32_t time) const {
@@ -227,7 +240,82 @@ void PreviewSession::toggleLoop() {
     const TDemoScene& chosen = *demo_.model().Scenes[scene];
     const int32_t block = chosen.FindBlock(HundredthsFromMilliseconds(now), 1);
     if (block < 0) return;
-    loop_ = {true, scene, chosen.Blocks[block].BlockStart, chosen.Blocks[block].BlockEnd};
+    const RDemoBlock& range = chosen.Blocks[block];
+    loop_ = {.on = true, .scene = scene, .start = range.BlockStart, .end = range.BlockEnd,
+             .startMs = BlockBoundToMilliseconds(range.BlockStart), .endMs = BlockBoundToMilliseconds(range.BlockEnd)};
+}
+
+namespace {
+constexpr double kSameBeat = 1e-6;  // beats apart that are one: a time seeked to is whole milliseconds
+
+// A musical time to seek to: the first whole millisecond at or after it, so that the position
+// shown there is the beat or row itself, not a hair before it.
+std::optional<int32_t> seekable(std::optional<double> ms) {
+    if (!ms || *ms > 2147483647.0) return std::nullopt;
+    return static_cast<int32_t>(std::max(0.0, std::ceil(*ms - 1e-6)));
+}
+}  // namespace
+
+void PreviewSession::loopBars() {
+    int32_t firstBar = 0, bars = 1;
+    if (loop_.on && loop_.bars > 0) {
+        firstBar = loop_.firstBar;
+        bars = loop_.bars * 2;
+    } else {
+        const std::optional<double> beats = grid_.beatsAt(timeNow());
+        if (!beats) return;
+        firstBar = static_cast<int32_t>(std::floor(*beats / grid_.beatsPerBar() + kSameBeat)) + 1;
+    }
+    const double perBar = grid_.beatsPerBar();
+    const std::optional<int32_t> start = seekable(grid_.msOfBeats((firstBar - 1) * perBar));
+    const std::optional<int32_t> end = seekable(grid_.msOfBeats((firstBar - 1 + bars) * perBar));
+    if (!start || !end || *end <= *start) return;  // past the module's song: the loop stays as it was
+    loop_ = {.on = true, .firstBar = firstBar, .bars = bars, .startMs = *start, .endMs = *end};
+}
+
+std::optional<int32_t> PreviewSession::beatStep(int32_t now, int32_t beats, bool forward) const {
+    const std::optional<double> at = grid_.beatsAt(now);
+    if (!at || beats < 1) return std::nullopt;
+    const double units = *at / beats;
+    if (forward) return seekable(grid_.msOfBeats((std::floor(units + kSameBeat) + 1) * beats));
+    // Back to the start of the beat or bar playing; from just after it (a key pressed again while
+    // the demo plays), to the one before.
+    double unit = std::ceil(units - kSameBeat) - 1;
+    const std::optional<double> start = grid_.msOfBeats(unit * beats), next = grid_.msOfBeats((unit + 1) * beats);
+    if (start && next && now - *start < std::min<double>(kPreviousStartGraceMs, (*next - *start) / 4)) unit -= 1;
+    return seekable(grid_.msOfBeats(unit * beats)).value_or(0);
+}
+
+std::optional<int32_t> PreviewSession::rowStep(int32_t now, bool forward) const {
+    std::vector<double> starts;
+    for (const MusicalGrid::Row& row : grid_.rows()) starts.push_back(row.ms);
+    if (starts.empty()) return std::nullopt;
+    std::sort(starts.begin(), starts.end());
+    if (forward) {
+        const auto after = std::upper_bound(starts.begin(), starts.end(), now + 1e-6);
+        return after == starts.end() ? std::nullopt : seekable(*after);
+    }
+    auto playing = std::upper_bound(starts.begin(), starts.end(), now + 1e-6);  // just past the row playing
+    if (playing == starts.begin()) return 0;
+    --playing;
+    const double length = std::next(playing) != starts.end() ? *std::next(playing) - *playing : 0;
+    if (now - *playing < std::min<double>(kPreviousStartGraceMs, length / 4) && playing != starts.begin()) --playing;
+    return seekable(*playing);
+}
+
+void PreviewSession::setSourceTempo(const MusicalTempo& tempo) {
+    // The grid keeps what it needs of the module's rows.
+    const std::string& music = demo_.model().MusicFile;
+    const ModuleRowTimes rows = music.empty() ? ModuleRowTimes{.error = "no music", .seconds = {}} : ProbeModuleRows(music.c_str());
+    MusicalTempo withRows = tempo;
+    withRows.module = [&rows]() -> const ModuleRowTimes* { return rows.error.empty() ? &rows : nullptr; };
+    grid_ = MusicalGrid(withRows);
+}
+
+std::string PreviewSession::positionText(int32_t ms) const {
+    const MusicalPosition at = grid_.positionAt(ms);
+    const std::string bars = BarsAndBeatsText(at, 2), rows = OrderAndRowText(at);
+    return bars.empty() || rows.empty() ? bars + rows : bars + "   " + rows;
 }
 
 std::vector<int32_t> PreviewSession::blockStarts() const {
@@ -249,6 +337,7 @@ void PreviewSession::reloadDemo() {
         // crash report's pointer to the input stays good throughout.
         read_ = Reading{std::move(*input), std::move(lines)};
         nameCrashLinesBy(&read_->input);
+        setSourceTempo(read_->input.tempo());
         // New music is opened as the player opens it; the music player starts it with the next
         // frame, from its beginning, and the frame after puts it at the demo's time.
         if (demo_.model().MusicFile != old.MusicFile && !demo_.model().MusicFile.empty()) {

@@ -18,6 +18,9 @@
 // choose the scene whose block L loops (by default the last scene active at the time), and [ and ]
 // the one before and after it, to reach scenes past 9; scenes are numbered from 0, as everywhere
 // else; L starts and ends the loop; R reads the demo file again; Tab shows and hides the overlay.
+// With a tempo (musicalTempo): . and , go to the next and previous beat, a bar with Shift; Down
+// and Up to the next and previous row of a module, as a tracker's cursor moves; Shift+L loops the
+// bar playing, and each Shift+L after doubles the bars looped (L ends it, as any loop).
 //
 // The demo's exit line does not end the preview: demoEnded pauses it on the last frame, and
 // Space or a seek goes on past it.
@@ -32,6 +35,7 @@
 #include <vector>
 
 #include "demo_source/demo_input.h"
+#include "demo_source/musical_time.h"
 #include "diagnostics/demo_report.h"
 #include "model/demo_reader.h"
 #include "programs/preview/preview_clock.h"
@@ -50,6 +54,8 @@ namespace preview_keys {
 inline constexpr uint32_t kTab = 9, kSpace = 32, kPageUp = 33, kPageDown = 34, kHome = 36, kLeft = 37, kRight = 39;
 inline constexpr uint32_t kLoop = 'L', kReload = 'R';
 inline constexpr uint32_t kPreviousScene = 219, kNextScene = 221;  // [ and ]
+inline constexpr uint32_t kPreviousBeat = 188, kNextBeat = 190;     // , and .
+inline constexpr uint32_t kPreviousRow = 38, kNextRow = 40;         // Up and Down
 }  // namespace preview_keys
 
 class PreviewSession {
@@ -101,8 +107,12 @@ public:
 
     struct Loop {
         bool on = false;
-        int32_t scene = -1;
+        int32_t scene = -1;          // a block's loop: the block's scene; -1 for bars
         int32_t start = 0, end = 0;  // the block's bounds, hundredths of a second
+        // A loop of whole bars (Shift+L): the first bar, counted from 1, and how many; the time
+        // goes back to startMs once it reaches endMs, the start of the bar after the last.
+        int32_t firstBar = 0, bars = 0;
+        int32_t startMs = 0, endMs = 0;  // for both kinds: the range in ms
     };
     const TDemo& Demo() const { return demo_; }
     bool paused() const { return clock_.paused(); }
@@ -141,9 +151,20 @@ public:
     const std::vector<std::string>& trackNames() const { return trackNames_; }
     const std::string& demoFile() const { return demoFile_; }
 
+    // The tempo bars and beats follow: the source's bpm, beats_per_bar and first_beat (nothing
+    // for a demo file), with the music's rows when it is a module, read again with each reload.
+    void setSourceTempo(const MusicalTempo& tempo);
+    const MusicalGrid& musicalGrid() const { return grid_; }
+    // "bar 12 beat 3   order 4 row 32", as much of it as the tempo gives; "" without one.
+    std::string positionText(int32_t ms) const;
+
 private:
     int32_t lastActiveScene(int32_t time) const;
     void toggleLoop();
+    void loopBars();
+    // The time a musical key goes to, or nullopt where the music gives none.
+    std::optional<int32_t> beatStep(int32_t now, int32_t beats, bool forward) const;
+    std::optional<int32_t> rowStep(int32_t now, bool forward) const;
     std::vector<int32_t> blockStarts() const;  // every block's start in ms, sorted, once each
     void inspect();  // the findings are stale
     void startInspecting();
@@ -191,4 +212,5 @@ private:
     std::unique_ptr<ControllerSync> controllers_;
     std::unique_ptr<SyncPlay> sync_;
     std::vector<std::string> trackNames_;
+    MusicalGrid grid_;
 };

@@ -21,7 +21,8 @@ std::string valueText(double v) {
 }
 }  // namespace
 
-void DrawTrackCurves(TRendererGL& renderer, ControllerSync& tracks, int32_t nowMs, int32_t endMs, TimelineAxis axis) {
+void DrawTrackCurves(TRendererGL& renderer, ControllerSync& tracks, int32_t nowMs, int32_t endMs, TimelineAxis axis,
+                     const std::function<void(float top, float bottom)>& underlay) {
     const vantor2_controllers* set = tracks.tracks();
     const int count = vantor2_controllers_count(set);
     if (count == 0 || endMs <= 0) return;
@@ -29,6 +30,7 @@ void DrawTrackCurves(TRendererGL& renderer, ControllerSync& tracks, int32_t nowM
     const float top = axis.bottom - kRowHeight * static_cast<float>(rows);
     glColor4f(0, 0, 0, 0.85f);
     glRectf(0, top, 800, axis.bottom);
+    if (underlay) underlay(top, axis.bottom);
     auto xOf = [&](double ms) {
         return axis.left + (axis.right - axis.left) * static_cast<float>(std::clamp(ms, 0.0, double(endMs)) / endMs);
     };

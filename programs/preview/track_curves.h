@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class TRendererGL;
 class ControllerSync;
@@ -20,4 +21,7 @@ struct TimelineAxis {
 // At most this many rows; more tracks are counted on a last line.
 constexpr int kMaxTrackRows = 6;
 
-void DrawTrackCurves(TRendererGL& renderer, ControllerSync& tracks, int32_t nowMs, int32_t endMs, TimelineAxis axis);
+// `underlay`, when given, draws what stands under the curves between the rows' top and bottom
+// (the music's bars and beats), once the rows' background is down.
+void DrawTrackCurves(TRendererGL& renderer, ControllerSync& tracks, int32_t nowMs, int32_t endMs, TimelineAxis axis,
+                     const std::function<void(float top, float bottom)>& underlay = {});

@@ -54,6 +54,9 @@ public:
     const std::vector<ControllerTrack>& tracks() const { return tracks_; }
     // A source's `bpm` and `rows_per_beat`, 0 where it gives none (always for a demo file).
     const SyncTiming& syncTiming() const { return syncTiming_; }
+    // A source's `bpm`, `beats_per_bar` and `first_beat` (bpm 0 where it gives none, and always
+    // for a demo file); no module, whose rows a caller that wants them reads from the music.
+    const MusicalTempo& tempo() const { return tempo_; }
 
 private:
     friend DemoInput OpenDemoInput(const std::string& path);
@@ -67,6 +70,7 @@ private:
     std::shared_ptr<const std::vector<SourcePlace>> lines_;
     std::vector<ControllerTrack> tracks_;
     SyncTiming syncTiming_;
+    MusicalTempo tempo_;
 };
 
 DemoInput OpenDemoInput(const std::string& path);

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "demo_source/musical_time.h"
 #include "demo_source/sync_rows.h"
 #include "model/demo_model.h"
 #include "model/demo_reader.h"
@@ -77,6 +78,9 @@ struct DemoSourcePlaces {
     // The tempo a sync editor's rows follow: `bpm` and `rows_per_beat` as the source gives them,
     // 0 for what it leaves out (sync_rows.h).
     SyncTiming rows;
+    // The tempo bars and beats follow: `bpm`, `beats_per_bar` and `first_beat` as the source
+    // gives them (bpm 0 when it gives none); never the module, which a reader of the music adds.
+    MusicalTempo tempo;
 
     // The place of a line of the demo file that WriteDemoFile wrote from the model.
     SourcePlace placeOf(const DemoFileLine& line) const;

@@ -1,7 +1,9 @@
 #include "demo_source/musical_time.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "demo_source/source_text.h"
 
@@ -123,4 +125,108 @@ bool ParseMusicalTime(std::string_view text, const MusicalTempo& tempo, double& 
         return false;
     }
     return true;
+}
+
+namespace {
+// A row's time read back from milliseconds differs from its own by rounding alone.
+constexpr double kSameMs = 1e-6;
+}  // namespace
+
+MusicalGrid::MusicalGrid(const MusicalTempo& tempo) : bpm_(tempo.bpm), firstBeatMs_(tempo.firstBeatMs) {
+    if (const ModuleRowTimes* module = tempo.module ? tempo.module() : nullptr) {
+        for (size_t order = 0; order < module->seconds.size(); ++order)
+            for (size_t row = 0; row < module->seconds[order].size(); ++row)
+                rows_.push_back({module->seconds[order][row] * 1000, static_cast<int32_t>(order), static_cast<int32_t>(row)});
+        if (!(bpm_ > 0) && module->rowsPerBeat > 0 && module->rowsPerBar >= module->rowsPerBeat && !rows_.empty()) {
+            rowsPerBeat_ = module->rowsPerBeat;
+            beatsPerBar_ = module->rowsPerBar / module->rowsPerBeat;
+        }
+    }
+    if (bpm_ > 0) beatsPerBar_ = std::max(tempo.beatsPerBar, 1);
+}
+
+std::optional<double> MusicalGrid::beatsAt(double ms) const {
+    if (bpm_ > 0) {
+        const double beats = (ms - firstBeatMs_) * bpm_ / 60000.0;
+        return beats < 0 && beats > -1e-9 ? 0 : beats;  // a beat's own time read back may land a hair before it
+    }
+    if (rowsPerBeat_ <= 0) return std::nullopt;
+    // Rows counted along the sequence, as ParseMusicalTime counts them, a fraction between two;
+    // the last row lasts as long as the one before it.
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const double step = i + 1 < rows_.size() ? rows_[i + 1].ms - rows_[i].ms : i > 0 ? rows_[i].ms - rows_[i - 1].ms : 0;
+        const bool within = ms + kSameMs >= rows_[i].ms &&
+                            (ms < rows_[i].ms + step - kSameMs || (step <= 0 && ms <= rows_[i].ms + kSameMs));
+        if (!within) continue;
+        const double fraction = step > 0 ? std::max(0.0, (ms - rows_[i].ms) / step) : 0;
+        return (static_cast<double>(i) + fraction) / rowsPerBeat_;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> MusicalGrid::msOfBeats(double beats) const {
+    if (bpm_ > 0) return firstBeatMs_ + beats * 60000.0 / bpm_;
+    if (rowsPerBeat_ <= 0 || beats < 0) return std::nullopt;
+    const double index = beats * rowsPerBeat_;
+    const double first = std::floor(index + kSameMs);
+    if (first >= static_cast<double>(rows_.size())) return std::nullopt;
+    const size_t at = static_cast<size_t>(first);
+    const double step = at + 1 < rows_.size() ? rows_[at + 1].ms - rows_[at].ms : at > 0 ? rows_[at].ms - rows_[at - 1].ms : 0;
+    return rows_[at].ms + std::max(0.0, index - first) * step;
+}
+
+MusicalPosition MusicalGrid::positionAt(double ms) const {
+    MusicalPosition at;
+    // The row reached last at or before the time; jumps in the song may leave the sequence out
+    // of time order, so every row is looked at.
+    double best = -1;
+    for (const Row& row : rows_)
+        if (row.ms <= ms + kSameMs && row.ms > best) {
+            best = row.ms;
+            at.order = row.order;
+            at.row = row.row;
+        }
+    const std::optional<double> beats = beatsAt(ms);
+    if (!beats || *beats < 0) return at;
+    at.beatsPerBar = beatsPerBar_;
+    const double bar = std::floor(*beats / beatsPerBar_);
+    at.bar = static_cast<int32_t>(bar) + 1;
+    at.beat = *beats - bar * beatsPerBar_ + 1;
+    return at;
+}
+
+MusicalPosition MusicalPositionAt(double ms, const MusicalTempo& tempo) { return MusicalGrid(tempo).positionAt(ms); }
+
+std::string BarsAndBeatsText(double ms, const MusicalTempo& tempo, int decimals) {
+    return BarsAndBeatsText(MusicalPositionAt(ms, tempo), decimals);
+}
+
+std::string BarsAndBeatsText(const MusicalPosition& at, int decimals) {
+    if (at.bar < 1) return "";
+    decimals = std::clamp(decimals, 0, 9);
+    // Rounded in whole units of the last decimal, so that a beat rounding up to the bar's end
+    // carries into the next bar.
+    const int64_t scale = static_cast<int64_t>(std::llround(std::pow(10.0, decimals)));
+    int64_t units = std::llround((at.beat - 1) * static_cast<double>(scale));
+    int64_t bar = at.bar;
+    const int64_t barUnits = static_cast<int64_t>(at.beatsPerBar) * scale;
+    if (units >= barUnits) {
+        units -= barUnits;
+        ++bar;
+    }
+    std::string text = "bar " + std::to_string(bar) + " beat " + std::to_string(units / scale + 1);
+    if (const int64_t fraction = units % scale; fraction != 0) {
+        std::string digits = std::to_string(fraction);
+        digits.insert(0, static_cast<size_t>(decimals) - digits.size(), '0');
+        while (digits.back() == '0') digits.pop_back();
+        text += "." + digits;
+    }
+    return text;
+}
+
+std::string OrderAndRowText(double ms, const MusicalTempo& tempo) { return OrderAndRowText(MusicalPositionAt(ms, tempo)); }
+
+std::string OrderAndRowText(const MusicalPosition& at) {
+    if (at.order < 0) return "";
+    return "order " + std::to_string(at.order) + " row " + std::to_string(at.row);
 }

@@ -85,6 +85,7 @@ public:
              {"title", "music", "loading_music", "loading_text", "note", "bpm", "beats_per_bar", "first_beat", "rows_per_beat",
               "scene_count", "scenes", "track", "release"});
         readTempo(root);
+        places_.tempo = {.bpm = tempo_.bpm, .beatsPerBar = tempo_.beatsPerBar, .firstBeatMs = tempo_.firstBeatMs, .module = {}};
         const std::pair<const char*, std::string*> header[] = {{"title", &model_.HeaderText1},
                                                                {"music", &model_.MusicFile},
                                                                {"loading_music", &model_.LoadingMusicFile},

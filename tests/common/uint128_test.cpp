@@ -27,7 +27,9 @@ TEST(UInt128, EveryOperationGivesTheBuiltInTypesResult) {
             EXPECT_TRUE(native(ours(a) & ours(b)) == (a & b) && native(ours(a) | ours(b)) == (a | b));
             EXPECT_EQ(ours(a) < ours(b), a < b);
             EXPECT_EQ(ours(a) == ours(b), a == b);
-            if (b != 0) EXPECT_TRUE(native(ours(a) / ours(b)) == a / b && native(ours(a) % ours(b)) == a % b);
+            if (b != 0) {
+                EXPECT_TRUE(native(ours(a) / ours(b)) == a / b && native(ours(a) % ours(b)) == a % b);
+            }
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "demo_source/demo_source.h"
 #include "demo_source/musical_time.h"
 #include "lib/module_writer/module_writer.h"
+#include "platform/audio/music_probe.h"
 #include "tests/support/fixtures/temp_dir.h"
 
 namespace {
@@ -172,6 +173,82 @@ TEST(MusicalTime, AModulesOrdersRowsBarsAndBeatsFollowItsTempoChanges) {
     // No module to count in: an error at its place.
     writeFile("demo.toml", "music = \"data/song.ogg\"\n[[scenes]]\nblocks = [{from = \"order 1 row 0\", to = \"100s\"}]\n");
     EXPECT_EQ(errorOf("demo.toml"), "demo.toml:3:19: expected a module as the demo's music for a time in orders and rows, found \"order 1 row 0\"");
+}
+
+// A time written back as bars and beats, and as orders and rows, reads back as that time.
+TEST(MusicalTime, PositionsWrittenFromATimeReadBackAsIt) {
+    MusicalTempo tempo{.bpm = 128, .beatsPerBar = 3, .firstBeatMs = 250, .module = {}};
+    const double beatMs = 60000.0 / 128;
+    const struct {
+        double ms;
+        const char* text;
+    } fromBpm[] = {
+        {250, "bar 1 beat 1"},
+        {250 + 2 * beatMs, "bar 1 beat 3"},
+        {250 + 3 * beatMs, "bar 2 beat 1"},
+        {250 + 34.5 * beatMs, "bar 12 beat 2.5"},
+        {250 + 34.25 * beatMs, "bar 12 beat 2.25"},
+        {250 + 0.0004 * beatMs, "bar 1 beat 1"},          // rounds down to the beat
+        {250 + 2.9996 * beatMs, "bar 2 beat 1"},          // rounds up across the bar line
+        {250 + 1.1234 * beatMs, "bar 1 beat 2.123"},
+        {100, ""},                                       // before bar 1
+    };
+    for (const auto& row : fromBpm) {
+        const std::string text = BarsAndBeatsText(row.ms, tempo);
+        EXPECT_EQ(text, row.text) << row.ms;
+        EXPECT_EQ(OrderAndRowText(row.ms, tempo), "") << "no module";
+        if (text.empty()) continue;
+        double ms = -1;
+        std::string problem;
+        ASSERT_TRUE(ParseMusicalTime(text, tempo, ms, problem)) << text << ": " << problem;
+        EXPECT_NEAR(ms, row.ms, 0.0005 * beatMs) << text;
+    }
+    EXPECT_EQ(BarsAndBeatsText(250 + 34.25 * beatMs, tempo, 1), "bar 12 beat 2.3");
+    EXPECT_EQ(BarsAndBeatsText(250 + 34.25 * beatMs, tempo, 0), "bar 12 beat 2");
+    EXPECT_EQ(BarsAndBeatsText(1000, MusicalTempo{}), "") << "no tempo";
+
+    // The module changes tempo after order 0: rows of 120 ms, then of 100 ms.
+    TempWorkDir dir;
+    writeFile("song.xm", tempoChangingModule());
+    const ModuleRowTimes module = ProbeModuleRows("song.xm");
+    ASSERT_EQ(module.error, "");
+    MusicalTempo counted{.module = [&module] { return &module; }};
+    const struct {
+        double ms;
+        const char *bars, *rows;
+        bool onRow;  // the time is a row's own
+    } fromModule[] = {
+        {0, "bar 1 beat 1", "order 0 row 0", true},
+        {600, "bar 1 beat 2.25", "order 0 row 5", true},
+        {659, "bar 1 beat 2.373", "order 0 row 5", false},  // a fraction of the way to row 6
+        {1920, "bar 2 beat 1", "order 1 row 0", true},
+        {2920, "bar 2 beat 3.5", "order 1 row 10", true},
+        {4920, "bar 3 beat 4.5", "order 1 row 30", true},
+        {5070, "bar 3 beat 4.875", "order 1 row 31", false},  // past the last row, its step the one before
+        {9000, "", "order 1 row 31", false},                  // past the song: no bar
+    };
+    for (const auto& row : fromModule) {
+        EXPECT_EQ(BarsAndBeatsText(row.ms, counted), row.bars) << row.ms;
+        EXPECT_EQ(OrderAndRowText(row.ms, counted), row.rows) << row.ms;
+        for (const std::string& text : {std::string(row.bars), row.onRow ? std::string(row.rows) : ""}) {
+            if (text.empty()) continue;
+            double ms = -1;
+            std::string problem;
+            ASSERT_TRUE(ParseMusicalTime(text, counted, ms, problem)) << text << ": " << problem;
+            EXPECT_NEAR(ms, row.ms, 0.0005 * 4 * 120) << text;  // half a thousandth of the longest beat
+        }
+    }
+    // The grid a program asks again and again places beats and times as the texts do.
+    const MusicalGrid grid(counted);
+    EXPECT_EQ(grid.beatsPerBar(), 4);
+    EXPECT_EQ(grid.rows().size(), 48u);
+    for (const double ms : {0.0, 659.0, 1920.0, 4920.0, 5070.0}) EXPECT_NEAR(*grid.msOfBeats(*grid.beatsAt(ms)), ms, 1e-6) << ms;
+    EXPECT_FALSE(grid.beatsAt(9000)) << "past the song";
+    EXPECT_FALSE(grid.msOfBeats(12)) << "bar 4 is past the song";
+    // A bpm counts bars and beats by it; the module still gives the rows.
+    counted.bpm = 120;
+    EXPECT_EQ(BarsAndBeatsText(2920, counted), "bar 2 beat 2.84");
+    EXPECT_EQ(OrderAndRowText(2920, counted), "order 1 row 10");
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ namespace {
 bool same(const BinaryHeader& a, const BinaryHeader& b) {
     return a.format == b.format && a.kind == b.kind && a.machine == b.machine && a.machineNumber == b.machineNumber &&
            a.bits == b.bits && a.bigEndian == b.bigEndian && a.elfOsAbi == b.elfOsAbi && a.subsystem == b.subsystem &&
-           a.needed == b.needed && a.exports == b.exports && a.glibcVersion == b.glibcVersion && a.problem == b.problem;
+           a.needed == b.needed && a.exports == b.exports && a.glibcVersion == b.glibcVersion && a.soname == b.soname &&
+           a.runPath == b.runPath && a.rPath == b.rPath && a.versionNeeds == b.versionNeeds && a.problem == b.problem;
 }
 
 bool oneLine(const std::string& text) { return text.find_first_of("\r\n") == std::string::npos; }

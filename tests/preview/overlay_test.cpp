@@ -102,6 +102,45 @@ TEST(PreviewOverlay, ListsTheShaderMistakesAndTheHiddenBlockAsTheInspectorDoes) 
     EXPECT_EQ(frame.count(blue, {0, panelTop, 799, 599}), 0);
 }
 
+// With a tempo, the bars and beats stand under the blocks where the tempo puts them, bars the
+// brighter, each bar's number in a strip above the scenes.
+TEST(PreviewOverlay, BarAndBeatLinesStandWhereTheTempoPutsThem) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    PreviewFixture f;
+    DemoText demo;
+    // Scene 2 starts at 7.5 s, so its row is empty before: the lines show there.
+    demo.scenes = {{.blocks = {{0, 1000}}, .layers = {{.script = {"rec.so a"}, .plugins = {"rec.so"}}}},
+                   {.blocks = {{750, 1000}}, .layers = {{.script = {"rec.so b"}}}}};
+    f.start(demo);
+    f.session->setSourceTempo({.bpm = 120, .module = {}});  // a beat of 0.5 s, a bar of 2 s
+    f.session->setPaused(true);
+    f.session->seekTo(9000);
+
+    GLTestWindow gl;
+    ASSERT_TRUE(gl.ok()) << gl.error();
+    TRendererGL renderer(gl.deviceContext());
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawOverlay(renderer, *f.session, 60);
+    const Image frame = gl.capture();
+
+    // The timeline runs from x 130 to 790 over 10 s: 66 pixels a second.
+    const int sceneTwoRow = 600 - 14;
+    auto light = [&](int x) { const Rgb c = frame.at(x, sceneTwoRow); return c.r + c.g + c.b; };
+    const int empty = light(180);
+    for (const int bar : {130 + 132, 130 + 264}) EXPECT_GT(light(bar), light(bar - 33) + 40) << "bar at x " << bar << " over the beat before";
+    for (const int beat : {130 + 33, 130 + 99, 130 + 165}) EXPECT_GT(light(beat), empty + 40) << "beat at x " << beat;
+    EXPECT_LT(light(181), empty + 10) << "nothing between the lines";
+    // The strip of bar numbers: 14 pixels between the status line and the rows; "2" right of
+    // the line at 2 s.
+    const int stripTop = 600 - 4 - 24 - 14;
+    EXPECT_GT(frame.count(kWhite, {263, stripTop, 272, stripTop + 13}), 3) << "bar 2's number";
+    EXPECT_EQ(frame.count(kWhite, {200, stripTop, 255, stripTop + 13}), 0) << "no number between bars";
+    // The position beside the time on the status line.
+    const int statusTop = stripTop - 4 - 14;
+    EXPECT_GT(frame.count(kWhite, {100, statusTop, 400, statusTop + 13}), 50) << "9.00 s   bar 5 beat 3";
+}
+
 // After a crash, the report stands in the red band at the top, one line of it per text line,
 // whether or not the overlay is shown.
 TEST(PreviewOverlay, TheRedBandHoldsTheCrashReportLineByLine) {

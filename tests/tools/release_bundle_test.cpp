@@ -84,7 +84,7 @@ TEST(ReleaseBundle, errorsNameTheFileAndWhatWasExpected) {
     std::ifstream in(fixtures / "libvt_leaf.so.1", std::ios::binary);
     std::string head(200, '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    writeFile("cut.so", head);  // the ELF header, but the section headers are gone
+    writeFile("cut.so", head);  // the ELF header, but the tables it points at are gone
 
     struct Case {
         fs::path executable;
@@ -94,7 +94,7 @@ TEST(ReleaseBundle, errorsNameTheFileAndWhatWasExpected) {
         {fixtures / "vt_program", {fs::absolute("empty")},
          {"vt_program: expected its library libvt_middle.so.1", fs::absolute("empty").string()}},
         {"notes.txt", {fixtures}, {"notes.txt: expected a 64-bit little-endian ELF file"}},
-        {"cut.so", {fixtures}, {"cut.so: expected a section header inside the file"}},
+        {"cut.so", {fixtures}, {"cut.so: expected an ELF file read to its end, but the program headers lie past"}},
         {"missing.so", {fixtures}, {"missing.so: cannot be opened"}},
     };
     for (const Case& c : cases) {

@@ -7,8 +7,10 @@
 //
 // ELF (Linux) and PE (Windows) files are told apart and read for their machine, their width,
 // whether they are a library or a program, and what they need of the system: the PE subsystem
-// (2 GUI, 3 console), imported DLLs and exported names; ELF needed libraries (DT_NEEDED), the
-// exported dynamic symbols and the highest GLIBC_ symbol version asked for. Every offset in the
+// (2 GUI, 3 console), imported DLLs and exported names; ELF needed libraries (DT_NEEDED), its
+// own name and run paths, the exported dynamic symbols, and the symbol versions it needs with the
+// symbols bound to each (what the dynamic loader checks, and what a release's C library ceiling
+// is checked against). Every offset in the
 // file is checked against the bytes given, so a file cut short or made up reads as far as it goes
 // and says what was missing in `problem`; nothing is trusted and nothing but the span is read.
 // Reading is a pure function of the bytes: it may be handed anything.
@@ -20,6 +22,16 @@
 #include <vector>
 
 enum class Machine : uint8_t { Unknown, X86, X86_64, AArch64, Arm };
+
+// One version an ELF file needs of a library (its DT_VERNEED entries).
+struct BinaryVersionNeed {
+    std::string library;               // libc.so.6
+    std::string version;               // GLIBC_2.34
+    bool weak = false;                 // a missing weak version is no load failure
+    std::vector<std::string> symbols;  // the undefined symbols bound to it, in symbol table order
+
+    bool operator==(const BinaryVersionNeed&) const = default;
+};
 
 struct BinaryHeader {
     enum class Format : uint8_t { Neither, Elf, Pe };
@@ -36,6 +48,9 @@ struct BinaryHeader {
     std::vector<std::string> needed;   // imported DLLs (PE), DT_NEEDED libraries (ELF), in file order
     std::vector<std::string> exports;  // exported names (PE), defined dynamic symbols (ELF)
     std::string glibcVersion;          // ELF only: the highest "GLIBC_2.34" asked for; empty: none
+    std::string soname;                // ELF only: DT_SONAME
+    std::string runPath, rPath;        // ELF only: DT_RUNPATH and DT_RPATH as written
+    std::vector<BinaryVersionNeed> versionNeeds;  // ELF only
     // What could not be read (a table past the end, a count too large); empty when everything
     // read. The fields above hold what was read before it.
     std::string problem;

@@ -1,5 +1,6 @@
 // ELF files: the header, the dynamic section's needed libraries, version needs and symbols.
 #include <algorithm>
+#include <map>
 
 #include "platform/modules/binary_bytes.h"
 
@@ -10,8 +11,11 @@ using binary_bytes::kMaxTableEntries;
 
 constexpr uint32_t kLoad = 1, kDynamic = 2, kInterp = 3;  // program header types
 constexpr uint32_t kDynsymSection = 11;
-constexpr int64_t kNeeded = 1, kHash = 4, kStrtab = 5, kSymtab = 6, kStrsz = 10, kSoname = 14;
-constexpr int64_t kGnuHash = 0x6ffffef5, kFlags1 = 0x6ffffffb, kVerneed = 0x6ffffffe, kVerneedNum = 0x6fffffff;
+constexpr int64_t kNeeded = 1, kHash = 4, kStrtab = 5, kSymtab = 6, kStrsz = 10, kSoname = 14, kRpath = 15,
+                  kRunpath = 29;
+constexpr int64_t kGnuHash = 0x6ffffef5, kVersym = 0x6ffffff0, kFlags1 = 0x6ffffffb, kVerneed = 0x6ffffffe,
+                  kVerneedNum = 0x6fffffff;
+constexpr uint64_t kWeakVersion = 2;  // vna_flags: VER_FLG_WEAK
 constexpr uint64_t kFlags1Pie = 0x08000000;
 // Every address is looked up among the loaded segments; linkers make a handful.
 constexpr size_t kMaxLoads = 64;
@@ -80,8 +84,9 @@ private:
     void readDynamic(bool interp) {
         const uint64_t entry = wide_ ? 16 : 8;
         std::vector<uint64_t> neededNames;
-        std::optional<uint64_t> strtab, strsz, symtab, hash, gnuHash, verneed, verneedNum;
-        bool pie = false, soname = false;
+        std::optional<uint64_t> strtab, strsz, symtab, hash, gnuHash, verneed, verneedNum, versym;
+        std::optional<uint64_t> soname, rpath, runpath;  // offsets in the string table
+        bool pie = false;
         for (uint64_t i = 0; i < std::min(dynamic_.fileSize / entry, kMaxTableEntries); ++i) {
             const uint64_t at = dynamic_.offset + i * entry;
             const auto tag = word(at);
@@ -98,7 +103,10 @@ private:
                 case kVerneed: verneed = value; break;
                 case kVerneedNum: verneedNum = value; break;
                 case kFlags1: pie = (*value & kFlags1Pie) != 0; break;
-                case kSoname: soname = true; break;
+                case kVersym: versym = value; break;
+                case kSoname: soname = value; break;
+                case kRpath: rpath = value; break;
+                case kRunpath: runpath = value; break;
                 default: break;
             }
         }
@@ -107,7 +115,8 @@ private:
             header_.kind = BinaryHeader::Kind::Program;
         const auto strings = strtab ? offsetOf(*strtab) : std::nullopt;
         if (!strings || !strsz || !file_.has(*strings, *strsz)) {
-            if (!neededNames.empty() || symtab) fail("the dynamic string table lies outside the file");
+            if (!neededNames.empty() || symtab || soname || rpath || runpath)
+                fail("the dynamic string table lies outside the file");
             return;
         }
         names_ = Bytes(bytes_.subspan(static_cast<size_t>(*strings), static_cast<size_t>(*strsz)));
@@ -116,23 +125,36 @@ private:
             if (!text) return fail("a needed library's name lies outside the string table");
             header_.needed.push_back(*text);
         }
+        for (auto [at, into] : {std::pair{soname, &header_.soname}, {rpath, &header_.rPath}, {runpath, &header_.runPath}}) {
+            if (!at) continue;
+            const auto text = names_.text(*at);
+            if (!text) return fail("the library's name or run path lies outside the string table");
+            *into = *text;
+        }
         if (verneed && verneedNum) readVersionNeeds(*verneed, *verneedNum);
-        if (symtab) readSymbols(*symtab, hash, gnuHash);
+        if (symtab) readSymbols(*symtab, hash, gnuHash, versym);
     }
 
     void readVersionNeeds(uint64_t address, uint64_t count) {
         auto at = offsetOf(address);
         uint64_t walked = 0;  // entries of both levels together, however the counts multiply
         for (uint64_t i = 0; at && i < std::min(count, kMaxTableEntries); ++i) {
-            const auto auxCount = file_.u16(*at + 2), aux = file_.u32(*at + 8), next = file_.u32(*at + 12);
-            if (!auxCount || !aux || !next) return fail("the version needs lie past the end of the file");
+            const auto auxCount = file_.u16(*at + 2), library = file_.u32(*at + 4), aux = file_.u32(*at + 8),
+                       next = file_.u32(*at + 12);
+            if (!auxCount || !library || !aux || !next) return fail("the version needs lie past the end of the file");
+            const auto libraryName = names_.text(*library);
+            if (!libraryName) return fail("a version need's library name lies outside the string table");
             uint64_t item = *at + *aux;
             for (uint64_t k = 0; k < *auxCount; ++k) {
                 if (++walked > kMaxTableEntries) return fail("more version needs than the file can hold");
+                const auto flags = file_.u16(item + 4), index = file_.u16(item + 6);
                 const auto name = file_.u32(item + 8), itemNext = file_.u32(item + 12);
-                if (!name || !itemNext) return fail("the version needs lie past the end of the file");
+                if (!flags || !index || !name || !itemNext) return fail("the version needs lie past the end of the file");
                 const auto text = names_.text(*name);
-                if (text && text->rfind("GLIBC_", 0) == 0) {
+                if (!text) return fail("a needed version's name lies outside the string table");
+                needIndex_[static_cast<uint16_t>(*index)] = header_.versionNeeds.size();
+                header_.versionNeeds.push_back({*libraryName, *text, (*flags & kWeakVersion) != 0, {}});
+                if (text->rfind("GLIBC_", 0) == 0) {
                     const std::string version = text->substr(6);
                     if (!version.empty() && (version[0] >= '0' && version[0] <= '9') &&
                         (header_.glibcVersion.empty() || CompareVersions(version, header_.glibcVersion) > 0))
@@ -185,19 +207,31 @@ private:
         return std::nullopt;
     }
 
-    void readSymbols(uint64_t address, std::optional<uint64_t> hash, std::optional<uint64_t> gnuHash) {
+    // Defined symbols are exports; undefined ones are bound to the version they need, if any.
+    // Every symbol is read however many there are, each read checked against the file's end.
+    void readSymbols(uint64_t address, std::optional<uint64_t> hash, std::optional<uint64_t> gnuHash,
+                     std::optional<uint64_t> versymAddress) {
         const auto table = offsetOf(address);
         if (!table) return fail("the dynamic symbols lie outside the file");
         const auto count = symbolCount(*table, hash, gnuHash);
         if (!count) return fail("the number of dynamic symbols is not known");
+        const auto versions = versymAddress && !needIndex_.empty() ? offsetOf(*versymAddress) : std::nullopt;
         const uint64_t size = wide_ ? 24 : 16;
-        for (uint64_t i = 1; i < std::min(*count, kMaxTableEntries); ++i) {
+        for (uint64_t i = 1; i < *count; ++i) {
             const uint64_t at = *table + i * size;
             const auto name = file_.u32(at);
             const auto info = file_.number(at + (wide_ ? 4 : 12), 1), other = file_.number(at + (wide_ ? 5 : 13), 1);
             const auto section = file_.u16(at + (wide_ ? 6 : 14));
             if (!name || !info || !other || !section) return fail("the dynamic symbols lie past the end of the file");
             const uint64_t binding = *info >> 4, visibility = *other & 3;
+            if (*section == 0 && versions) {
+                const auto version = file_.u16(*versions + i * 2);
+                if (!version) return fail("the symbol versions lie past the end of the file");
+                const auto need = needIndex_.find(static_cast<uint16_t>(*version & 0x7fff));
+                const auto text = need == needIndex_.end() ? std::nullopt : names_.text(*name);
+                if (text && !text->empty()) header_.versionNeeds[need->second].symbols.push_back(*text);
+                continue;
+            }
             if (*section == 0 || (binding != 1 && binding != 2) || (visibility != 0 && visibility != 3)) continue;
             const auto text = names_.text(*name);
             if (text && !text->empty() && header_.exports.size() < kMaxNames) header_.exports.push_back(*text);
@@ -211,6 +245,7 @@ private:
     bool wide_;
     std::vector<Segment> loads_;
     Segment dynamic_;
+    std::map<uint16_t, size_t> needIndex_;  // a version need's index (vna_other) -> versionNeeds
 };
 }  // namespace
 
