@@ -6,6 +6,11 @@
 //   overhead_pct  how much more CPU the library takes than the bare decoder
 //
 // Both include reading the file into memory and opening the decoder, once per pass.
+//
+// BM_MixRing: what keeping the newest frames of the mix (for plug-ins that show the music) adds
+// to mixing, as the device's thread mixes: 1024-frame blocks of the generated tune.
+//
+//   ring_pct      CPU of recording the blocks into the ring, as a share of mixing them without it
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -18,6 +23,7 @@
 
 #include "bench/bare_decoders.h"
 #include "lib/module_writer/module_writer.h"
+#include "platform/audio/mix_history.h"
 #include "platform/audio/pull_output.h"
 #include "platform/audio/sdl_sound_library.h"
 #include "bench/summary.h"
@@ -90,9 +96,35 @@ void BM_Playback(benchmark::State& state, BareFormat format, std::string path) {
     state.counters["audio_s"] = libraryAudio / static_cast<double>(state.iterations());
 }
 
+// The render through the library includes the ring; the same blocks recorded again into a ring
+// of the bench's own measure the ring alone, which the render's time is then taken without.
+void BM_MixRing(benchmark::State& state) {
+    SdlSoundLibrary lib(SdlSoundLibrary::Output::Pull);
+    lib.init(kRate, 32, 0);
+    if (!lib.songPlay(lib.songLoad(modulePath().c_str()))) throw std::runtime_error("the module does not play");
+    constexpr int kBlocks = 430;  // 10 s
+    std::vector<float> mix(2 * static_cast<size_t>(kBlock) * kBlocks);
+    MixHistory ring;
+    double renderCpu = 0, ringCpu = 0;
+    for (auto _ : state) {
+        const double t0 = threadCpuSeconds();
+        for (int b = 0; b < kBlocks; ++b) PullOutput(lib).render(mix.data() + 2 * static_cast<size_t>(kBlock) * b, kBlock);
+        const double t1 = threadCpuSeconds();
+        for (int b = 0; b < kBlocks; ++b) ring.record(mix.data() + 2 * static_cast<size_t>(kBlock) * b, kBlock);
+        const double t2 = threadCpuSeconds();
+        benchmark::DoNotOptimize(ring);
+        renderCpu += t1 - t0;
+        ringCpu += t2 - t1;
+    }
+    state.counters["ring_pct"] = 100.0 * ringCpu / (renderCpu - ringCpu);
+    state.counters["ring_ns_per_block"] = 1e9 * ringCpu / (static_cast<double>(state.iterations()) * kBlocks);
+}
+
 const std::string kMedia = BENCH_MEDIA_DIR;
 
 }  // namespace
+
+BENCHMARK(BM_MixRing)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 BENCHMARK_CAPTURE(BM_Playback, module_xm, BareFormat::Module, "")->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK_CAPTURE(BM_Playback, ogg_44100, BareFormat::Ogg, kMedia + "/music_44100.ogg")->Unit(benchmark::kMillisecond)->MinTime(3);
@@ -111,5 +143,6 @@ const bool figures = AddFigures({
     // The library resamples this one to the mix rate, which the bare decoder does not do.
     {"BM_Playback/ogg_48000/min_time:3.000", "overhead_pct", "music: OGG 48 kHz, % CPU on top (incl. resampling)"},
     {"BM_Playback/mp3_44100/min_time:3.000", "overhead_pct", "music: MP3, % CPU on top of the bare decoder", Goal::AtMost, 10},
+    {"BM_MixRing/min_time:2.000", "ring_pct", "music: the ring of mixed frames, % CPU on top of mixing", Goal::AtMost, 2},
 });
 }  // namespace

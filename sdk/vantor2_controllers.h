@@ -25,7 +25,13 @@
    - Nothing here aborts. A file that does not parse is reported on standard error, one line,
      "data/controllers.txt:LINE: expected ..., found '...'", and every track that did parse
      works. A missing file is no error: it holds no tracks. A track name the file lacks
-     evaluates to 0 and is reported once ("data/controllers.txt: no track 'glow', it reads as 0").
+     evaluates to 0 and is reported once, with the closest name the file has when one is close:
+     "data/controllers.txt: no track 'glwo', it reads as 0; did you mean 'glow'?". A track looked
+     up while the player runs a script line of the plug-in (its ExecuteDLL) is reported at that
+     line, which the player names ("data/demo.file:27: the line '1,@glwo' names the track 'glwo',
+     which data/controllers.txt lacks (it reads as 0); did you mean 'glow'?"); given the text
+     ExecuteDLL received (vantor2_controllers_track_for), the line's arguments are shown too, and
+     stand for the line where the program running the plug-in cannot name it.
      vantor2_controllers_set_report() sends every problem to a function of yours instead.
    - A handle stays valid until vantor2_controllers_destroy(): reading the file again (as the
      preview does on every change) points every handle at the new keys, or at none.
@@ -88,6 +94,11 @@ VANTOR2_CONTROLLERS_API int vantor2_controllers_read_text(vantor2_controllers *s
 /* The handle of the track `name`, the same handle for the same name. NULL only when memory
    runs out (which vantor2_track_value reads as 0 too). */
 VANTOR2_CONTROLLERS_API vantor2_track *vantor2_controllers_track(vantor2_controllers *set, const char *name);
+/* The same for the script line that asks: `text` is what the plug-in's ExecuteDLL received (the
+   line's arguments, then ",scene,layer"), which a report of a track the file lacks shows. NULL
+   is as vantor2_controllers_track. The line is taken once, when the name is first looked up. */
+VANTOR2_CONTROLLERS_API vantor2_track *vantor2_controllers_track_for(vantor2_controllers *set, const char *name,
+                                                                     const char *text);
 /* The track's value at `ms`: the first key's value before it, the last key's from it on, 0 for a
    track the file lacks. */
 VANTOR2_CONTROLLERS_API double vantor2_track_value(vantor2_track *track, double ms);
@@ -116,6 +127,14 @@ VANTOR2_CONTROLLERS_API int vantor2_controllers_parse_time(const char *text, siz
 
 #include <errno.h>
 #include <math.h>
+#ifdef _WIN32
+#  if defined(__cplusplus) && !defined(NOMINMAX)
+#    define NOMINMAX /* std::min and std::max stay usable after this file */
+#  endif
+#  include <windows.h>
+#else
+#  include <dlfcn.h>
+#endif
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -147,6 +166,7 @@ struct vantor2_track {
     int count; /* 0: the file lacks the track */
     int cursor;
     int reported; /* missing, and said so since the last reading */
+    char *asker;  /* the script line that first asked for it, as reports name it; NULL: unknown */
     char name[1]; /* allocated to the name's length */
 };
 
@@ -471,6 +491,152 @@ static void vantor2__line(vantor2_controllers *set, int number, const char *at, 
     track->count++;
 }
 
+static char vantor2__lower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
+
+/* Edits between two names (a byte put in, left out or changed, two neighbours swapped), ASCII
+   case ignored; anything past 2 is 3. Names longer than 255 bytes count as far from all. */
+static int vantor2__distance(const char *a, const char *b) {
+    int rows[3][257], *before = rows[0], *row = rows[1], *next = rows[2];
+    const int m = (int)strlen(a), n = (int)strlen(b);
+    int i, j;
+    if (m > 255 || n > 255 || m - n > 2 || n - m > 2) return 3;
+    for (j = 0; j <= n; ++j) row[j] = j;
+    for (i = 1; i <= m; ++i) {
+        int best;
+        next[0] = best = i;
+        for (j = 1; j <= n; ++j) {
+            int d = row[j - 1] + (vantor2__lower(a[i - 1]) == vantor2__lower(b[j - 1]) ? 0 : 1);
+            if (row[j] + 1 < d) d = row[j] + 1;
+            if (next[j - 1] + 1 < d) d = next[j - 1] + 1;
+            if (i > 1 && j > 1 && vantor2__lower(a[i - 1]) == vantor2__lower(b[j - 2]) &&
+                vantor2__lower(a[i - 2]) == vantor2__lower(b[j - 1]) && before[j - 2] + 1 < d)
+                d = before[j - 2] + 1;
+            next[j] = d;
+            if (d < best) best = d;
+        }
+        if (best > 2) return 3;
+        {
+            int *free_row = before;
+            before = row;
+            row = next;
+            next = free_row;
+        }
+    }
+    return row[n] < 3 ? row[n] : 3;
+}
+
+/* The track of the file read last whose name is closest to `name`: at most two edits, and
+   fewer than half as many as `name` has bytes (one letter is one edit from every other); the
+   first of equals. NULL when none is close. */
+static const char *vantor2__closest(const vantor2_controllers *set, const char *name) {
+    const char *closest = NULL;
+    const int length = (int)strlen(name);
+    int fewest = 3, i;
+    for (i = 0; i < set->track_count; ++i) {
+        const int d = vantor2__distance(name, set->tracks[i].name);
+        if (d > 0 && d * 2 >= length) continue;
+        if (d < fewest) {
+            fewest = d;
+            closest = set->tracks[i].name;
+        }
+    }
+    return closest;
+}
+
+/* The program running the plug-in names the script line whose ExecuteDLL is in progress through
+   a function of its own (vantor2_plugin.h, VANTOR2_LINE_PLACE); NULL where it has none. */
+typedef int (*vantor2__line_place_fn)(char *out, size_t size);
+static vantor2__line_place_fn vantor2__line_place(void) {
+    static int looked;
+    static vantor2__line_place_fn place;
+    if (!looked) {
+        looked = 1;
+#ifdef _WIN32
+        place = (vantor2__line_place_fn)(void (*)(void))GetProcAddress(GetModuleHandleA(NULL), "vantor2_line_place");
+#else
+        {
+            void *program = dlopen(NULL, RTLD_LAZY), *found = NULL;
+            if (program) {
+                found = dlsym(program, "vantor2_line_place");
+                dlclose(program);
+            }
+            if (found) memcpy(&place, &found, sizeof place); /* ISO C has no object-to-function cast */
+        }
+#endif
+    }
+    return place;
+}
+
+/* Appends `size` bytes of `text` to `out` (of `room` bytes, `*at` used), quoted, cut after 60
+   bytes with "...", bytes outside printable ASCII as \xNN. */
+static void vantor2__quote(char *out, size_t room, size_t *at, const char *text, size_t size) {
+    size_t i;
+    if (*at + 80 * 4 + 8 > room) return;
+    out[(*at)++] = '\'';
+    for (i = 0; i < size && i < 60; ++i) {
+        unsigned char c = (unsigned char)text[i];
+        if (c >= 0x20 && c < 0x7F) out[(*at)++] = (char)c;
+        else *at += (size_t)snprintf(out + *at, 8, "\\x%02X", c);
+    }
+    if (size > 60) {
+        memcpy(out + *at, "...", 3);
+        *at += 3;
+    }
+    out[(*at)++] = '\'';
+    out[*at] = '\0';
+}
+
+/* 1 when [text, end) is a whole decimal number; *value set. */
+static int vantor2__index(const char *text, const char *end, long *value) {
+    long v = 0;
+    if (text == end || end - text > 9) return 0;
+    for (; text < end; ++text) {
+        if (!vantor2__is_digit(*text)) return 0;
+        v = v * 10 + (*text - '0');
+    }
+    *value = v;
+    return 1;
+}
+
+/* How reports name the line that asks for a track, or NULL when nothing names it: the place the
+   program gives, then the line's arguments from `text` (what ExecuteDLL received) when given;
+   without a place, the arguments with the scene and layer. */
+static char *vantor2__asker(const char *text) {
+    char out[900], place[400];
+    size_t at = 0;
+    const vantor2__line_place_fn ask = vantor2__line_place();
+    int placed = ask && ask(place, sizeof place) == 1 && place[0];
+    long scene = -1, layer = -1;
+    const char *args_end = text ? text + strlen(text) : NULL;
+    char *copy;
+    if (!placed && !text) return NULL;
+    if (text) { /* "ARGS,SCENE,LAYER": the two numbers taken off the end */
+        const char *last = NULL, *before = NULL, *c;
+        for (c = text; c < args_end; ++c)
+            if (*c == ',') {
+                before = last;
+                last = c;
+            }
+        if (before && vantor2__index(last + 1, args_end, &layer) && vantor2__index(before + 1, last, &scene))
+            args_end = before;
+        else
+            scene = layer = -1;
+    }
+    place[sizeof place - 1] = '\0';
+    if (placed) at = (size_t)snprintf(out, sizeof out, "%s: the line", place);
+    else at = (size_t)snprintf(out, sizeof out, "the line");
+    if (at >= sizeof out) at = sizeof out - 1;
+    if (text) {
+        out[at++] = ' ';
+        vantor2__quote(out, sizeof out, &at, text, (size_t)(args_end - text));
+        if (!placed && scene >= 0 && at + 40 < sizeof out)
+            at += (size_t)snprintf(out + at, 40, " of scene %ld, layer %ld", scene, layer);
+    }
+    copy = (char *)malloc(at + 1);
+    if (copy) memcpy(copy, out, at + 1);
+    return copy;
+}
+
 /* Points every handle at the track of its name in what was just read, reporting those the
    file lacks once. */
 static void vantor2__attach(vantor2_controllers *set, vantor2_track *handle) {
@@ -479,9 +645,16 @@ static void vantor2__attach(vantor2_controllers *set, vantor2_track *handle) {
     if (index < 0) {
         handle->count = 0;
         if (!handle->reported) {
-            char message[400];
-            snprintf(message, sizeof message, "%s: no track '%.200s', it reads as 0", set->path ? set->path : "?",
-                     handle->name);
+            char message[1024], hint[300] = "";
+            const char *closest = vantor2__closest(set, handle->name);
+            const char *path = set->path ? set->path : "?";
+            if (closest) snprintf(hint, sizeof hint, "; did you mean '%.200s'?", closest);
+            if (handle->asker)
+                snprintf(message, sizeof message, "%s names the track '%.200s', which %.200s lacks (it reads as 0)%s",
+                         handle->asker, handle->name, path, hint);
+            else
+                snprintf(message, sizeof message, "%.200s: no track '%.200s', it reads as 0%s", path, handle->name,
+                         hint);
             handle->reported = 1;
             vantor2__say(set, 0, message);
         }
@@ -503,6 +676,7 @@ void vantor2_controllers_destroy(vantor2_controllers *set) {
     vantor2__clear(set);
     while ((handle = set->handles) != NULL) {
         set->handles = handle->next;
+        free(handle->asker);
         free(handle);
     }
     free(set->tracks);
@@ -586,7 +760,7 @@ int vantor2_controllers_read(vantor2_controllers *set, const char *path) {
     return problems;
 }
 
-vantor2_track *vantor2_controllers_track(vantor2_controllers *set, const char *name) {
+vantor2_track *vantor2_controllers_track_for(vantor2_controllers *set, const char *name, const char *text) {
     vantor2_track *handle;
     size_t size;
     if (!set || !name) return NULL;
@@ -596,11 +770,16 @@ vantor2_track *vantor2_controllers_track(vantor2_controllers *set, const char *n
     handle = (vantor2_track *)calloc(1, sizeof(vantor2_track) + size);
     if (!handle) return NULL;
     memcpy(handle->name, name, size + 1);
+    handle->asker = vantor2__asker(text);
     handle->set = set;
     handle->next = set->handles;
     set->handles = handle;
     vantor2__attach(set, handle);
     return handle;
+}
+
+vantor2_track *vantor2_controllers_track(vantor2_controllers *set, const char *name) {
+    return vantor2_controllers_track_for(set, name, NULL);
 }
 
 double vantor2_track_value(vantor2_track *track, double ms) {

@@ -17,7 +17,9 @@
      names ignoring the case of the letters A-Z (names outside ASCII must match exactly): the
      written spelling first, then the others in byte order, the first that leads to a file
      winning. Every part but the last must be a folder, the last must not be one.
-   - On Windows the system already ignores case: the written path exists or nothing does.
+   - On Windows the system already ignores case: the written path exists or nothing does. When
+     it exists, each part's name as the folder stores it is asked for, so that a name written in
+     another case is found by its case there too.
    A name found by its case only plays where names ignore case: a tool that checks demos warns
    about it (the player says nothing, as Windows would).
 
@@ -70,7 +72,9 @@ VANTOR2_FILES_API FILE *vantor2_fopen(const char *written, const char *mode);
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#  include <windows.h>
+#else
 #  include <dirent.h>
 #endif
 
@@ -174,6 +178,50 @@ static int vantor2__match(char *full, size_t at) {
 }
 #endif
 
+#ifdef _WIN32
+/* Rewrites each part of `full` from byte `at` on in the case its folder stores it, as the
+   system's directory search gives it (the path exists: the system matched it ignoring case).
+   A part whose stored name differs in more than the case of A-Z (an 8.3 short name, letters
+   the system folds beyond ASCII) stays as written. 1 when a part was rewritten. */
+static int vantor2__stored_case(char *full, size_t at) {
+    int rewritten = 0;
+    if (strpbrk(full + at, "*?")) return 0; /* wildcards to the search; no file has them */
+    while (full[at]) {
+        size_t end = at;
+        while (full[end] && full[end] != '/') ++end;
+        const size_t length = end - at;
+        const int dots = (length == 1 && full[at] == '.') || (length == 2 && full[at] == '.' && full[at + 1] == '.');
+        const int drive = length == 2 && at == 0 && full[1] == ':';
+        if (length > 0 && !dots && !drive) {
+            WIN32_FIND_DATAA entry;
+            const char saved = full[end];
+            full[end] = '\0';
+            HANDLE search = FindFirstFileA(full, &entry);
+            full[end] = saved;
+            if (search != INVALID_HANDLE_VALUE) {
+                FindClose(search);
+                if (strlen(entry.cFileName) == length && memcmp(entry.cFileName, full + at, length) != 0) {
+                    size_t i;
+                    int same = 1;
+                    for (i = 0; i < length && same; ++i) {
+                        unsigned char x = (unsigned char)entry.cFileName[i], y = (unsigned char)full[at + i];
+                        if (x >= 'A' && x <= 'Z') x = (unsigned char)(x + 32);
+                        if (y >= 'A' && y <= 'Z') y = (unsigned char)(y + 32);
+                        same = x == y;
+                    }
+                    if (same) {
+                        memcpy(full + at, entry.cFileName, length);
+                        rewritten = 1;
+                    }
+                }
+            }
+        }
+        at = full[end] ? end + 1 : end;
+    }
+    return rewritten;
+}
+#endif
+
 vantor2_found vantor2_find_file(const char *folder, const char *written, char *found, size_t size) {
     if (!written || !found) return VANTOR2_NOT_FOUND;
     const size_t length = strlen(written);
@@ -199,7 +247,12 @@ vantor2_found vantor2_find_file(const char *folder, const char *written, char *f
     int is_dir = 0;
     if (vantor2__exists(full, &is_dir)) {
         result = VANTOR2_FOUND_EXACT;
-#ifndef _WIN32
+#ifdef _WIN32
+        if (vantor2__stored_case(full, prefix)) {
+            result = VANTOR2_FOUND_BY_CASE;
+            memcpy(found, full + prefix, length);
+        }
+#else
     } else if (vantor2__match(full, prefix)) {
         result = memcmp(full + prefix, found, length) == 0 ? VANTOR2_FOUND_EXACT : VANTOR2_FOUND_BY_CASE;
         memcpy(found, full + prefix, length);

@@ -23,6 +23,8 @@
 #ifndef VANTOR2_PLUGIN_H
 #define VANTOR2_PLUGIN_H
 
+#include <stddef.h>
+
 /* On 32-bit Windows the player calls with the stdcall convention and looks the names up
    undecorated ("ExecuteDLL", not "_ExecuteDLL@4"); vantor_add_plugin() in vantor2_plugin.cmake
    links accordingly. Elsewhere stdcall does not exist and the calls are plain C calls. */
@@ -44,6 +46,16 @@
 typedef void (VANTOR2_CALL *Vantor2Entry)(const char *text);
 /* The form of DescribeDLL: takes nothing, returns a constant UTF-8 text the plug-in owns. */
 typedef const char *(VANTOR2_CALL *Vantor2Describe)(void);
+
+/* The programs that run plug-ins (the player, the preview, the capture) export one function of
+   their own, which a plug-in may look up in the program by this name (dlsym of dlopen(NULL), or
+   GetProcAddress(GetModuleHandle(NULL), ...)) to say which script line a message of its own is
+   about: during an ExecuteDLL call it writes the place of the line being run ("data/demo.file:27",
+   or the demo source's "demo.toml:40") into `out`, NUL-terminated and cut to `size` bytes, and
+   returns 1; otherwise, or when the place is unknown, 0. A program without it (a test that
+   loads the plug-in itself) names no place. The controller library's reports use it. */
+typedef int (*Vantor2LinePlace)(char *out, size_t size);
+#define VANTOR2_LINE_PLACE "vantor2_line_place"
 
 /* Defines DescribeDLL returning `text`, a string literal. Once per plug-in, at file scope. */
 #define VANTOR2_DESCRIBE(text) \

@@ -27,7 +27,8 @@ std::string fileSuggestion(const std::string& written) {
 
 class ShaderCheck {
 public:
-    ShaderCheck(const ShaderCompiler& compiler, PluginLineFindings& found) : compiler_(compiler), found_(found) {}
+    ShaderCheck(const ShaderCompiler& compiler, const PluginLineDemo& demo, PluginLineFindings& found)
+        : compiler_(compiler), demo_(demo), found_(found) {}
 
     void line(const PluginLineText& sent) {
         ShaderLine parsed;
@@ -47,8 +48,11 @@ private:
     void warn(int32_t line, std::string message) { found_.problems.push_back({Problem::Severity::Warning, line, std::move(message)}); }
 
     // Notes a file the line names, as the plug-in finds it.
-    void named(const std::string& written, int32_t line) {
+    void named(const std::string& name, int32_t line) {
+        const std::string written = SplitShaderName(name).file;  // a merged file's part is that file
         const NamedFile file = FindNamedFile(written);
+        const bool before = !namedFiles_.insert(file.path).second;
+        if (before && !SplitShaderName(name).part.empty()) return;  // a merged file, named by another of its parts
         found_.files.push_back(file.path);
         if (file.caseDiffers && warnedByCase_.insert(written).second)
             found_.foundByCase.push_back({line, written, file.path});
@@ -68,17 +72,24 @@ private:
     // problems at the line that draws the first shader reading it) and its compilation.
     void shader(const std::string& path, const std::string& text, int32_t line) {
         ChannelImage channels[kChannels];
-        ReadChannelComments(text, channels);
+        const ShaderText parts = ReadShaderText(path, text);
+        ReadChannelComments(parts.own, channels, parts.merged);
         std::string why;
         for (int i = 0; i < kChannels; ++i) {
             const ChannelImage& c = channels[i];
-            const std::string place = path + ":" + std::to_string(c.line) + ": iChannel" + std::to_string(i) + ": ";
+            const std::string place =
+                SplitShaderName(path).file + ":" + std::to_string(c.line) + ": iChannel" + std::to_string(i) + ": ";
             if (!c.buffer.empty()) {
                 if (!checked_.insert(c.buffer).second) continue;  // itself, or a pass checked before
                 named(c.buffer, line);
                 std::string passText;
                 if (!ReadShaderFile(c.buffer, passText, why)) {
                     warn(line, place + "buffer " + c.buffer + ": " + why + "; the channel is black");
+                    continue;
+                }
+                if (const std::string missing = ReadShaderText(c.buffer, passText).error;
+                    !SplitShaderName(c.buffer).part.empty() && !missing.empty()) {
+                    warn(line, place + "buffer " + c.buffer + ": " + missing + "; the channel is black");  // a part not there
                     continue;
                 }
                 shader(c.buffer, passText, line);
@@ -89,6 +100,10 @@ private:
                 if (DecodeChannelImage(face, 0, &why).rgba) continue;
                 warn(line, place + "cannot load the cube map " + face + ": " + why + "; the channel is black");
             }
+            if (c.music && !demo_.music && !toldNoMusic_) {
+                toldNoMusic_ = true;  // once for the demo: every such channel is silent for the same reason
+                warn(line, place + "music: the demo has no music; the channel is silence");
+            }
             if (c.cube.size() > 1 && c.cube.size() != 6)
                 warn(line, place + "a cube map takes one image of six faces side by side or six images, not " +
                                std::to_string(c.cube.size()) + "; the channel is black");
@@ -97,17 +112,17 @@ private:
             if (DecodeChannelImage(c.path, 0, &why).rgba) continue;
             warn(line, place + "cannot load " + c.path + ": " + why + "; the channel is black");
         }
-        unbound(path, text, channels, line);
+        unbound(path, parts, channels, line);
         compile(path, text, line);
     }
 
     // A channel the code reads (its includes and common part too) that no comment line fills.
-    void unbound(const std::string& path, const std::string& text, const ChannelImage (&channels)[kChannels], int32_t line) {
+    void unbound(const std::string& path, const ShaderText& parts, const ChannelImage (&channels)[kChannels], int32_t line) {
         static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)");
-        const std::string code = std::regex_replace(ReadShaderText(path, text).text, comments, " ");
+        const std::string code = std::regex_replace(parts.text, comments, " ");
         for (int i = 0; i < kChannels; ++i) {
             const ChannelImage& c = channels[i];
-            if (!c.path.empty() || c.keyboard || !c.buffer.empty() || !c.cube.empty()) continue;
+            if (!c.path.empty() || c.keyboard || c.music || !c.buffer.empty() || !c.cube.empty()) continue;
             const std::string name = "iChannel" + std::to_string(i);
             if (!std::regex_search(code, std::regex("\\b" + name + "\\b"))) continue;
             warn(line, path + ": reads " + name + ", which no '// " + name + ": ...' line at the top fills; it samples black");
@@ -131,8 +146,11 @@ private:
     }
 
     const ShaderCompiler& compiler_;
+    const PluginLineDemo& demo_;
     PluginLineFindings& found_;
+    bool toldNoMusic_ = false;
     std::set<std::string> checked_;
+    std::set<std::string> namedFiles_;
     std::set<std::string> warnedByCase_;  // an image several shaders name is warned about once
     std::string unavailable_;
 };
@@ -141,8 +159,9 @@ private:
 PluginLineCheck ShaderLineCheck(ShaderCompiler compiler) {
     PluginLineCheck check;
     check.pluginFile = kShaderPluginFile;
-    check.check = [compiler = std::move(compiler)](std::span<const PluginLineText> lines, PluginLineFindings& found) {
-        ShaderCheck shaders(compiler, found);
+    check.check = [compiler = std::move(compiler)](std::span<const PluginLineText> lines, const PluginLineDemo& demo,
+                                                   PluginLineFindings& found) {
+        ShaderCheck shaders(compiler, demo, found);
         for (const PluginLineText& line : lines) shaders.line(line);
     };
     return check;

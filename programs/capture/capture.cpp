@@ -154,14 +154,19 @@ int RunCapture(const CaptureOptions& options) {
         }
         return true;
     };
-    desc.hooks.beforeFrame = [&](TDemo&) { clock.set(static_cast<uint32_t>(FrameTimeMs(n, options.fps))); };
-    desc.hooks.frameDrawn = [&](TDemo&) {
+    // Frame n's samples, pulled before it is drawn: plug-ins that show the music read the mix up
+    // to the end of the frame's time span (sdk/vantor2_music.h), which depends on n alone.
+    std::vector<float> audio;
+    desc.hooks.beforeFrame = [&](TDemo& demo) {
+        clock.set(static_cast<uint32_t>(FrameTimeMs(n, options.fps)));
+        demo.StartMusicIfStopped();  // as the frame would, before its sound is mixed
         const int64_t samples = AudioSampleOf(n + 1, kCaptureSampleRate, options.fps) -
                                 AudioSampleOf(n, kCaptureSampleRate, options.fps);
         // Pulled for every frame, also those before --from, so the music keeps to the frames.
-        std::vector<float> audio(static_cast<size_t>(samples) * 2);
+        audio.assign(static_cast<size_t>(samples) * 2, 0.0f);
         PullOutput(sound).render(audio.data(), static_cast<int>(samples));
-
+    };
+    desc.hooks.frameDrawn = [&](TDemo&) {
         if (n >= first && output) {
             CapturedFrame frame;
             frame.number = n;

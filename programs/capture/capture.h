@@ -5,8 +5,9 @@
 //     int status = RunCapture(options);   // 0, or 1 after a message on standard error
 //
 // Start-up is the player's (LoadDemo: loading frames drawn but not written); then frame n is
-// drawn at demo time floor(n * 1000 / fps) ms and the music is pulled from the sound library for
-// exactly that frame's samples. Nothing is read from the wall clock, so two captures of a demo
+// drawn at demo time floor(n * 1000 / fps) ms, and the music is pulled from the sound library for
+// exactly that frame's samples before it is drawn (plug-ins that show the music read them).
+// Nothing is read from the wall clock, so two captures of a demo
 // give the same files. The capture ends on the frame where the demo ends itself (written), at
 // --to, or, for a demo that never ends, at the end of its music when that is a stream.
 #pragma once

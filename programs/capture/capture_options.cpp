@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "demo_source/command_line_time.h"
+
 namespace {
 bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -47,11 +49,13 @@ std::string ParseCaptureOptions(int argc, const char* const* argv, CaptureOption
             if (!parseWhole(value, options.fps) || options.fps < 1 || options.fps > 1000)
                 return "--fps takes a whole number from 1 to 1000, not '" + std::string(value) + "'";
         } else if (arg == "--from") {
-            if (!parseSeconds(value, options.from)) return "--from takes seconds, not '" + std::string(value) + "'";
+            if (IsMusicalTime(value)) options.musicalFrom = value;
+            else if (!parseSeconds(value, options.from)) return "--from takes seconds, not '" + std::string(value) + "'";
         } else if (arg == "--to") {
             double to = 0;
-            if (!parseSeconds(value, to)) return "--to takes seconds, not '" + std::string(value) + "'";
-            options.to = to;
+            if (IsMusicalTime(value)) options.musicalTo = value;
+            else if (!parseSeconds(value, to)) return "--to takes seconds, not '" + std::string(value) + "'";
+            else options.to = to;
         } else if (arg == "--size") {
             const size_t x = value.find('x');
             int w = 0, h = 0;
@@ -77,7 +81,8 @@ std::string ParseCaptureOptions(int argc, const char* const* argv, CaptureOption
             return "one OUTPUT only, but '" + std::string(arg) + "' follows '" + options.output + "'";
         }
     }
-    if (options.to && options.to <= options.from) return "--to must come after --from";
+    if (options.musicalFrom.empty() && options.musicalTo.empty() && options.to && options.to <= options.from)
+        return "--to must come after --from";
     if (options.kind == CaptureOptions::Kind::Nothing)
         return options.output.empty() ? "" : "--render-only writes nothing, so it takes no OUTPUT";
     if (options.output.empty()) return "OUTPUT is missing";
@@ -89,5 +94,22 @@ std::string ParseCaptureOptions(int argc, const char* const* argv, CaptureOption
         return "a video's --size must be even in both directions";
     if (!video && (options.videoBitrate || options.audioBitrate))
         return "--video-bitrate and --audio-bitrate are for a video (.mp4, .mkv or .webm)";
+    return "";
+}
+
+std::string PlaceMusicalTimes(CaptureOptions& options, const std::optional<MusicalTempo>& tempo) {
+    std::string problem;
+    double seconds = 0;
+    if (!options.musicalFrom.empty()) {
+        if (!ReadCommandLineTime("--from", options.musicalFrom, tempo ? &*tempo : nullptr, seconds, problem)) return problem;
+        options.from = seconds;
+        options.musicalFrom.clear();
+    }
+    if (!options.musicalTo.empty()) {
+        if (!ReadCommandLineTime("--to", options.musicalTo, tempo ? &*tempo : nullptr, seconds, problem)) return problem;
+        options.to = seconds;
+        options.musicalTo.clear();
+    }
+    if (options.to && options.to <= options.from) return "--to must come after --from";
     return "";
 }

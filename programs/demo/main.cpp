@@ -10,8 +10,10 @@
 //
 // docs/demo-source.md describes the source. An error of the source or of the demo file is
 // written to standard error as "<file>:<line>[:<column>]: <what was expected, and found>", and
-// nothing is written. A file written replaces the old one only once it is whole. Exit status:
-// 0 done, 1 the input is refused or the output cannot be written, 2 a wrong command line.
+// nothing is written; a warning of the source (a track whose notes are not there) is written as
+// "<file>:<line>:<column>: warning: ..." and the build goes on. A file written replaces the old
+// one only once it is whole. Exit status: 0 done, 1 the input is refused or the output cannot be
+// written, 2 a wrong command line.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -165,8 +167,12 @@ int main(int argc, char** argv) {
             if (input.empty()) return usage("build needs a source file");
             if (output.empty()) output = "data/demo.file";
             DemoModel model;
-            ReadDemoSource(input, model, nullptr, &tracks);
+            DemoSourcePlaces places;
+            ReadDemoSource(input, model, &places, &tracks);
             bytes = WriteDemoFile(model);
+            for (const DemoSourcePlaces::Warning& warning : places.warnings)
+                std::fprintf(stderr, "%s:%d:%d: warning: %s\n", input.c_str(), warning.place.line, warning.place.column,
+                             warning.message.c_str());
             if (!quiet) summary = "wrote " + (output == "-" ? std::string("the demo file to standard output") : output) + ": " + contents(model);
         } else {
             if (input.empty()) input = "data/demo.file";

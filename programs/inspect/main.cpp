@@ -23,6 +23,7 @@
 #include "demo_source/demo_input.h"
 #include "platform/audio/music_probe.h"
 #include "platform/modules/module_probe.h"
+#include "programs/inspect/musical_report.h"
 #include "programs/inspect/report_output.h"
 #include "lib/shader_compile/shader_compile.h"
 #include "model/stale_demo_file.h"
@@ -91,6 +92,11 @@ int main(int argc, char** argv) {
         options.lineChecks = {ShaderLineCheck(std::ref(compiler))};
         options.controllers = ControllersFor(input);
         report = InspectDemo(input.path(), options);
+        AddMusicalTimes(input, report);
+        for (const DemoSourcePlaces::Warning& warning : input.warnings())
+            report.problems.push_back({Problem::Severity::Warning,
+                                       demoFile + ":" + std::to_string(warning.place.line) + ":" + std::to_string(warning.place.column),
+                                       warning.message});
         // The player and the capture say this when they start; the inspector says it too, since a
         // demo file older than its source reports what the source no longer says.
         if (!input.isSource())

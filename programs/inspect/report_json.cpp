@@ -81,11 +81,19 @@ void writeScenes(const DemoReport& report, Json& json) {
     for (int32_t i = 0; i < model.SceneCount(); ++i) {
         const TDemoScene& scene = *model.Scenes[static_cast<size_t>(i)];
         json.raw(i ? ",{" : "{").key("name").string(scene.Name.str()).raw(",").key("blocks").raw("[");
-        for (size_t b = 0; b < scene.Blocks.size(); ++b)
+        for (size_t b = 0; b < scene.Blocks.size(); ++b) {
             json.raw(b ? ",{" : "{")
                 .key("start_ms").number(int64_t{scene.Blocks[b].BlockStart} * 10)
-                .raw(",").key("end_ms").number(int64_t{scene.Blocks[b].BlockEnd} * 10)
-                .raw("}");
+                .raw(",").key("end_ms").number(int64_t{scene.Blocks[b].BlockEnd} * 10);
+            // A bound the source wrote in bars and beats or in orders and rows, as that position.
+            const DemoReport::MusicalBlock* musical =
+                static_cast<size_t>(i) < report.musicalBlocks.size() && b < report.musicalBlocks[static_cast<size_t>(i)].size()
+                    ? &report.musicalBlocks[static_cast<size_t>(i)][b]
+                    : nullptr;
+            if (musical && !musical->start.empty()) json.raw(",").key("start_musical").string(musical->start);
+            if (musical && !musical->end.empty()) json.raw(",").key("end_musical").string(musical->end);
+            json.raw("}");
+        }
         json.raw("],").key("layers").raw("[");
         for (int32_t k = 0; k < scene.LayerCount(); ++k) {
             const TDemoLayer& layer = *scene.Layers[static_cast<size_t>(k)];

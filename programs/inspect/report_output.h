@@ -28,5 +28,7 @@ void WritePrintable(OutputBuffer& out, std::string_view bytes);
 std::string SecondsText(double seconds);
 // Hundredths of a second as seconds with three decimals, exactly: 4600 -> "46.000".
 std::string HundredthsAsSeconds(int64_t hundredths);
+// " (bar 7 beat 1)" after a time's seconds, for a time the source wrote musically; "" for none.
+std::string MusicalBeside(const std::string& position);
 // Why a line reaches no plug-in, in words; empty for a line that reaches one.
 std::string_view TargetText(const DemoReport& report, int32_t target);

@@ -65,9 +65,15 @@ void writeScenes(const DemoReport& report, OutputBuffer& out) {
         WritePrintable(out, scene.Name);
         out << "'\n  blocks:";
         if (scene.Blocks.empty()) out << " none";
-        for (size_t b = 0; b < scene.Blocks.size(); ++b)
-            out << (b ? ", " : " ") << HundredthsAsSeconds(scene.Blocks[b].BlockStart) << " s to "
-                << HundredthsAsSeconds(scene.Blocks[b].BlockEnd) << " s";
+        for (size_t b = 0; b < scene.Blocks.size(); ++b) {
+            const DemoReport::MusicalBlock* musical =
+                static_cast<size_t>(i) < report.musicalBlocks.size() && b < report.musicalBlocks[static_cast<size_t>(i)].size()
+                    ? &report.musicalBlocks[static_cast<size_t>(i)][b]
+                    : nullptr;
+            out << (b ? ", " : " ") << HundredthsAsSeconds(scene.Blocks[b].BlockStart) << " s"
+                << MusicalBeside(musical ? musical->start : "") << " to " << HundredthsAsSeconds(scene.Blocks[b].BlockEnd)
+                << " s" << MusicalBeside(musical ? musical->end : "");
+        }
         out << "\n";
         for (int32_t k = 0; k < scene.LayerCount(); ++k) {
             const TFX& effect = scene.Layers[static_cast<size_t>(k)]->Effect;

@@ -4,11 +4,11 @@
 // plug-in again (controller_sync.h). A plug-in's crash does not end it: it comes back paused
 // where it was (session_keeper.h). Its exit line pauses it; Escape and the window's close button
 // end it. With --sync it is linked to a sync editor (sync_play.h).
-//     vantor2-preview [-w] [-fps] [--watchdog SECONDS] [--sync [HOST:]PORT] [FILE]
+//     vantor2-preview [-w] [-fps] [--watchdog SECONDS] [--sync [HOST:]PORT] [--from TIME] [--to TIME] [FILE]
 //         "-w" as the player reads it (a window either way); frame-rate line; a plug-in call
 //         that has not returned after SECONDS (10; 0: no limit) is a crash; the sync editor at
-//         HOST (127.0.0.1 unless given) and PORT (1338 unless given); FILE instead of
-//         data/demo.file, a demo source when it ends in ".toml"
+//         HOST (127.0.0.1 unless given) and PORT (1338 unless given); start at TIME, pause at
+//         TIME (play_range.h); FILE instead of data/demo.file, a demo source when it ends in ".toml"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +23,7 @@
 #include "programs/preview/controller_sync.h"
 #include "demo_source/demo_input.h"
 #include "programs/preview/overlay.h"
+#include "programs/preview/play_range.h"
 #include "platform/signals/stall_watch.h"
 #include "plugins/plugin_call.h"
 #include "platform/window/gl_window.h"
@@ -113,16 +114,27 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
     }
     std::optional<SyncLinkDesc> link;
     takeSync(arguments, link);
+    PlayRange range;
+    if (const std::string problem = range.take(arguments); !problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", kPreviewName, problem.c_str());
+        return 1;
+    }
     const CommandLine options = ParseCommandLine(static_cast<int>(arguments.size()) - 1, arguments.data() + 1);
     if (options.help) {
-        std::fputs("usage: vantor2-preview [-w] [-fps] [--watchdog SECONDS] [--sync [HOST:]PORT] [FILE]\n"
+        std::fputs("usage: vantor2-preview [-w] [-fps] [--watchdog SECONDS] [--sync [HOST:]PORT] [--from TIME] [--to TIME] [FILE]\n"
                    "Plays data/demo.file of the working folder, or FILE (a demo file, or a demo source\n"
                    "ending in .toml), in a window, and follows the author's changes; Escape ends it.\n"
-                   "--sync links it to a sync editor (127.0.0.1:1338 unless given).\n",
+                   "--sync links it to a sync editor (127.0.0.1:1338 unless given).\n"
+                   "--from starts at TIME, --to pauses there: seconds, or for a source \"bar 12 beat 3\"\n"
+                   "or \"order 4 row 32\" by its tempo.\n",
                    stdout);
         return 0;
     }
     const std::string demoFile = demoFileOf(options);
+    if (const std::string problem = range.place(demoFile); !problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", kPreviewName, problem.c_str());
+        return 1;
+    }
     auto say = [](const std::string& text) { SayToAuthor(kPreviewName, text); };
     std::optional<PrivateModules> modules;
     std::vector<std::string> leftOut;
@@ -182,7 +194,10 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
             session->linkSync(*link, syncTimingOf(*g_input, say));
         }
         if (!startError.empty()) session->startWithoutDemo(startError);
-        if (kept.restarts == 0) return true;
+        if (kept.restarts == 0) {
+            range.start(*session);
+            return true;
+        }
         std::vector<std::string> report = kept.reportLines();
         report.push_back(leftOut.size() > 1 ? "the plug-ins that crashed are left out until their files change"
                                             : "its lines are left out until its file changes");
@@ -209,7 +224,10 @@ int runPreview(int argc, const char* const* argv, KeptSession& kept) {
         if (!session->paused()) return title;
         return title + (session->atExitLine() ? " paused at the exit line" : " paused");
     };
-    desc.hooks.beforeFrame = [&](TDemo&) { session->beforeFrame(); };
+    desc.hooks.beforeFrame = [&](TDemo&) {
+        session->beforeFrame();
+        range.beforeFrame(*session);
+    };
     desc.hooks.afterFrame = [&](TDemo& demo, int32_t framesPerSecond) {
         watchdog->progress();
         if (!demo.renderer()) return;

@@ -306,7 +306,9 @@ std::optional<int32_t> PreviewSession::rowStep(int32_t now, bool forward) const 
 void PreviewSession::setSourceTempo(const MusicalTempo& tempo) {
     // The grid keeps what it needs of the module's rows.
     const std::string& music = demo_.model().MusicFile;
-    const ModuleRowTimes rows = music.empty() ? ModuleRowTimes{.error = "no music", .seconds = {}} : ProbeModuleRows(music.c_str());
+    ModuleRowTimes rows;
+    if (music.empty()) rows.error = "no music";
+    else rows = ProbeModuleRows(music.c_str());
     MusicalTempo withRows = tempo;
     withRows.module = [&rows]() -> const ModuleRowTimes* { return rows.error.empty() ? &rows : nullptr; };
     grid_ = MusicalGrid(withRows);

@@ -69,7 +69,7 @@ DemoInput OpenDemoInput(const std::string& path) {
     for (const DemoFileLine& line : lines) placed->push_back(places.placeOf(line));
     input.lines_ = std::move(placed);
     input.syncTiming_ = places.rows;
-    input.tempo_ = places.tempo;
+    input.source_ = std::move(places);
     input.writeBuilt(bytes);
     return input;
 }
@@ -98,7 +98,7 @@ void DemoInput::writeBuilt(const std::string& bytes) {
 DemoInput::DemoInput(DemoInput&& other) noexcept
     : name_(std::move(other.name_)), path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)),
       lines_(std::move(other.lines_)), tracks_(std::move(other.tracks_)),
-      syncTiming_(other.syncTiming_), tempo_(std::move(other.tempo_)) {}
+      syncTiming_(other.syncTiming_), source_(std::move(other.source_)) {}
 
 DemoInput& DemoInput::operator=(DemoInput&& other) noexcept {
     if (this != &other) {
@@ -112,7 +112,7 @@ DemoInput& DemoInput::operator=(DemoInput&& other) noexcept {
         lines_ = std::move(other.lines_);
         tracks_ = std::move(other.tracks_);
         syncTiming_ = other.syncTiming_;
-        tempo_ = std::move(other.tempo_);
+        source_ = std::move(other.source_);
     }
     return *this;
 }

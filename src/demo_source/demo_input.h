@@ -54,9 +54,13 @@ public:
     const std::vector<ControllerTrack>& tracks() const { return tracks_; }
     // A source's `bpm` and `rows_per_beat`, 0 where it gives none (always for a demo file).
     const SyncTiming& syncTiming() const { return syncTiming_; }
-    // A source's `bpm`, `beats_per_bar` and `first_beat` (bpm 0 where it gives none, and always
-    // for a demo file); no module, whose rows a caller that wants them reads from the music.
-    const MusicalTempo& tempo() const { return tempo_; }
+    // A source's tempo for its times in bars, beats, orders and rows (musical_time.h); for a demo
+    // file, one without bpm or module, by which no musical time reads.
+    const MusicalTempo& tempo() const { return source_.tempo; }
+    // What the source built with but its author should hear of (demo_source.h).
+    const std::vector<DemoSourcePlaces::Warning>& warnings() const { return source_.warnings; }
+    // Where the source's parts stand and how it wrote its times; empty for a demo file.
+    const DemoSourcePlaces& sourcePlaces() const { return source_; }
 
 private:
     friend DemoInput OpenDemoInput(const std::string& path);
@@ -70,7 +74,7 @@ private:
     std::shared_ptr<const std::vector<SourcePlace>> lines_;
     std::vector<ControllerTrack> tracks_;
     SyncTiming syncTiming_;
-    MusicalTempo tempo_;
+    DemoSourcePlaces source_;
 };
 
 DemoInput OpenDemoInput(const std::string& path);

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -56,6 +57,9 @@ private:
     std::string message_;
 };
 
+// How the source wrote a time: with its unit, in bars and beats, or in a module's orders and rows.
+enum class TimeForm : uint8_t { Unit, Bars, Rows };
+
 // Where each part of the model stands in the source it was read from, for messages about the
 // demo file written from it. A part the source leaves out (a default) stands where the table
 // that would hold it starts; a plug-in that the lines name stands at the first line naming it.
@@ -69,8 +73,21 @@ struct DemoSourcePlaces {
     struct Scene {
         SourcePlace table, name, blocks, layers;
         std::vector<SourcePlace> blockStarts, blockEnds;
+        std::vector<TimeForm> blockStartForms, blockEndForms;
         std::vector<Layer> layerPlaces;
     };
+    // How a [[track]] table wrote its times, for each track read (in the tracks' order).
+    struct TrackTimes {
+        TimeForm keys = TimeForm::Unit;  // the first key written musically, if one is
+        enum class Repeat : uint8_t { None, Steps, Notes } repeat = Repeat::None;
+        double everyMs = 0;  // Steps: the step
+        std::string every;   // Steps: the step as written when in beats or bars ("1 beat"), else ""
+        bool ofChannel = true;  // Notes: of a channel, or of an instrument
+        int32_t notesOf = 0;    // Notes: its number
+        std::optional<double> fromMs, toMs;  // the limits given, in milliseconds
+        TimeForm from = TimeForm::Unit, to = TimeForm::Unit;
+    };
+    std::vector<TrackTimes> tracks;
     std::string file;
     std::array<SourcePlace, 5> header;  // the five header texts
     SourcePlace sceneCount;
@@ -78,9 +95,15 @@ struct DemoSourcePlaces {
     // The tempo a sync editor's rows follow: `bpm` and `rows_per_beat` as the source gives them,
     // 0 for what it leaves out (sync_rows.h).
     SyncTiming rows;
-    // The tempo bars and beats follow: `bpm`, `beats_per_bar` and `first_beat` as the source
-    // gives them (bpm 0 when it gives none); never the module, which a reader of the music adds.
+    // The tempo its times in bars, beats, orders and rows are counted by (musical_time.h); it
+    // reads the music's rows itself when asked, so it outlives the reading.
     MusicalTempo tempo;
+    // What builds but may not be what the author meant (a track whose notes are not there).
+    struct Warning {
+        SourcePlace place;
+        std::string message;  // "expected ..., found ..."
+    };
+    std::vector<Warning> warnings;
 
     // The place of a line of the demo file that WriteDemoFile wrote from the model.
     SourcePlace placeOf(const DemoFileLine& line) const;

@@ -58,15 +58,36 @@ bool orderRow(std::string_view text, const ModuleRowTimes& module, double& ms, s
     return true;
 }
 
-// Row `index` of the song's sequence, counted over every order's rows, with its fraction.
+// Row `index` of the song's sequence, counted over every order's rows, with its fraction. The
+// orders are walked, not copied: a source asks this for every time it writes in bars.
 bool sequenceRow(double index, const ModuleRowTimes& module, double& ms) {
-    std::vector<double> all;  // every row's time, in sequence
-    for (const std::vector<double>& rows : module.seconds) all.insert(all.end(), rows.begin(), rows.end());
     const double first = std::floor(index);
-    if (all.empty() || first >= static_cast<double>(all.size())) return false;
-    const size_t at = static_cast<size_t>(first);
-    const double step = at + 1 < all.size() ? all[at + 1] - all[at] : at > 0 ? all[at] - all[at - 1] : 0;
-    ms = (all[at] + (index - first) * step) * 1000;
+    if (!(first >= 0)) return false;
+    size_t left = static_cast<size_t>(first);
+    const double* at = nullptr;    // that row's time
+    const double* next = nullptr;  // the one after it in the sequence
+    const double* before = nullptr;  // the one before it, for the step after the last row
+    for (const std::vector<double>& rows : module.seconds) {
+        if (rows.empty()) continue;
+        if (at) {
+            next = &rows.front();
+            break;
+        }
+        if (left < rows.size()) {
+            at = &rows[left];
+            if (left + 1 < rows.size()) {
+                next = &rows[left + 1];
+                break;
+            }
+            if (left > 0) before = &rows[left - 1];
+        } else {
+            left -= rows.size();
+            before = &rows.back();
+        }
+    }
+    if (!at) return false;
+    const double step = next ? *next - *at : before ? *at - *before : 0;
+    ms = (*at + (index - first) * step) * 1000;
     return true;
 }
 }  // namespace

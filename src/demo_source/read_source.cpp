@@ -73,6 +73,22 @@ std::string oneLine(std::string_view text) {
     return out;
 }
 
+// The demo music's rows and notes, read the first time a time or a track asks for them; shared
+// with the tempo the places keep, which outlives the reading.
+struct ModuleRowsOnce {
+    std::string path;  // empty: the source names no music
+    std::optional<ModuleRowTimes> rows;
+
+    // Null when the music is no module (rows->error says why).
+    const ModuleRowTimes* get() {
+        if (!rows) {
+            if (path.empty()) rows.emplace().error = "the source names no music";
+            else rows = ProbeModuleRows(path.c_str());
+        }
+        return rows->error.empty() ? &*rows : nullptr;
+    }
+};
+
 class SourceReader {
 public:
     SourceReader(const std::string& name, DemoModel& model, DemoSourcePlaces& places,
@@ -85,7 +101,6 @@ public:
              {"title", "music", "loading_music", "loading_text", "note", "bpm", "beats_per_bar", "first_beat", "rows_per_beat",
               "scene_count", "scenes", "track", "release"});
         readTempo(root);
-        places_.tempo = {.bpm = tempo_.bpm, .beatsPerBar = tempo_.beatsPerBar, .firstBeatMs = tempo_.firstBeatMs, .module = {}};
         const std::pair<const char*, std::string*> header[] = {{"title", &model_.HeaderText1},
                                                                {"music", &model_.MusicFile},
                                                                {"loading_music", &model_.LoadingMusicFile},
@@ -97,6 +112,11 @@ public:
                 *header[i].second = text(*node);
                 places_.header[i] = placeOf(*node);
             }
+        }
+        // The music is named from the demo's folder, where the source stands.
+        if (!model_.MusicFile.empty()) {
+            const size_t slash = name_.find_last_of("/\\");
+            moduleRows_->path = (slash == std::string::npos ? "" : name_.substr(0, slash + 1)) + model_.MusicFile;
         }
         places_.sceneCount = start;
         if (const toml::node* scenes = root.get("scenes")) {
@@ -188,20 +208,7 @@ private:
     // The tempo that times in bars and beats are counted by: bpm, beats_per_bar, first_beat, or
     // the music's own rows when it is a module (read the first time a time needs them).
     void readTempo(const toml::table& root) {
-        tempo_.module = [this]() -> const ModuleRowTimes* {
-            if (!moduleRows_) {
-                moduleRows_.emplace();
-                if (!model_.MusicFile.empty()) {
-                    // The music is named from the demo's folder, where the source stands.
-                    const size_t slash = name_.find_last_of("/\\");
-                    const std::string folder = slash == std::string::npos ? "" : name_.substr(0, slash + 1);
-                    *moduleRows_ = ProbeModuleRows((folder + model_.MusicFile).c_str());
-                } else {
-                    moduleRows_->error = "no music";
-                }
-            }
-            return moduleRows_->error.empty() ? &*moduleRows_ : nullptr;
-        };
+        tempo_.module = [rows = moduleRows_]() { return rows->get(); };
         if (const toml::node* bpm = root.get("bpm")) {
             const std::optional<double> value = bpm->value<double>();
             if (!value || !bpm->is_number() || !(*value > 0 && *value <= 100000))
@@ -229,6 +236,7 @@ private:
                 fail(*first, std::string(problem) + ", found " + BytesToSourceText(typed));
             tempo_.firstBeatMs = ms;
         }
+        places_.tempo = tempo_;
     }
 
     const toml::array& array(const toml::node& node, const char* what) const {
@@ -283,6 +291,8 @@ private:
                 scene->AddBlock(time(*from), time(*to));
                 at.blockStarts.push_back(placeOf(*from));
                 at.blockEnds.push_back(placeOf(*to));
+                at.blockStartForms.push_back(formOf(*from));
+                at.blockEndForms.push_back(formOf(*to));
             }
         }
         if (const toml::node* layers = table.get("layers")) {
@@ -395,14 +405,19 @@ private:
     // A controller track: {name, keys = [["0s", 0.0, "smooth"], ["4.5s", 1.0]]}, its times
     // increasing, read as data/controllers.txt reads them.
     void readTrack(const toml::table& table) {
-        keys(table, "a track", {"name", "keys", "repeat"});
+        keys(table, "a track", {"name", "keys", "repeat", "notes"});
         const toml::node* repeat = table.get("repeat");
+        const toml::node* notes = table.get("notes");
+        if (repeat && notes)
+            fail(before(placeOf(*repeat), placeOf(*notes)) ? *notes : *repeat,
+                 "expected a track's keys to repeat at steps (repeat) or at notes (notes), found both");
         const toml::node* name = table.get("name");
         const toml::node* list = table.get("keys");
         if (!name || !list)
             fail(table, std::string("expected a track with a name and keys, found none for '") + (name ? "keys" : "name") +
                             "'");
         ControllerTrack track;
+        DemoSourcePlaces::TrackTimes times;
         track.name = text(*name);
         track.place = placeOf(table);
         if (!IsTrackName(track.name))
@@ -425,11 +440,12 @@ private:
             const char* problem = nullptr;
             int ms = 0;
             if (IsMusicalTime(written)) {
+                if (times.keys == TimeForm::Unit) times.keys = formOf(time);
                 double at = 0;
                 std::string musical;
                 if (!ParseMusicalTime(written, tempo_, at, musical)) fail(time, musical);
                 // A repeated track's keys stand from each start: a musical one from bar 1 beat 1.
-                if (repeat) at -= tempo_.firstBeatMs;
+                if (repeat || notes) at -= tempo_.firstBeatMs;
                 ms = static_cast<int>(std::llround(at));
             } else if (!vantor2_controllers_parse_time(written.data(), written.size(), &ms, &problem)) {
                 fail(time, std::string(problem) + ", found " + BytesToSourceText(written));
@@ -457,8 +473,10 @@ private:
             track.keys.push_back(read);
         }
         if (track.keys.empty()) fail(*list, "expected at least one key, found none");
-        if (repeat) repeatKeys(*repeat, track);
+        if (repeat) repeatKeys(*repeat, track, times);
+        if (notes && !noteKeys(*notes, track, times)) return;  // no note to follow: said, and left out
         tracks_.push_back(std::move(track));
+        places_.tracks.push_back(std::move(times));
     }
 
     // [release]: display choices for player.ini, each a text (vsync and choose also true or false).
@@ -486,6 +504,13 @@ private:
             if (const std::string problem = CheckReleaseSetting(name, written); !problem.empty()) fail(*value, problem);
             release_.settings.push_back({name, written, placeOf(*value)});
         }
+    }
+
+    // How a time is written: with its unit, in bars and beats, or in orders and rows.
+    TimeForm formOf(const toml::node& node) const {
+        const toml::value<std::string>* written = node.as_string();
+        const std::string typed = written ? UnmaskCharacters(written->get()) : std::string();
+        return !IsMusicalTime(typed) ? TimeForm::Unit : typed.starts_with("order") ? TimeForm::Rows : TimeForm::Bars;
     }
 
     // The milliseconds of a time of a track: in a unit, or in bars and beats. `what` names it.
@@ -529,7 +554,7 @@ private:
 
     // repeat = {every = "1 beat", from = "bar 5", to = "bar 21"}: the keys, written from 0,
     // once from every step from `from` on, before `to`.
-    void repeatKeys(const toml::node& node, ControllerTrack& track) const {
+    void repeatKeys(const toml::node& node, ControllerTrack& track, DemoSourcePlaces::TrackTimes& times) const {
         const toml::table* repeat = node.as_table();
         if (!repeat) fail(node, std::string("expected a repeat, {every = \"1 beat\", from = \"bar 5\", to = \"bar 21\"}, found ") + kindOf(node));
         keys(*repeat, "a repeat", {"every", "from", "to"});
@@ -539,6 +564,14 @@ private:
         if (!every || !from || !to)
             fail(*repeat, std::string("expected a repeat with every, from and to, found none for '") + (!every ? "every" : !from ? "from" : "to") + "'");
         const double step = stepOf(*every), start = trackTime(*from), end = trackTime(*to);
+        times.repeat = DemoSourcePlaces::TrackTimes::Repeat::Steps;
+        times.everyMs = step;
+        if (const std::string written = UnmaskCharacters(every->as_string()->get()); written.find(' ') != std::string::npos)
+            times.every = written;
+        times.fromMs = start;
+        times.toMs = end;
+        times.from = formOf(*from);
+        times.to = formOf(*to);
         if (end <= start) fail(*to, "expected the end of the repeats after their start, found " + BytesToSourceText(UnmaskCharacters(to->as_string()->get())));
         if (track.keys.front().ms < 0 || track.keys.back().ms >= step)
             fail(*every, "expected every key of a repeat within one step (0 to " + FormatTrackValue(step) + " ms), found a key at " +
@@ -560,13 +593,96 @@ private:
             }
     }
 
+    // notes = {channel = 3} or {instrument = 7}, with from and to if wanted: the keys, written
+    // from 0, once from every note of that channel or instrument along the song, from `from` on
+    // and before `to`. A note cuts the keys of the one before it that would reach its start.
+    // False, with a warning, when no note is there to follow.
+    bool noteKeys(const toml::node& node, ControllerTrack& track, DemoSourcePlaces::TrackTimes& times) {
+        const toml::table* notes = node.as_table();
+        if (!notes) fail(node, std::string("expected notes, {channel = 3} or {instrument = 7}, found ") + kindOf(node));
+        keys(*notes, "notes", {"channel", "instrument", "from", "to"});
+        const toml::node* channel = notes->get("channel");
+        const toml::node* instrument = notes->get("instrument");
+        if (channel && instrument)
+            fail(*notes, "expected the notes of a channel or of an instrument, found both");
+        if (!channel && !instrument)
+            fail(*notes, "expected notes with a channel or an instrument, found none for 'channel' or 'instrument'");
+        const ModuleRowTimes* module = moduleRows_->get();
+        if (!module)
+            fail(node, "expected a module as the demo's music for keys at its notes, found " +
+                           (model_.MusicFile.empty() ? std::string("no music")
+                                                     : BytesToSourceText(model_.MusicFile) + " (" + moduleRows_->rows->error + ")"));
+        const toml::node& which = channel ? *channel : *instrument;
+        const char* const what = channel ? "channel" : "instrument";
+        const int64_t number = integer(which);
+        const int32_t count = channel ? module->channels : module->instruments;
+        if (number < 1 || number > count)
+            fail(which, std::string("expected ") + (channel ? "a channel" : "an instrument") + " of the module, counted from 1 (" +
+                            (count > 0 ? "1 to " + std::to_string(count) : std::string("it has none")) + "), found " +
+                            std::to_string(number));
+        const toml::node* from = notes->get("from");
+        const toml::node* to = notes->get("to");
+        const double start = from ? trackTime(*from) : -std::numeric_limits<double>::infinity();
+        const double end = to ? trackTime(*to) : std::numeric_limits<double>::infinity();
+        if (from && to && end <= start)
+            fail(*to, "expected the end of the notes after their start, found " + BytesToSourceText(UnmaskCharacters(to->as_string()->get())));
+        times.repeat = DemoSourcePlaces::TrackTimes::Repeat::Notes;
+        times.ofChannel = channel != nullptr;
+        times.notesOf = static_cast<int32_t>(number);
+        if (from) {
+            times.fromMs = start;
+            times.from = formOf(*from);
+        }
+        if (to) {
+            times.toMs = end;
+            times.to = formOf(*to);
+        }
+        if (track.keys.front().ms < 0)
+            fail(node, "expected every key of notes from 0 on (the note's start), found a key at " + std::to_string(track.keys.front().ms) + " ms");
+
+        // Compared in whole milliseconds, as the keys stand: a note on the very row `from` names
+        // is in, whatever the last bits of two products of the same row's time.
+        const int64_t first = from ? std::llround(start) : std::numeric_limits<int64_t>::min();
+        const int64_t last = to ? std::llround(end) : std::numeric_limits<int64_t>::max();
+        std::vector<int64_t> starts;  // each note's millisecond, once
+        for (const ModuleNote& note : module->notes) {
+            if ((channel ? note.channel : note.instrument) != number) continue;
+            const int64_t ms = std::llround(module->seconds[static_cast<size_t>(note.order)][static_cast<size_t>(note.row)] * 1000);
+            if (ms >= first && ms < last) starts.push_back(ms);
+        }
+        std::sort(starts.begin(), starts.end());  // a jump in the sequence may go back in time
+        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+        if (starts.empty()) {
+            places_.warnings.push_back({placeOf(node), std::string("expected notes of ") + what + " " + std::to_string(number) +
+                                                           (from || to ? " between from and to" : "") +
+                                                           ", found none: track " + BytesToSourceText(track.name) +
+                                                           " is left out"});
+            return false;
+        }
+        constexpr double kMostKeys = 1000000;  // as for repeats
+        if (static_cast<double>(starts.size()) * static_cast<double>(track.keys.size()) > kMostKeys)
+            fail(node, "expected at most 1000000 keys from the notes, found " +
+                           FormatTrackValue(static_cast<double>(starts.size()) * static_cast<double>(track.keys.size())));
+        const std::vector<ControllerKey> once = std::move(track.keys);
+        track.keys.clear();
+        for (size_t n = 0; n < starts.size(); ++n)
+            for (const ControllerKey& key : once) {
+                const int64_t at = starts[n] + key.ms;
+                if (n + 1 < starts.size() && at >= starts[n + 1]) break;  // the next note has begun
+                if (at > std::numeric_limits<int32_t>::max())
+                    fail(node, "expected the keys of the notes within the demo's clock (up to 2147483.647s)");
+                track.keys.push_back({static_cast<int32_t>(at), key.value, key.ease});
+            }
+        return true;
+    }
+
     const std::string& name_;
     DemoModel& model_;
     DemoSourcePlaces& places_;
     std::vector<ControllerTrack>& tracks_;
     DemoReleaseSettings& release_;
     MusicalTempo tempo_;  // for times in bars and beats
-    std::optional<ModuleRowTimes> moduleRows_;  // the music's, once asked for
+    std::shared_ptr<ModuleRowsOnce> moduleRows_ = std::make_shared<ModuleRowsOnce>();
 };
 
 // "Error while parsing ...: ..." as the rest of a message: the first letter in lower case, and
@@ -640,7 +756,7 @@ std::vector<SourceTrackTable> FindSourceTrackTables(std::string_view text, const
         if (!table) continue;
         SourceTrackTable found;
         if (const toml::value<std::string>* trackName = table->get_as<std::string>("name")) found.name = trackName->get();
-        found.repeats = table->get("repeat") != nullptr;
+        found.repeats = table->get("repeat") != nullptr || table->get("notes") != nullptr;
         if (const toml::node* keys = table->get("keys"); keys && keys->is_array()) {
             const toml::source_position at = keys->source().begin;
             if (at.line >= 1 && at.line <= lineStarts.size()) {

@@ -20,7 +20,7 @@
 struct SourceTrackTable {
     std::string name;
     size_t keysBegin = std::string::npos;  // the '[' of its keys array; npos: none
-    bool repeats = false;
+    bool repeats = false;  // its keys repeat (repeat or notes), so they stand where no editor row is
 };
 
 // The tables of a source that reads as TOML; throws DemoSourceError when it does not.

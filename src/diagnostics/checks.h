@@ -41,11 +41,13 @@ public:
 
 private:
     void walk(int32_t scene, int32_t layer);
+    int32_t pluginIndex(std::string_view word);  // in pluginNames_, or -1
 
     DemoReport& report_;
     std::vector<TrackMention>& trackMentions_;
     bool started_ = false;
     TStringCollection pluginNames_;  // in the order of report.plugins, each once
+    int32_t lastPlugin_ = -1;        // the one found last
     int32_t nextScene_ = 0, nextLayer_ = 0;
     std::vector<Problem> pending_;   // the lines' problems, in the order found
     std::string joined_;

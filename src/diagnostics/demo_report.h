@@ -101,6 +101,13 @@ struct DemoReport {
     // of a stream that is its music and plays; nullopt: nothing bounds it, or not compiled.
     std::optional<DemoPlayLength> length;
     std::vector<TrackReport> tracks;  // the controller tracks (track_report.h)
+    // Filled in by a program that read a demo source: [scene][block], the position of each bound
+    // the source wrote in bars and beats or in orders and rows ("bar 7 beat 1"), "" for one in
+    // seconds; empty for a demo file.
+    struct MusicalBlock {
+        std::string start, end;
+    };
+    std::vector<std::vector<MusicalBlock>> musicalBlocks;
     std::vector<Problem> problems;
     // What the checks could not do, said once each; these count as no problem.
     std::vector<std::string> notes;
@@ -124,6 +131,11 @@ struct PluginLineText {
     std::string_view text;
     std::string_view written;  // the same as the author wrote it, without the ",scene,layer"
     int32_t line = 0;          // the demo file's line it comes from; 0: unknown
+};
+
+// What a PluginLineCheck is told of the demo beside its lines.
+struct PluginLineDemo {
+    bool music = false;  // the demo names music (its own or the loading music) for the plug-ins to show
 };
 
 // What a PluginLineCheck found in the lines it was handed.
@@ -154,7 +166,7 @@ struct PluginLineCheck {
     // (platform/module_loader.h).
     std::string pluginFile;
     // Called once, for a demo that compiled and has such lines, with all of them in demo order.
-    std::function<void(std::span<const PluginLineText> lines, PluginLineFindings& found)> check;
+    std::function<void(std::span<const PluginLineText> lines, const PluginLineDemo& demo, PluginLineFindings& found)> check;
 };
 
 // What the inspector asks of the world outside the demo file. Both probes are needed; a preview that has

@@ -61,6 +61,20 @@ void listPlugins(DemoReport& report) {
         }
 }
 
+// The same for a complete reading, as the reader meets each name first, while its effect is
+// in the cache: the effect being read is the model's last, and its plug-ins' lines the last
+// noted. (Walking every layer again afterwards missed the cache at nearly every one.)
+void notePlugin(DemoReport& report, std::string_view name) {
+    const TFX& effect = report.model.Scenes.back()->Layers.back()->Effect;
+    const int32_t n = effect.Plugins.IndexOf(name);
+    int32_t line = 0;
+    if (!report.lines.layers.empty() && n >= 0) {
+        const DemoSourceLines::Layer& written = report.lines.layers.back();
+        if (static_cast<uint32_t>(n) < written.pluginCount) line = report.lines.pluginLines[written.firstPlugin + static_cast<uint32_t>(n)];
+    }
+    report.plugins.push_back({std::string(name), line, {}, {}});
+}
+
 // Every check, on a report whose model opened (and was read, and compiled, as far as it went).
 void check(DemoReport& report, const InspectOptions& options) {
     std::vector<TrackMention> trackMentions;
@@ -137,6 +151,7 @@ DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& option
     try {
         DemoReadHooks hooks;
         hooks.place = options.place;
+        hooks.pluginNamed = [&report](std::string_view name) { notePlugin(report, name); };
         ReadDemoAsPlayer(demoFile, report.model, hooks, &report.lines);
         report.opened = report.read = true;
     } catch (const DemoFileError& error) {
@@ -147,7 +162,11 @@ DemoReport InspectDemo(const std::string& demoFile, const InspectOptions& option
         report.model.Scenes.clear();  // nothing was read
         return report;
     }
-    listPlugins(report);  // what was read, also before an input error, as the player loads them
+    // Past an input error, what was read, as the player loads them, from the model.
+    if (!report.read) {
+        report.plugins.clear();
+        listPlugins(report);
+    }
     check(report, options);
     return report;
 }

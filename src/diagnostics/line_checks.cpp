@@ -127,15 +127,19 @@ void LineCheck::walk(int32_t i, int32_t k) {
         int32_t target;
         if (LineExitsDemo(line)) {
             target = kEndsDemo;
-        } else if (const int32_t found = pluginNames_.IndexOf(word); found >= 0) {
+        } else if (const int32_t found = pluginIndex(word); found >= 0) {
             target = found;  // whether its plug-in loads is known in finish()
             report_.pluginLines.push_back({found, i, k, n, at});
             const size_t p = static_cast<size_t>(found);
             if (p < described_.size() && described_[p]) {
                 const std::string_view args = blank == std::string_view::npos ? std::string_view{} : line.substr(blank + 1);
-                std::string misfit = LineMisfit(*described_[p], report_.plugins[p].name, args);
-                if (!misfit.empty() && ++misfits_[p] <= kMisfitsListed)
+                // Past the lines listed only the count is said: no sentence is made for them.
+                if (misfits_[p] >= kMisfitsListed) {
+                    if (!LineFits(*described_[p], args)) ++misfits_[p];
+                } else if (std::string misfit = LineMisfit(*described_[p], report_.plugins[p].name, args); !misfit.empty()) {
+                    ++misfits_[p];
                     pending_.push_back(report_.placed(Problem::Severity::Warning, at, std::move(misfit)));
+                }
             }
         } else {
             target = kNoListedPlugin;
@@ -149,6 +153,15 @@ void LineCheck::walk(int32_t i, int32_t k) {
         }
         report_.targets.push_back(target);
     }
+}
+
+// Lines of one layer, and often of the next ones, go to the same plug-in: the last one found
+// is asked first.
+int32_t LineCheck::pluginIndex(std::string_view word) {
+    if (lastPlugin_ >= 0 && pluginNames_.Items()[static_cast<size_t>(lastPlugin_)] == word) return lastPlugin_;
+    const int32_t found = pluginNames_.IndexOf(word);
+    if (found >= 0) lastPlugin_ = found;
+    return found;
 }
 
 void LineCheck::describedBy(const InspectOptions& options) {

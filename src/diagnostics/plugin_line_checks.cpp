@@ -74,7 +74,8 @@ void CheckPluginLines(DemoReport& report, const InspectOptions& options) {
         if (texts.empty()) continue;
 
         PluginLineFindings found;
-        check.check(texts.lines(), found);
+        const PluginLineDemo demo{.music = !report.music.file.empty() || !report.loadingMusic.file.empty()};
+        check.check(texts.lines(), demo, found);
         for (PluginLineFindings::Finding& f : found.problems) report.add(f.severity, f.line, std::move(f.message));
         report.checkedFiles.insert(report.checkedFiles.end(), found.files.begin(), found.files.end());
         report.notes.insert(report.notes.end(), found.notes.begin(), found.notes.end());

@@ -23,6 +23,21 @@ struct TrackReport {
     int32_t keys = 0;
     int32_t firstMs = 0, lastMs = 0;
     double low = 0, high = 0;  // the smallest and largest key value
+    // Filled in by a program that read the track from a demo source, beside every time it wrote
+    // in bars and beats or in orders and rows: the position of that time ("bar 7 beat 1",
+    // "order 4 row 32"); empty where the source wrote seconds.
+    std::string firstMusical, lastMusical;
+    // How the source repeats the keys: at every step or at a module's notes.
+    struct Repeat {
+        enum class Kind { None, Steps, Notes } kind = Kind::None;
+        double everyMs = 0;        // Steps
+        std::string everyMusical;  // Steps: "1 beat", "2 bars", when written so
+        std::string notesOf;       // Notes: "channel" or "instrument"
+        int32_t number = 0;        // Notes: which, counted from 1
+        bool hasFrom = false, hasTo = false;
+        double fromMs = 0, toMs = 0;
+        std::string fromMusical, toMusical;
+    } repeat;
 };
 
 // What the plug-ins will read: the file's text, or the text built from a demo source's tracks.

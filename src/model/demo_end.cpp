@@ -1,6 +1,7 @@
 #include "model/demo_end.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <queue>
 #include <vector>
 
@@ -44,35 +45,36 @@ std::optional<int32_t> DemoEndMs(const DemoModel& model) {
 std::optional<int32_t> DemoEndMs(const DemoModel& model, const std::vector<bool>& ends) {
     if (ends.size() != model.Scenes.size()) return DemoEndMs(model);  // not one for each scene
     // A sweep over the times where some block starts or stops being active: between two such
-    // times the set of active scenes does not change, so only they need looking at.
-    struct Event {
-        int64_t at;
-        int32_t scene;
-        int32_t change;  // +1: a block of the scene becomes active; -1: it stops
-    };
-    std::vector<Event> events;
+    // times the set of active scenes does not change, so only they need looking at. Each event
+    // is one 64-bit key, the time above the scene and the change, so that sorting them (most of
+    // the work on a large demo) moves and compares plain integers: a time is 0 to 2^31 (32 bits),
+    // a scene index below 2^31 (31 bits), and a change one bit (1: a block of the scene becomes
+    // active; 0: it stops).
+    std::vector<uint64_t> events;
     events.reserve(2 * model.Scenes.size());
     for (size_t i = 0; i < model.Scenes.size(); ++i) {
         const TDemoScene& scene = *model.Scenes[i];
         for (const RDemoBlock& block : scene.Blocks)
             if (const auto range = BlockActiveMilliseconds(block)) {
-                events.push_back({range->first, static_cast<int32_t>(i), +1});
-                events.push_back({int64_t{range->last} + 1, static_cast<int32_t>(i), -1});
+                events.push_back(uint64_t{static_cast<uint32_t>(range->first)} << 32 | uint64_t{i} << 1 | 1);
+                events.push_back((uint64_t{static_cast<uint32_t>(range->last)} + 1) << 32 | uint64_t{i} << 1);
             }
     }
-    std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.at < b.at; });
+    std::sort(events.begin(), events.end());
+    const auto timeOf = [](uint64_t event) { return static_cast<int64_t>(event >> 32); };
 
     // The highest active scene: a heap of scenes that became active, from which those no longer
     // active are dropped when they come to the top.
     std::vector<int32_t> activeBlocks(model.Scenes.size());
     std::priority_queue<int32_t> active;
     for (size_t e = 0; e < events.size();) {
-        const int64_t at = events[e].at;
-        for (; e < events.size() && events[e].at == at; ++e) {
-            const Event& ev = events[e];
-            int32_t& count = activeBlocks[static_cast<size_t>(ev.scene)];
-            count += ev.change;
-            if (ev.change > 0 && count == 1) active.push(ev.scene);
+        const int64_t at = timeOf(events[e]);
+        for (; e < events.size() && timeOf(events[e]) == at; ++e) {
+            const auto scene = static_cast<int32_t>(events[e] >> 1 & 0x7FFFFFFF);
+            const bool starts = (events[e] & 1) != 0;
+            int32_t& count = activeBlocks[static_cast<size_t>(scene)];
+            count += starts ? 1 : -1;
+            if (starts && count == 1) active.push(scene);
         }
         if (at > INT32_MAX) break;
         while (!active.empty() && activeBlocks[static_cast<size_t>(active.top())] == 0) active.pop();

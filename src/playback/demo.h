@@ -79,6 +79,11 @@ public:
     void UpdateTime();
     void SetTime(int32_t milliseconds);
     bool PlayFrame();
+    // What PlayFrame does first: when the demo music is not playing, starts it and the demo time
+    // from 0. A program that mixes a frame's sound before the frame is drawn (the capture) calls
+    // it first, so that the first frame's sound is the music's start; the frame then finds the
+    // music playing.
+    void StartMusicIfStopped();
     int32_t RunScene(int32_t index);
     int32_t ExecuteCommand(std::string_view line);
 

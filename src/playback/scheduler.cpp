@@ -47,13 +47,17 @@ void TDemo::Prepare() {
     findings_->endMissedWords();
 }
 
-bool TDemo::PlayFrame() {
-    bool result = true;
-    // Starts the demo music on the first frame, and again whenever it is not playing.
+void TDemo::StartMusicIfStopped() {
     if (!Sound.Playing()) {
         Sound.Play();
         SetTime(0);
     }
+}
+
+bool TDemo::PlayFrame() {
+    bool result = true;
+    // Starts the demo music on the first frame, and again whenever it is not playing.
+    StartMusicIfStopped();
 
     // The scenes of a frame mostly see the same millisecond, so its digits are kept until the
     // clock moves on.

@@ -55,3 +55,20 @@ const char* PluginOfCallInProgress() {
     if (const PlannedPluginCall* call = now.planned) return now.plannedSources[call - now.plannedCalls].plugin;
     return now.plugin;
 }
+
+// The place of the script line being run, for the plug-in's own messages (vantor2_plugin.h):
+// the programs that run plug-ins export it, so a plug-in finds it in the program by name.
+VANTOR2_EXPORT int vantor2_line_place(char* out, size_t size) {
+    const PluginCallState& now = pluginCallInProgress();
+    const PlannedPluginCall* call = now.planned;
+    if (!call || !out || size == 0) return 0;
+    const int32_t line = now.plannedSources[call - now.plannedCalls].line;
+    if (line <= 0 || (!now.writePlace && !now.demoFile)) return 0;
+    SignalText place("");
+    if (now.writePlace) now.writePlace(place, line, now.placeData);
+    else place.add(now.demoFile).add(":").number(line);
+    const size_t kept = place.size() < size - 1 ? place.size() : size - 1;
+    std::memcpy(out, place.data(), kept);
+    out[kept] = '\0';
+    return 1;
+}

@@ -162,6 +162,46 @@ TEST_F(LibraryTest, ChannelsAreSummed) {
         ASSERT_NEAR(both[i], std::clamp(stream[i] + song[i], -1.0f, 1.0f), 1e-6) << "sample " << i;
 }
 
+// What PullOutput::recent gives back is the newest of what render handed out, over the ring's
+// wrap and across uneven blocks; older than the ring holds, before init and after close, zeros.
+TEST_F(LibraryTest, RecentFramesAreTheNewestOfTheMix) {
+    std::vector<float> recent(2 * 5000, 1.0f);
+    EXPECT_EQ(PullOutput(lib).recent(recent.data(), 5000), 0) << "before init";
+    EXPECT_TRUE(allZero(recent));
+
+    ASSERT_TRUE(lib.init(44100, 32, 0));
+    recent.assign(recent.size(), 1.0f);
+    EXPECT_EQ(PullOutput(lib).recent(recent.data(), 5000), 44100);
+    EXPECT_TRUE(allZero(recent)) << "nothing mixed yet";
+
+    SoundStream stream = lib.streamOpen("clip.ogg", kMode, 0, 0);
+    lib.streamSetTime(stream, 1900);
+    lib.streamPlay(kSoundChannelFree, stream);
+    const std::vector<float> mix = renderMs(lib, 300);  // 13230 frames: the ring has wrapped
+    ASSERT_GT(peak(mix), 0.4);
+    const size_t kept = 4096;
+    EXPECT_EQ(PullOutput(lib).recent(recent.data(), 5000), 44100);
+    EXPECT_TRUE(allZero({recent.begin(), recent.begin() + 2 * (5000 - kept)})) << "older than the ring holds";
+    EXPECT_TRUE(std::equal(recent.begin() + 2 * (5000 - kept), recent.end(), mix.end() - 2 * kept));
+    std::vector<float> few(2 * 3);
+    PullOutput(lib).recent(few.data(), 3);
+    EXPECT_TRUE(std::equal(few.begin(), few.end(), mix.end() - 6));
+    // One block longer than the ring, as a capture at a low frame rate pulls.
+    std::vector<float> block(2 * 5000);
+    PullOutput(lib).render(block.data(), 5000);
+    ASSERT_GT(peak(block), 0.4);
+    PullOutput(lib).recent(recent.data(), kept);
+    EXPECT_TRUE(std::equal(recent.begin(), recent.begin() + 2 * kept, block.end() - 2 * kept));
+
+    lib.close();
+    recent.assign(recent.size(), 1.0f);
+    EXPECT_EQ(PullOutput(lib).recent(recent.data(), 5000), 0) << "after close";
+    EXPECT_TRUE(allZero(recent));
+    ASSERT_TRUE(lib.init(44100, 32, 0));
+    PullOutput(lib).recent(recent.data(), 5000);
+    EXPECT_TRUE(allZero(recent)) << "the mix before close is gone";
+}
+
 TEST_F(LibraryTest, PauseAllAlsoPausesSongs) {
     ASSERT_TRUE(lib.init(44100, 32, 0));
     SoundSong song = lib.songLoad("tune.xm");

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "lib/module_writer/module_writer.h"
 #include "tests/support/fixtures/temp_dir.h"
 
 namespace {
@@ -175,6 +176,48 @@ keys = [["-1s", 123456.789012345], ["0.125s", 1e300, "linear"]]
     writeFile("plain.toml", kSource);
     ASSERT_EQ(demoTool("build plain.toml").status, 0);
     EXPECT_EQ(readFile("data/controllers.txt"), "track hand\n 0s 1\n");
+}
+
+// Keys at a module's notes are written out one by one; a track whose notes are not there is a
+// warning that still builds, and unbuild gives the written keys back as they are.
+TEST(DemoTool, KeysAtNotesAreWrittenOutAndAMissingOneIsAWarning) {
+    TempWorkDir dir;
+    std::filesystem::create_directories("data");
+    ModuleSong song;
+    song.channels = 2;
+    song.samples = {{.name = "one", .data = std::vector<int8_t>(64, 0)}};
+    ModulePattern pattern{.rows = 16, .cells = std::vector<ModuleCell>(16 * 2)};
+    pattern.cells[0] = {.note = 49, .sample = 1};   // row 0, channel 1
+    pattern.cells[20] = {.note = 49, .sample = 1};  // row 10, channel 1: 1.2 s at 0.12 s a row
+    song.patterns = {pattern};
+    song.order = {0};
+    writeFile("data/song.xm", WriteModule(song, ModuleFormat::Xm));
+    writeFile("demo.toml", "music = \"data/song.xm\"\n" + std::string(kSource) + R"(
+[[track]]
+name = "kick"
+keys = [["0s", 1.0, "step"], ["0.2s", 0.0]]
+notes = {channel = 1}
+[[track]]
+name = "snare"
+keys = [["0s", 1.0]]
+notes = {channel = 2}
+)");
+    ToolRun run = demoTool("build demo.toml -q");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "demo.toml:18:9: warning: expected notes of channel 2, found none: track \"snare\" is left out\n");
+    EXPECT_EQ(readFile("data/controllers.txt"),
+              "# Controller tracks: time, value, and how the value goes on to the next key.\n"
+              "track kick\n"
+              "  0s        1        step\n"
+              "  0.2s      0        linear\n"
+              "  1.2s      1        step\n"
+              "  1.4s      0        linear\n");
+    run = demoTool("unbuild");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("keys = [\n  [\"0s\", 1.0, \"step\"],\n  [\"0.2s\", 0.0],\n  [\"1.2s\", 1.0, \"step\"],\n  [\"1.4s\", 0.0],\n]\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("notes"), std::string::npos) << run.out;
 }
 
 TEST(DemoTool, TrackErrorsNameTheirPlace) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "demo_source/command_line_time.h"
 #include "demo_source/controller_tracks.h"
 #include "demo_source/demo_source.h"
 #include "demo_source/musical_time.h"
@@ -170,6 +171,32 @@ TEST(MusicalTime, AModulesOrdersRowsBarsAndBeatsFollowItsTempoChanges) {
         EXPECT_EQ(errorOf("my demo/demo.toml"), std::string("my demo/demo.toml:3:19: ") + row.message) << row.time;
     }
 
+    // The module changed on disk is read again, though its rows were read before in this process.
+    ModuleSong faster;
+    faster.channels = 1;
+    faster.speed = 3;  // rows of 0.06 s
+    faster.samples = {{.name = "tick", .data = std::vector<int8_t>(64, 0)}};
+    faster.patterns = {{.rows = 16, .cells = std::vector<ModuleCell>(16)}};
+    faster.order = {0};
+    writeFile("my demo/data/song.xm", WriteModule(faster, ModuleFormat::Xm));
+    writeFile("my demo/demo.toml", "music = \"data/song.xm\"\n[[scenes]]\nblocks = [{from = \"order 0 row 5\", to = \"100s\"}]\n");
+    DemoModel changed;
+    ReadDemoSource("my demo/demo.toml", changed);
+    EXPECT_EQ(changed.Scenes[0]->Blocks[0].BlockStart, 30);
+    writeFile("my demo/data/song.xm", tempoChangingModule());
+
+    // A tool's --from and --to count by the same tempo, the module read through the source.
+    writeFile("my demo/demo.toml", "music = \"data/song.xm\"\n");
+    const std::optional<MusicalTempo> tempo = SourceTempo("my demo/demo.toml");
+    ASSERT_TRUE(tempo);
+    double seconds = 0;
+    std::string problem;
+    EXPECT_TRUE(ReadCommandLineTime("--from", "order 1 row 10", &*tempo, seconds, problem)) << problem;
+    EXPECT_DOUBLE_EQ(seconds, 2.92);
+    EXPECT_FALSE(ReadCommandLineTime("--to", "order 2 row 0", &*tempo, seconds, problem));
+    EXPECT_EQ(problem, "--to 'order 2 row 0': expected an order the module has (0 to 1), found \"order 2 row 0\"");
+    EXPECT_FALSE(SourceTempo("my demo/none.toml")) << "no source there";
+
     // No module to count in: an error at its place.
     writeFile("demo.toml", "music = \"data/song.ogg\"\n[[scenes]]\nblocks = [{from = \"order 1 row 0\", to = \"100s\"}]\n");
     EXPECT_EQ(errorOf("demo.toml"), "demo.toml:3:19: expected a module as the demo's music for a time in orders and rows, found \"order 1 row 0\"");
@@ -252,3 +279,120 @@ TEST(MusicalTime, PositionsWrittenFromATimeReadBackAsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Three channels over the same tempo change: 16 rows of 0.12 s, then 32 of 0.1 s (from 1.92 s).
+// Channel 1 strikes rows 0 and 4 with instrument 1, ends its note at row 8 (key off), strikes
+// row 12 with instrument 2 and order 1 row 0 with no instrument (so 2 again), and order 1 row 8
+// with instrument 1; channel 2 strikes row 2 with instrument 2; channel 3 plays nothing.
+std::string notesModule() {
+    ModuleSong song;
+    song.channels = 3;
+    song.samples = {{.name = "one", .data = std::vector<int8_t>(64, 0)}, {.name = "two", .data = std::vector<int8_t>(64, 0)}};
+    ModulePattern first{.rows = 16, .cells = std::vector<ModuleCell>(16 * 3)};
+    ModulePattern second{.rows = 32, .cells = std::vector<ModuleCell>(32 * 3)};
+    auto cell = [](ModulePattern& pattern, int row, int channel) -> ModuleCell& { return pattern.cells[static_cast<size_t>(row * 3 + channel - 1)]; };
+    cell(first, 0, 1) = {.note = 49, .sample = 1};
+    cell(first, 4, 1) = {.note = 49};
+    cell(first, 8, 1) = {.note = 97};
+    cell(first, 12, 1) = {.note = 49, .sample = 2};
+    cell(first, 2, 2) = {.note = 49, .sample = 2};
+    cell(second, 0, 1) = {.note = 52};
+    cell(second, 0, 2) = {.effect = 0xF, .param = 150};
+    cell(second, 8, 1) = {.note = 49, .sample = 1};
+    song.patterns = {first, second};
+    song.order = {0, 1};
+    return WriteModule(song, ModuleFormat::Xm);
+}
+
+std::vector<int32_t> timesOf(const ControllerTrack& track) {
+    std::vector<int32_t> times;
+    for (const ControllerKey& key : track.keys) times.push_back(key.ms);
+    return times;
+}
+
+}  // namespace
+
+// Keys written from 0 put once from every note of a channel or an instrument, at the time the
+// song reaches its row; a note cuts the keys of the one before that would reach it.
+TEST(MusicalTime, ATracksKeysFollowTheNotesOfAChannelOrAnInstrument) {
+    TempWorkDir dir;
+    std::filesystem::create_directories("data");
+    writeFile("data/song.xm", notesModule());
+    const char* const keys = "keys = [[\"0s\", 1.0, \"step\"], [\"0.5s\", 0.0]]\n";
+    const struct {
+        const char* notes;
+        std::vector<int32_t> times;
+    } rows[] = {
+        // Notes at 0, 480, 1440, 1920 and 2720 ms; the key off at 960 ms strikes none.
+        {"{channel = 1}", {0, 480, 980, 1440, 1920, 2420, 2720, 3220}},
+        {"{instrument = 2}", {240, 740, 1440, 1920, 2420}},  // channel 1's row 0 of order 1 keeps instrument 2
+        {"{instrument = 1}", {0, 480, 980, 2720, 3220}},
+        {"{channel = 1, from = \"order 0 row 4\", to = \"order 1 row 8\"}", {480, 980, 1440, 1920, 2420}},
+        {"{channel = 1, from = \"1.5s\"}", {1920, 2420, 2720, 3220}},
+        // A beat is 4 rows of 0.12 s: the note there is not followed, so it cuts nothing either.
+        {"{channel = 1, to = \"bar 1 beat 2\"}", {0, 500}},
+    };
+    for (const auto& row : rows) {
+        writeFile("demo.toml", std::string("music = \"data/song.xm\"\n[[track]]\nname = \"hit\"\n") + keys + "notes = " + row.notes + "\n");
+        DemoModel model;
+        DemoSourcePlaces places;
+        std::vector<ControllerTrack> tracks;
+        ReadDemoSource("demo.toml", model, &places, &tracks);
+        ASSERT_EQ(tracks.size(), 1u) << row.notes;
+        EXPECT_EQ(timesOf(tracks[0]), row.times) << row.notes;
+        EXPECT_EQ(tracks[0].keys[0].ease, VANTOR2_STEP);
+        EXPECT_TRUE(places.warnings.empty()) << row.notes;
+    }
+}
+
+TEST(MusicalTime, NotesThatAreNotThereAreAWarningAndTheirMistakesErrors) {
+    TempWorkDir dir;
+    std::filesystem::create_directories("data");
+    writeFile("data/song.xm", notesModule());
+    auto source = [](const std::string& notes, const std::string& music = "music = \"data/song.xm\"\n") {
+        return music + "[[track]]\nname = \"hit\"\nkeys = [[\"0s\", 1.0]]\n" + notes + "\n";
+    };
+    // Channel 3 plays nothing, and channel 2 nothing after its one note: the track is left out.
+    const struct {
+        const char* notes;
+        const char* warning;
+    } empty[] = {
+        {"notes = {channel = 3}", "expected notes of channel 3, found none: track \"hit\" is left out"},
+        {"notes = {channel = 2, from = \"1s\"}", "expected notes of channel 2 between from and to, found none: track \"hit\" is left out"},
+    };
+    for (const auto& row : empty) {
+        writeFile("demo.toml", source(row.notes));
+        DemoModel model;
+        DemoSourcePlaces places;
+        std::vector<ControllerTrack> tracks;
+        ReadDemoSource("demo.toml", model, &places, &tracks);
+        EXPECT_TRUE(tracks.empty()) << row.notes;
+        ASSERT_EQ(places.warnings.size(), 1u) << row.notes;
+        EXPECT_EQ(places.warnings[0].message, row.warning);
+        EXPECT_EQ(places.warnings[0].place.line, 5);
+        EXPECT_EQ(places.warnings[0].place.column, 9);
+    }
+
+    const struct {
+        std::string source;
+        const char* error;
+    } errors[] = {
+        {source("notes = {channel = 4}"), "demo.toml:5:20: expected a channel of the module, counted from 1 (1 to 3), found 4"},
+        {source("notes = {instrument = 0}"), "demo.toml:5:23: expected an instrument of the module, counted from 1 (1 to 2), found 0"},
+        {source("notes = {channel = 1, instrument = 1}"), "demo.toml:5:9: expected the notes of a channel or of an instrument, found both"},
+        {source("notes = {from = \"0s\"}"), "demo.toml:5:9: expected notes with a channel or an instrument, found none for 'channel' or 'instrument'"},
+        {source("notes = {channel = 1}\nrepeat = {every = \"1s\", from = \"0s\", to = \"4s\"}"),
+         "demo.toml:6:10: expected a track's keys to repeat at steps (repeat) or at notes (notes), found both"},
+        {source("notes = {channel = 1, from = \"2s\", to = \"1s\"}"), "demo.toml:5:41: expected the end of the notes after their start"},
+        {source("notes = {channel = 1}", ""), "demo.toml:4:9: expected a module as the demo's music for keys at its notes, found no music"},
+        {source("notes = {channel = 1}", "music = \"data/song.ogg\"\n"),
+         "demo.toml:5:9: expected a module as the demo's music for keys at its notes, found \"data/song.ogg\" (cannot read it)"},
+    };
+    for (const auto& row : errors) {
+        writeFile("demo.toml", row.source);
+        const std::string message = errorOf("demo.toml");
+        EXPECT_EQ(message.substr(0, std::string(row.error).size()), row.error) << row.source;
+    }
+}

@@ -454,7 +454,8 @@ TEST(Inspect, APluginLineCheckGetsItsPluginsLinesAsExecuteDLLDoesAndItsFindingsJ
     };
     std::vector<std::vector<Seen>> calls;
     auto recording = [&calls](std::string file, PluginLineFindings findings) {
-        return PluginLineCheck{std::move(file), [&calls, findings](std::span<const PluginLineText> lines, PluginLineFindings& found) {
+        return PluginLineCheck{std::move(file), [&calls, findings](std::span<const PluginLineText> lines, const PluginLineDemo&,
+                                                                   PluginLineFindings& found) {
                                    calls.emplace_back();
                                    for (const PluginLineText& l : lines)
                                        calls.back().push_back({std::string(l.text), std::string(l.written), l.line});
@@ -551,6 +552,60 @@ TEST(Inspect, PassesAndUnboundChannelsAreCheckedAtTheLineThatDrawsTheShader) {
         EXPECT_EQ(report.problems[i].where, report.problems[0].where) << seen;
     }
     EXPECT_EQ(report.checkedFiles, (std::vector<std::string>{"data/passes.frag", "data/gone.frag", "data/bad.frag"}));
+}
+
+// A merged file's parts are checked as passes of their own, their mistakes at the file's lines;
+// the file is named once among the files the demo needs.
+TEST(Inspect, AMergedFilesPartsAreCheckedAtTheFilesOwnLines) {
+    TempWorkDir dir;
+    installTestPlugin("recorder.so", "shader.so");
+    writeFile("data/merged.glsl", "// [BufferA]\n"
+                                  "// [iChannel0: BufferA, filter = nearest, wrap = clamp]\n"
+                                  "// [iChannel1: BufferC]\n"
+                                  "void mainImage(out vec4 c, in vec2 p) { c = texture(iChannel0, p) +; }\n"
+                                  "// [Image]\n"
+                                  "// [iChannel0: BufferA, filter = linear, wrap = clamp]\n"
+                                  "void mainImage(out vec4 c, in vec2 p) { c = texture(iChannel0, p) + texture(iChannel1, p); }\n");
+    DemoText demo;
+    demo.scenes = {{.name = "Merged", .blocks = {{0, 1000}},
+                    .layers = {{.script = {"shader.so data/merged.glsl"}, .plugins = {"shader.so"}}}},
+                   {.name = "End", .blocks = {{1000, 1100}}, .layers = {{.script = {"exit "}}}}};
+    demo.write();
+    const DemoReport report = InspectDemo("data/demo.file", realProbes());
+    std::string seen;
+    for (const Problem& p : report.problems) seen += "\n  " + p.where + ": " + p.message;
+    const std::vector<std::string> expected = {
+        "data/merged.glsl:3: iChannel1: buffer data/merged.glsl [BufferC]: data/merged.glsl: has no part '// [BufferC]'",
+        "data/merged.glsl [BufferA]: does not compile: data/merged.glsl:4:",
+        "data/merged.glsl: reads iChannel1, which no '// iChannel1: ...' line at the top fills; it samples black",
+    };
+    ASSERT_EQ(report.problems.size(), expected.size()) << seen;
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(report.problems[i].message.rfind(expected[i], 0), 0u) << seen;
+    EXPECT_EQ(report.checkedFiles, (std::vector<std::string>{"data/merged.glsl"}));
+}
+
+// A music channel is silence in a demo without music: said once for the demo, at the first line
+// that draws a shader reading it; with music named it is no problem, and never an unbound channel.
+TEST(Inspect, AMusicChannelInADemoWithoutMusicIsSaidOnce) {
+    for (const char* music : {"", "data/song.ogg"}) {
+        SCOPED_TRACE(std::string("music '") + music + "'");
+        TempWorkDir dir;
+        installTestPlugin("recorder.so", "shader.so");
+        writeFile("data/a.frag", "// iChannel0: music\nvoid mainImage(out vec4 c, in vec2 p) { c = texture(iChannel0, p); }\n");
+        writeFile("data/b.frag", "// iChannel2: music\nvoid mainImage(out vec4 c, in vec2 p) { c = texture(iChannel2, p); }\n");
+        DemoText demo;
+        demo.music = music;
+        demo.scenes = {{.name = "Music", .blocks = {{0, 1000}},
+                        .layers = {{.script = {"shader.so data/a.frag", "shader.so data/b.frag"}, .plugins = {"shader.so"}}}},
+                       {.name = "End", .blocks = {{1000, 1100}}, .layers = {{.script = {"exit "}}}}};
+        demo.write();
+        const DemoReport report = InspectDemo("data/demo.file", realProbes());
+        std::vector<std::string> shaderProblems;
+        for (const Problem& p : report.problems)
+            if (p.message.starts_with("data/")) shaderProblems.push_back(p.message);
+        if (*music) EXPECT_TRUE(shaderProblems.empty()) << shaderProblems[0];
+        else EXPECT_EQ(shaderProblems, std::vector<std::string>{"data/a.frag:1: iChannel0: music: the demo has no music; the channel is silence"});
+    }
 }
 
 TEST(Inspect, WithoutAShaderCompilerItSaysSoOnceAndChecksTheRest) {

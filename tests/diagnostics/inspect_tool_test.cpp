@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "lib/module_writer/module_writer.h"
 #include "tests/support/fixtures/demo_text.h"
 #include "tests/diagnostics/json_value.h"
 #include "playback/demo.h"
@@ -169,6 +170,83 @@ lines = [
     EXPECT_NE(run.out.find("warning: demo.toml:11:3: the plug-in 'plugins/cuber.so' is not found"), std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("plugins/cube.so' is not found"), std::string::npos) << run.out;
+}
+
+// Times the source wrote in bars and beats or in orders and rows are shown beside their seconds
+// as the positions of the times the demo holds; notes that are not there are a warning.
+TEST(InspectTool, ASourcesMusicalTimesStandBesideTheirSeconds) {
+    TempWorkDir dir;
+    // Two patterns of 16 rows of 0.12 s; channel 1 strikes rows 0, 4 and 8, channel 2 nothing.
+    ModuleSong song;
+    song.channels = 2;
+    song.samples = {{.name = "one", .data = std::vector<int8_t>(64, 0)}};
+    ModulePattern pattern{.rows = 16, .cells = std::vector<ModuleCell>(32)};
+    for (const int row : {0, 4, 8}) pattern.cells[static_cast<size_t>(row * 2)] = {.note = 49, .sample = 1};
+    song.patterns = {pattern, {.rows = 16, .cells = std::vector<ModuleCell>(32)}};
+    song.order = {0, 1};
+    std::filesystem::create_directories("data");
+    writeFile("data/song.xm", WriteModule(song, ModuleFormat::Xm));
+    writeFile("demo.toml", R"(music = "data/song.xm"
+[[scenes]]
+blocks = [{from = "order 0 row 5", to = "bar 2"}, {from = "1s", to = "2s"}]
+[[track]]
+name = "hit"
+keys = [["0s", 1.0, "step"], ["0.2s", 0.0]]
+notes = {channel = 1, from = "order 0 row 4"}
+[[track]]
+name = "glide"
+keys = [["bar 1 beat 2", 0.0], ["bar 2 beat 1.5", 1.0]]
+[[track]]
+name = "quiet"
+keys = [["0s", 1.0]]
+notes = {channel = 2}
+)");
+    const ToolRun text = inspect("demo.toml");
+    EXPECT_EQ(text.status, 1) << text.out;
+    for (const char* line : {
+             "  blocks: 0.600 s (order 0 row 5) to 1.920 s (bar 2 beat 1), 1.000 s to 2.000 s\n",
+             "  'hit': 4 keys, 0.480 s (order 0 row 4) to 1.160 s (order 0 row 9), values 0 to 1 (demo.toml:4:1)\n"
+             "    repeated at the notes of channel 1 from 0.480 s (order 0 row 4)\n",
+             "  'glide': 2 keys, 0.480 s (bar 1 beat 2) to 2.160 s (bar 2 beat 1.5), values 0 to 1 (demo.toml:8:1)\n",
+             "  warning: demo.toml:14:9: expected notes of channel 2, found none: track \"quiet\" is left out\n",
+         })
+        EXPECT_NE(text.out.find(line), std::string::npos) << line << "\n" << text.out;
+
+    const JsonValue json = ParseJson(inspect("--json demo.toml").out);
+    const JsonValue& block = json["scenes"][0]["blocks"][0];
+    EXPECT_EQ(block["start_ms"].number, 600);
+    EXPECT_EQ(block["start_musical"].string, "order 0 row 5");
+    EXPECT_EQ(block["end_musical"].string, "bar 2 beat 1");
+    EXPECT_FALSE(json["scenes"][0]["blocks"][1].has("start_musical")) << "written in seconds";
+    const JsonValue& hit = json["tracks"][0];
+    EXPECT_EQ(hit["first_musical"].string, "order 0 row 4");
+    EXPECT_EQ(hit["repeat"]["notes_of"].string, "channel");
+    EXPECT_EQ(hit["repeat"]["number"].number, 1);
+    EXPECT_EQ(hit["repeat"]["from_ms"].number, 480);
+    EXPECT_EQ(hit["repeat"]["from_musical"].string, "order 0 row 4");
+    EXPECT_FALSE(hit["repeat"].has("to_ms"));
+    EXPECT_EQ(json["tracks"].items.size(), 2u) << "the track without notes is left out";
+}
+
+// A repeat's step in beats stands beside its seconds too.
+TEST(InspectTool, ARepeatsStepFromAndToStandBesideTheirSeconds) {
+    TempWorkDir dir;
+    writeFile("demo.toml", R"(bpm = 120
+[[track]]
+name = "flash"
+keys = [["0s", 1.0, "step"], ["0.1s", 0.0]]
+repeat = {every = "1 beat", from = "bar 2", to = "6s"}
+)");
+    const ToolRun text = inspect("demo.toml");
+    EXPECT_NE(text.out.find("  'flash': 16 keys, 2.000 s (bar 2 beat 1) to 5.600 s (bar 3 beat 4.2), values 0 to 1 (demo.toml:2:1)\n"
+                            "    repeated every 0.500 s (1 beat) from 2.000 s (bar 2 beat 1) to 6.000 s\n"),
+              std::string::npos)
+        << text.out;
+    const JsonValue repeat = ParseJson(inspect("--json demo.toml").out)["tracks"][0]["repeat"];
+    EXPECT_EQ(repeat["every_ms"].number, 500);
+    EXPECT_EQ(repeat["every_musical"].string, "1 beat");
+    EXPECT_EQ(repeat["to_ms"].number, 6000);
+    EXPECT_FALSE(repeat.has("to_musical")) << "written in seconds";
 }
 
 // A demo file older than its source beside it reports what the source may no longer say.

@@ -228,6 +228,87 @@ TEST(Capture, APassRunsOnceAFrameAndTwoCapturesAgree) {
     }
 }
 
+// A shader that paints the music's texture as it is: at 512x2 each pixel is one texel, the
+// picture's top row the waveform (texture row 1), its bottom row the spectrum (row 0).
+void installMusicShader() {
+    fs::create_directories("plugins");
+    fs::copy_file(SHADER_PLUGIN, "plugins/shader.so");
+    writeFile("data/music.frag", "// iChannel0: music\n"
+                                 "void mainImage(out vec4 c, in vec2 p) { c = vec4(texture(iChannel0, p / iResolution.xy).rrr, 1.0); }\n");
+}
+
+DemoText musicDemo(const std::string& music) {
+    DemoText demo;
+    demo.music = music;
+    demo.scenes = {{.name = "Music", .blocks = {{0, 1000000}},
+                    .layers = {{.script = {"plugins/shader.so data/music.frag"}, .plugins = {"plugins/shader.so"}}}}};
+    return demo;
+}
+
+struct MusicRows {
+    std::vector<int> waveform, spectrum;
+};
+MusicRows musicRows(const std::string& png) {
+    const RgbImage image = DecodePng(readFile(png));
+    EXPECT_EQ(image.width, 512);
+    EXPECT_EQ(image.height, 2);
+    MusicRows rows;
+    for (int x = 0; x < 512; ++x) {
+        rows.waveform.push_back(pixelAt(image, x, 0).r);
+        rows.spectrum.push_back(pixelAt(image, x, 1).r);
+    }
+    return rows;
+}
+
+// The tone starts at 2 s, sample 88200. At 30 frames per second frame 59's samples end right
+// there, so its texture is silence, and frame 60's waveform is the tone; frame 61's newest 2048
+// samples are all tone, whose 440 Hz lie in bin 20 of the spectrum (21.5 Hz a bin). A second
+// capture gives the same bytes, and without music the texture is silence.
+TEST(Capture, TheMusicChannelShowsEachFramesOwnSamples) {
+    TempWorkDir dir;
+    installToneClip();
+    installMusicShader();
+    writeFile("data/demo.file", musicDemo("data/tone.ogg").text());
+    for (const char* output : {"a", "b"}) {
+        const CaptureRun run = capture({"--fps", "30", "--from", "1.9", "--to", "2.1", "--size", "512x2", output});
+        ASSERT_EQ(run.status, 0) << run.error;
+        EXPECT_EQ(run.error, "");
+    }
+    ASSERT_EQ(framesIn("a"), range(57, 62));
+    for (int n : framesIn("a")) EXPECT_EQ(readFile(frameFile("a", n)), readFile(frameFile("b", n))) << "frame " << n;
+
+    auto spectrumIsZero = [](const MusicRows& rows) {
+        return std::all_of(rows.spectrum.begin(), rows.spectrum.end(), [](int v) { return v == 0; });
+    };
+    // The clip's silence, as Vorbis decodes it, is not all exact zeros: within a step of 128.
+    const MusicRows before = musicRows(frameFile("a", 59));
+    EXPECT_TRUE(spectrumIsZero(before)) << "frame 59 ends where the tone starts";
+    EXPECT_TRUE(std::all_of(before.waveform.begin(), before.waveform.end(), [](int v) { return std::abs(v - 128) <= 2; }));
+    const MusicRows onset = musicRows(frameFile("a", 60));
+    EXPECT_LE(*std::min_element(onset.waveform.begin(), onset.waveform.end()), 66) << "frame 60's newest samples are the tone's";
+
+    const MusicRows tone = musicRows(frameFile("a", 61));
+    EXPECT_EQ(tone.spectrum[20], 255);
+    for (int k = 0; k < 512; ++k) {
+        if (std::abs(k - 20) <= 15) continue;
+        EXPECT_LT(tone.spectrum[k], 40) << "bin " << k << ", far from 440 Hz";
+    }
+    // Half scale: 128 -/+ 64, rising through the middle every 100.2 samples.
+    EXPECT_NEAR(*std::min_element(tone.waveform.begin(), tone.waveform.end()), 64, 3);
+    EXPECT_NEAR(*std::max_element(tone.waveform.begin(), tone.waveform.end()), 192, 3);
+    std::vector<int> rising;
+    for (int i = 1; i < 512; ++i)
+        if (tone.waveform[i - 1] < 128 && tone.waveform[i] >= 128) rising.push_back(i);
+    ASSERT_GE(rising.size(), 5u);
+    EXPECT_NEAR(static_cast<double>(rising.back() - rising.front()) / static_cast<double>(rising.size() - 1), 100.2, 1.0);
+
+    writeFile("data/demo.file", musicDemo("").text());
+    ASSERT_EQ(capture({"--fps", "30", "--to", "0.1", "--size", "512x2", "silent"}).status, 0);
+    const MusicRows silent = musicRows(frameFile("silent", 2));
+    EXPECT_TRUE(spectrumIsZero(silent));
+    EXPECT_TRUE(std::all_of(silent.waveform.begin(), silent.waveform.end(), [](int v) { return v == 128; }));
+}
+
 TEST(Capture, APlugInThatDrawsThroughItsOwnFramebufferLandsInTheFrame) {
     TempWorkDir dir;
     writeFile("data/demo.file", colourDemo("fbo", std::nullopt).text());

@@ -207,21 +207,27 @@ TEST(WINDOWS_SUITE(WindowsPlayer), APluginThatCrashesIsReportedByNameCallAndModu
 }
 
 // vantor2-inspect.exe under Wine says of a demo what the Linux inspector says, but for the files
-// the plug-ins load from (".dll" there, ".so" here): of the example, and of the example with a
-// shader that does not compile, whose errors both compile on a hidden context of their own.
+// the plug-ins load from (".dll" there, ".so" here): of the example, of the example with a
+// shader that does not compile, whose errors both compile on a hidden context of their own, and
+// of the example whose files are stored in another case than its lines name them, which the
+// Windows system finds by itself and both inspectors warn about.
 TEST(WINDOWS_SUITE(WindowsPlayer), TheInspectorReportsAsOnLinuxShadersCompiledToo) {
     struct Case {
         const char* what;
         const char* ringsShader;  // "" keeps the example's
+        bool renamedByCase;       // the music, a shader and a plug-in stored as "Music.ogg" and so on
         const char* linuxSays;    // a line the Linux report has
     };
     const Case cases[] = {
-        {"the example", "", "plugins/shader.so, found, loads; exports: AssignController, setTimeDLL, getBlockInfo, ExecuteDLL"},
+        {"the example", "", false,
+         "plugins/shader.so, found, loads; exports: AssignController, setTimeDLL, getBlockInfo, ExecuteDLL"},
         {"a shader that does not compile",
          "void mainImage(out vec4 fragColor, in vec2 fragCoord) {\n"
          "    fragColor = vec4(undeclaredColour, 1.0);\n"
          "}\n",
-         "data/rings.frag: does not compile: data/rings.frag:2:19: error: `undeclaredColour' undeclared"},
+         false, "data/rings.frag: does not compile: data/rings.frag:2:19: error: `undeclaredColour' undeclared"},
+        {"files stored in another case", "", true,
+         "warning: data/demo.file:180: plugins/box.so: found as plugins/Box.so; works only where names ignore case"},
     };
     for (const Case& c : cases) {
         TempWorkDir dir;
@@ -233,6 +239,15 @@ TEST(WINDOWS_SUITE(WindowsPlayer), TheInspectorReportsAsOnLinuxShadersCompiledTo
         for (const char* folder : {"linux", "windows"}) fs::remove(fs::path(folder) / "demo.toml");
         if (*c.ringsShader)
             for (const char* folder : {"linux", "windows"}) writeFile((fs::path(folder) / "data/rings.frag").string(), c.ringsShader);
+        if (c.renamedByCase) {
+            for (const char* folder : {"linux", "windows"}) {
+                const fs::path top(folder);
+                fs::rename(top / "data/music.ogg", top / "data/Music.ogg");
+                fs::rename(top / "data/rings.frag", top / "data/Rings.frag");
+            }
+            fs::rename("linux/plugins/box.so", "linux/plugins/Box.so");
+            fs::rename("windows/plugins/box.dll", "windows/plugins/Box.dll");
+        }
         const fs::path build = fs::path(WINDOWS_PLAYER_PATH).parent_path();
         installWindowsPlayer("windows");
         fs::copy_file(build / "vantor2-inspect.exe", "windows/vantor2-inspect.exe");

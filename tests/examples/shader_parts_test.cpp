@@ -6,6 +6,7 @@
 
 #include "examples/plugins/shader/shader_line.h"
 #include "examples/plugins/shader/shader_source.h"
+#include "examples/plugins/shader/shader_text.h"
 
 namespace {
 
@@ -114,6 +115,92 @@ TEST(ShaderSource, BufferAndCubeChannelsReadTheirWords) {
         EXPECT_NE(fragment.find("uniform samplerCube iChannel2;"), std::string::npos) << version;
         EXPECT_NE(fragment.find("uniform sampler2D iChannel0;"), std::string::npos) << version;
     }
+}
+
+// A merged file as collections store one: the lines above the first marker, a Common part, two
+// buffers and the Image, channels named in the bracketed form and in the usual one.
+const char* const kMerged =
+    "// A shader by its author\n"                                                // 1
+    "\n"                                                                         // 2
+    "// [Common]\n"                                                              // 3
+    "#define GAIN 2.0\n"                                                         // 4
+    "// [BufferA]\n"                                                             // 5
+    "// [iChannel0: BufferA, filter = nearest, wrap = repeat]\n"                 // 6
+    "void mainImage(out vec4 c, in vec2 p) { c = texture(iChannel0, p); }\n"     // 7
+    "// [Buffer B]\r\n"                                                          // 8
+    "// iChannel1: Buffer A\n"                                                   // 9
+    "void mainImage(out vec4 c, in vec2 p) { c = vec4(GAIN); }\n"                // 10
+    "// [Image]\n"                                                               // 11
+    "// [iChannel0: BufferB, filter = mipmap, wrap = clamp]\n"                   // 12
+    "// [iChannel1: Keyboard]\n"                                                 // 13
+    "// [iChannel2: Organic 1, filter = mipmap, wrap = repeat, vflip = true]\n"  // 14
+    "// iChannel3: buffer BufferA nearest\n"                                     // 15
+    "void mainImage(out vec4 c, in vec2 p) { c = texture(iChannel0, p) * GAIN; }\n";  // 16
+
+TEST(ShaderText, AMergedFileIsReadAsItsPartsEachAtItsOwnLines) {
+    const ShaderText image = ReadShaderText("data/m.glsl", kMerged);
+    ASSERT_EQ(image.error, "");
+    EXPECT_EQ(image.merged, "data/m.glsl");
+    // Above the first marker, then Common, then the part itself: never another part.
+    std::vector<int> lines;
+    for (const ShaderTextLine& l : image.lines) {
+        EXPECT_EQ(l.file, "data/m.glsl");
+        lines.push_back(l.line);
+    }
+    EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 4, 11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(image.text.find("vec4(GAIN)"), std::string::npos);
+
+    const ShaderSource s = AssembleShader(image, 330);
+    EXPECT_EQ(s.channels[0].buffer, "data/m.glsl [BufferB]");
+    EXPECT_EQ(s.channels[0].line, 12);
+    EXPECT_FALSE(s.channels[0].nearest || s.channels[0].repeat) << "mipmap filters linearly; clamped";
+    EXPECT_TRUE(s.channels[1].keyboard);
+    EXPECT_EQ(s.channels[2].path, "Organic 1") << "a site's own texture: an image the demo's folder may hold";
+    EXPECT_EQ(s.channels[3].buffer, "data/m.glsl [BufferA]");
+    EXPECT_TRUE(s.channels[3].nearest);
+
+    const ShaderText a = ReadShaderText("data/m.glsl [BufferA]", kMerged);
+    ASSERT_EQ(a.error, "");
+    EXPECT_EQ(a.lines.back().line, 7);
+    ChannelImage channels[kChannels];
+    ReadChannelComments(a.own, channels, a.merged);
+    EXPECT_EQ(channels[0].buffer, "data/m.glsl [BufferA]") << "a part that reads itself";
+    EXPECT_TRUE(channels[0].nearest && channels[0].repeat);
+    EXPECT_EQ(channels[0].line, 6);
+
+    const ShaderText b = ReadShaderText("data/m.glsl [BufferB]", kMerged);
+    ASSERT_EQ(b.error, "");
+    EXPECT_EQ(b.lines.back().line, 10);
+    EXPECT_NE(b.text.find("vec4(GAIN)"), std::string::npos);
+    ReadChannelComments(b.own, channels, b.merged);
+    EXPECT_EQ(channels[1].buffer, "data/m.glsl [BufferA]");
+
+    // Outside a merged file, the names are files as ever.
+    ReadChannelComments("// iChannel0: BufferA\n// [iChannel1: BufferB]\nvoid f() {}\n", channels);
+    EXPECT_EQ(channels[0].path, "BufferA");
+    EXPECT_EQ(channels[1].path, "BufferB");
+}
+
+TEST(ShaderText, APartThatIsNotThereIsNamedWithItsFile) {
+    struct Case {
+        std::string path, text, error;
+    };
+    std::string twoImages = kMerged;
+    twoImages += "// [Image]\n";
+    const std::vector<Case> cases = {
+        {"data/m.glsl [BufferC]", kMerged, "data/m.glsl: has no part '// [BufferC]' among its parts"},
+        {"data/a.frag [BufferA]", "void mainImage(out vec4 c, in vec2 p) {}\n",
+         "data/a.frag: has no part '// [BufferA]': it is no merged file"},
+        // Markers with no Image part among them, or parts only mentioned in comments: no merged file.
+        {"data/b.glsl [BufferA]", "// [BufferA]\nvoid mainImage(out vec4 c, in vec2 p) {}\n",
+         "data/b.glsl: has no part '// [BufferA]': it is no merged file"},
+        {"data/c.frag [BufferA]", "//   [Buffer A]\n//    [Image]\n// [Image] : the picture\nvoid main() {}\n",
+         "data/c.frag: has no part '// [BufferA]': it is no merged file"},
+        {"data/m.glsl", twoImages, "data/m.glsl:17: a second '// [Image]' part"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadShaderText(c.path, c.text).error, c.error) << c.path;
+    // A file without markers is read whole, also under its Image name.
+    EXPECT_EQ(ReadShaderText("data/a.frag [Image]", "void f() {}\n").error, "");
 }
 
 TEST(ShaderSource, TheLogNamesTheAuthorsLines) {

@@ -268,6 +268,23 @@ TEST_F(ShaderPlugin, TheConventionsOtherInputsAreGiven) {
     EXPECT_TRUE(near(drawLine("inputs.frag,0,0").at(400, 300), Rgb{51, 115, 128}, 1));
 }
 
+// This test program exports no vantor2_music_samples, as an older program would not: the music
+// channel is silence, a spectrum of 0 and a waveform of 128, 512 by 2, and that is said once.
+TEST_F(ShaderPlugin, WithoutTheProgramsMusicTheMusicChannelIsSilenceAndSaidOnce) {
+    writeFile("music.frag", "// iChannel1: music\n" +
+                                shader("fragColor = vec4(texture(iChannel1, vec2(0.5 / 512.0, 0.25)).r + iChannelResolution[1].y / 4.0,\n"
+                                       "                 texture(iChannel1, vec2(0.5 / 512.0, 0.75)).r,\n"
+                                       "                 iChannelResolution[1].x / 2048.0, 1.0);"));
+    StderrCapture err;
+    for (const char* time : {"1000", "1040"}) {
+        plugin.time(time);
+        EXPECT_TRUE(near(drawLine("music.frag,0,0").at(400, 300), Rgb{128, 128, 64}, 1)) << time;
+    }
+    const std::string said = err.text();
+    EXPECT_EQ(occurrences(said, "shader.so: the program exports no vantor2_music_samples: channels that read the music are silent\n"), 1)
+        << said;
+}
+
 TEST_F(ShaderPlugin, AShaderThatDoesNotCompileDrawsNothingAndNamesItsOwnLineOnce) {
     writeFile("data/broken.frag", "// fine\n" + shader("vec3 c = vec3(1.0);\nfragColor = vec4(c, undefined_name);"));
     StderrCapture err;
@@ -470,6 +487,57 @@ TEST_F(ShaderPasses, APassWhoseFileBreaksDrawsOnWithItsLastGoodBuild) {
     EXPECT_EQ(frameAt(240), (Rgb{6, 6, 6})) << "removed while the last good build draws on";
     writeFile("data/gone.frag", "// iChannel0: buffer data/none.frag\n" + shader("fragColor = texture(iChannel0, vec2(0.5)) + vec4(0.5);"));
     EXPECT_EQ(frameAt(280, "data/gone.frag,0,0"), (Rgb{128, 128, 128}));
+}
+
+// A merged file: its Common part before each pass, Buffer A adding to its own last frame, the
+// Image reading it; another file reads the same part by its name. A mistake in a part is said at
+// the merged file's own line.
+TEST_F(ShaderPasses, AMergedFilesPartsRunAsPassesAndSayTheirMistakesAtTheFilesLines) {
+    std::filesystem::create_directories("data");
+    const std::string merged =
+        "// [Common]\n"
+        "const float kStep = 1.0 / 255.0;\n"
+        "// [BufferA]\n"
+        "// [iChannel0: BufferA, filter = nearest, wrap = clamp]\n" +
+        shader("fragColor = texture(iChannel0, fragCoord / iResolution.xy) + vec4(kStep);") +
+        "// [Image]\n"
+        "// [iChannel2: BufferA, filter = linear, wrap = clamp]\n" +
+        shader("fragColor = texture(iChannel2, fragCoord / iResolution.xy);");
+    writeFile("data/merged.glsl", merged);
+    writeFile("data/other.frag", "// iChannel0: buffer data/merged.glsl [BufferA]\n" +
+                                     shader("fragColor = texture(iChannel0, vec2(0.5)) * 2.0;"));
+    for (int n = 1; n <= 4; ++n) {
+        const uint8_t v = static_cast<uint8_t>(n);
+        EXPECT_EQ(frameAt(n * 40, "data/merged.glsl,0,0"), (Rgb{v, v, v})) << "frame " << n;
+    }
+    const uint8_t twice = 8;  // one drawing of the part a frame, whichever file reads it
+    EXPECT_EQ(frameAt(160, "data/other.frag,0,0"), (Rgb{twice, twice, twice}));
+
+    writeFile("data/broken.glsl", "// [Common]\nfloat k = 1.0;\n// [BufferA]\n" + shader("fragColor = vec4(missing_name);") +
+                                      "// [Image]\n// [iChannel0: BufferA]\n" + shader("fragColor = texture(iChannel0, vec2(0.5));"));
+    StderrCapture err;
+    frameAt(40, "data/broken.glsl,0,0");
+    const std::string said = err.text();
+    EXPECT_NE(said.find("shader.so: data/broken.glsl [BufferA]: does not compile:"), std::string::npos) << said;
+    EXPECT_NE(said.find("shader.so: data/broken.glsl:5:"), std::string::npos) << said;
+    EXPECT_EQ(occurrences(said, "missing_name"), 1) << said;
+}
+
+// Passes as the convention has them: a merged file's parts run in A-D order whichever is named
+// first, and a pass keeps the alpha it writes.
+TEST_F(ShaderPasses, MergedPartsRunFromAToDAndAPassKeepsItsAlpha) {
+    std::filesystem::create_directories("data");
+    // The Image names only B; B reads A of this frame, which needs A drawn before B.
+    writeFile("data/order.glsl", "// [BufferA]\n" + shader("fragColor = vec4(0.5, 0.0, 0.0, 1.0);") +
+                                     "// [BufferB]\n// [iChannel0: BufferA, filter = nearest, wrap = clamp]\n" +
+                                     shader("fragColor = texture(iChannel0, vec2(0.5));") +
+                                     "// [Image]\n// [iChannel0: BufferB, filter = nearest, wrap = clamp]\n" +
+                                     shader("fragColor = texture(iChannel0, vec2(0.5));"));
+    EXPECT_TRUE(near(frameAt(40, "data/order.glsl,0,0"), Rgb{128, 0, 0})) << "frame 1 shows A through B";
+    writeFile("data/alpha.frag", shader("fragColor = vec4(0.0, 0.0, 0.0, 0.25);"));
+    writeFile("data/shows_alpha.frag", "// iChannel0: buffer data/alpha.frag nearest\n" +
+                                           shader("fragColor = vec4(texture(iChannel0, vec2(0.5)).a, 0.0, 0.0, 1.0);"));
+    EXPECT_TRUE(near(frameAt(80, "data/shows_alpha.frag,0,0"), Rgb{64, 0, 0}));
 }
 
 // A cube map's six faces, each sampled along its own axis; the side faces keep the picture's top

@@ -26,12 +26,14 @@ std::string CheckPluginDescription(const uint8_t* data, size_t size) {
     }
     PluginDescription again;
     if (!ParsePluginDescription(text, again) || again.args.size() != d.args.size() ||
-        again.keywords != d.keywords || again.tracks != d.tracks || again.blanksSeparate != d.blanksSeparate)
+        again.keywords != d.keywords || again.tracks != d.tracks || again.blanksSeparate != d.blanksSeparate ||
+        again.fileLines.size() != d.fileLines.size())
         return "the same description read into another";
     if (!d.args.empty() && ArgumentList(d).empty()) return "arguments listed as nothing";
     if (DescriptionForAuthors("plugins/fuzz.so", d).empty()) return "a description written out as nothing";
     const std::string misfit = LineMisfit(d, "plugins/fuzz.so", args);
     if (!oneLine(misfit)) return "a misfit of more than one line: " + misfit;
+    if (LineFits(d, args) != misfit.empty()) return "a line that fits by one reading and not by the other: " + misfit;
     for (const std::string& track : d.tracks)
         if (track.find('*') == std::string::npos && !ReadsTrack(d, track)) return "a declared track it does not read";
     return "";

@@ -58,16 +58,16 @@ TEST(ModuleLoaderOnWindows, ADllNamedSoInTheDemoLoadsAndItsExportsAreCalledAsThe
               (std::vector<PluginCall>{{"rec.dll", "ExecuteDLL", "1,2,0,0"}, {"only.dll", "ExecuteDLL", "3,0,0"}}));
 }
 
-// Windows finds a name in another case by itself: the look-up takes it as written, with nothing
-// to warn about here.
+// Windows finds a name in another case by itself; the look-up names the file as stored, and
+// that it was found by its case, which the tools warn about as on Linux.
 TEST(ModuleLoaderOnWindows, ANameInAnotherCaseLoadsAsTheSystemFindsIt) {
     TempWorkDir dir;
     installTestPlugin("recorder.so", "plugins/rec.dll");
     EXPECT_NE(OpenModule("PLUGINS\\REC.SO"), nullptr);
     const FoundFile file = FindModule("PLUGINS\\REC.SO");
     EXPECT_TRUE(file.found);
-    EXPECT_EQ(file.path, "PLUGINS/REC.dll");
-    EXPECT_FALSE(file.caseDiffers);
+    EXPECT_EQ(file.path, "plugins/rec.dll");
+    EXPECT_TRUE(file.caseDiffers);
 }
 
 TEST(ModuleLoaderOnWindows, SaysWhyAModuleDoesNotLoad) {

@@ -80,7 +80,12 @@ TEST(PluginDescription, SaysWhereATextDoesNotRead) {
         {"args: x:number\nargs: y:number", "line 2: each key once, found 'args'"},
         {"separators: tabs", "expected 'commas' or 'blanks-or-commas', found 'tabs'"},
         {"tracks: glow, a b", "expected a track name or pattern"},
-        {"size: 3", "expected 'args', 'separators', 'keywords' or 'tracks', found 'size'"},
+        {"size: 3", "expected 'args', 'separators', 'keywords', 'tracks' or 'file-lines', found 'size'"},
+        {"file-lines: // iChannel0: FILE", "line 1: expected 'file-lines: ARG: LINE', ARG a file argument's name"},
+        {"file-lines: shader:", "expected a line after the argument's name"},
+        // Held against the arguments once all are read, at the file-lines key's own line.
+        {"file-lines: shader: // x\nargs: shader:number", "line 1: expected the name of a file argument, found 'shader'"},
+        {"args: shader:file\n\nfile-lines: shdr: // x", "line 3: expected the name of a file argument, found 'shdr'"},
         {"just words", "line 1: expected 'key: value'"},
         // A lone carriage return inside a line stays on the message's one line.
         {"sep\rarators sp,", "line 1: expected 'key: value', found 'sep\\x0Darators sp,'"},
@@ -99,6 +104,8 @@ TEST(PluginDescription, HoldsLinesAgainstItAndNamesWhatIsWrong) {
         "message:text");
     const PluginDescription stars = parsed("args: count:integer[1..4000], size:number(0..], tint:number?");
     const PluginDescription shader = parsed("separators: blanks-or-commas\nargs: shader:file, param:number=0*\nkeywords: blend");
+    // Numbers alone, the form most lines of most demos take.
+    const PluginDescription numbers = parsed("args: n:integer, x:number*");
     const struct {
         const PluginDescription* d;
         const char* args;
@@ -125,26 +132,43 @@ TEST(PluginDescription, HoldsLinesAgainstItAndNamesWhatIsWrong) {
         {&shader, "data/sky.frag 1 bland", "'bland' is neither a number for param nor a keyword of shader.so ('blend'): did you mean 'blend'?"},
         {&shader, "data/sky.frag 1 wobble", "'wobble' is neither a number for param nor a keyword of shader.so ('blend')"},
         {&shader, "", "shader.so takes shader, param...: 0 of 1 given"},
+        {&numbers, "4, -1.5 ,+3.,.5,@a.b-2", ""},
+        {&numbers, "4,1e3,0x10", ""},  // what strtod reads too
+        {&numbers, "4.5,1", "numbers.so's n takes a whole number or @track, found '4.5'"},
+        {&numbers, "4,1 2", "numbers.so's x takes a number or @track, found '1 2'"},
+        {&numbers, "4,@", "numbers.so's x takes a number or @track, found '@'"},
+        {&numbers, "4,", "numbers.so's x takes a number or @track, found ''"},
+        {&numbers, " ", "numbers.so takes n, x...: 0 of 1 given"},
     };
     for (const auto& c : cases) {
-        const char* name = c.d == &text ? "text.so" : c.d == &stars ? "stars.so" : "shader.so";
+        const char* name = c.d == &text ? "text.so" : c.d == &stars ? "stars.so" : c.d == &numbers ? "numbers.so" : "shader.so";
         const std::string misfit = LineMisfit(*c.d, name, c.args);
         if (*c.misfit == '\0') EXPECT_EQ(misfit, "") << c.args;
         else EXPECT_EQ(misfit.substr(0, std::string_view(c.misfit).size()), c.misfit) << c.args << "\n  said: " << misfit;
+        EXPECT_EQ(LineFits(*c.d, c.args), misfit.empty()) << c.args;
     }
 }
 
 TEST(PluginDescription, WritesItselfOutForAuthors) {
     const PluginDescription d = parsed(
-        "separators: blanks-or-commas\nargs: shader:file, size:number(0..1], param:number=0*\nkeywords: blend\ntracks: glow");
+        "file-lines: shader: // iChannelN: keyboard\n"
+        "separators: blanks-or-commas\nargs: shader:file, size:number(0..1], look:file?, param:number=0*\nkeywords: blend\ntracks: glow\n"
+        "file-lines: look: // palette: FILE\n"
+        "file-lines:shader:   #include \"FILE\"  \n");
     EXPECT_EQ(DescriptionForAuthors("plugins/x.so", d),
-              "plugins/x.so shader size [param...]\n"
+              "plugins/x.so shader size [look] [param...]\n"
               "  shader  file name\n"
               "  size    number or @track, more than 0 and at most 1\n"
+              "  look    file name; may be left out\n"
               "  param   number or @track, 0 when left out; any number of them\n"
               "  separated by blanks or commas\n"
               "  keywords anywhere among them: 'blend'\n"
-              "  reads the tracks 'glow' by name\n");
+              "  reads the tracks 'glow' by name\n"
+              "  lines the shader file may hold:\n"
+              "    // iChannelN: keyboard\n"
+              "    #include \"FILE\"\n"
+              "  lines the look file may hold:\n"
+              "    // palette: FILE\n");
 }
 
 TEST(ClosestName, SuggestsOnlyNamesWithinTwoEdits) {

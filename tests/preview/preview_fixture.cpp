@@ -30,6 +30,7 @@ std::vector<FrameSeen> PreviewFixture::play(const std::vector<FrameStep>& script
         wall += step.afterMs;
         clearPluginCalls();
         session->beforeFrame();
+        if (beforeEachFrame) beforeEachFrame();
         if (!demo->PlayFrame()) session->demoEnded();  // as the preview's window hook does
         FrameSeen frame;
         frame.calls = readPluginCalls();

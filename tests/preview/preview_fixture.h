@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,5 +61,6 @@ public:
     std::unique_ptr<PreviewSession> session;
     std::vector<std::string> said;  // what the session told the author
     std::string sessionFile = "data/demo.file";  // what the session reads again
+    std::function<void()> beforeEachFrame;  // after the session's own beforeFrame, as the preview's hook runs
 };
 

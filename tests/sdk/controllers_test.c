@@ -412,6 +412,86 @@ static void the_largest_values_interpolate_without_overflow(void) {
     }
 }
 
+/* What the program running the plug-in says of the line being run, as the player does
+   (vantor2_plugin.h): this program exports the function; NULL: no line is being run. */
+static const char *line_place;
+
+__attribute__((visibility("default"))) int vantor2_line_place(char *out, size_t size) {
+    if (!line_place) return 0;
+    snprintf(out, size, "%s", line_place);
+    return 1;
+}
+
+/* A track the file lacks is said at the line that asked for it, as far as it is known (the
+   program's place, the text ExecuteDLL received), with the closest name the file has, once. */
+static void a_missing_track_is_said_at_the_line_that_asked(void) {
+    static const char kFile[] = "track glow\n 0s 1\ntrack camera.z\n 0s 1\ntrack y\n 0s 1\n";
+    static const struct {
+        const char *what, *place, *name, *text, *said;
+    } kCases[] = {
+        {"the place and the line's arguments", "data/demo.file:27", "glwo", "0.5,@glwo,2,1",
+         "data/demo.file:27: the line '0.5,@glwo' names the track 'glwo', which data/controllers.txt lacks (it "
+         "reads as 0); did you mean 'glow'?"},
+        {"the arguments alone, with the scene and layer", NULL, "glwo", "0.5,@glwo,2,1",
+         "the line '0.5,@glwo' of scene 2, layer 1 names the track 'glwo', which data/controllers.txt lacks (it reads "
+         "as 0); did you mean 'glow'?"},
+        {"a text without scene and layer, whole", NULL, "glwo", "data/a.frag @glwo",
+         "the line 'data/a.frag @glwo' names the track 'glwo', which data/controllers.txt lacks (it reads as 0); did "
+         "you mean 'glow'?"},
+        {"the place alone", "demo.toml:40", "camera.y", NULL,
+         "demo.toml:40: the line names the track 'camera.y', which data/controllers.txt lacks (it reads as 0); did you "
+         "mean 'camera.z'?"},
+        {"neither: the file's own form; case counts", NULL, "Glow", NULL,
+         "data/controllers.txt: no track 'Glow', it reads as 0; did you mean 'glow'?"},
+        {"nothing close", "data/demo.file:3", "zebra", "@zebra,0,0",
+         "data/demo.file:3: the line '@zebra' names the track 'zebra', which data/controllers.txt lacks (it reads as "
+         "0)"},
+        {"a one-letter name is close to no other", NULL, "x", NULL, "data/controllers.txt: no track 'x', it reads as 0"},
+        {"long arguments cut, bytes outside ASCII written out", NULL, "glw",
+         "\x01" "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa,@glw,0,0",
+         "the line '\\x01aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...' of scene 0, layer 0 names the "
+         "track 'glw', which data/controllers.txt lacks (it reads as 0); did you mean 'glow'?"},
+    };
+    size_t i;
+    for (i = 0; i < sizeof kCases / sizeof kCases[0]; ++i) {
+        Reports reports = {{0}, 0};
+        char expected[1024];
+        vantor2_controllers *set = vantor2_controllers_create();
+        vantor2_controllers_set_report(set, record, &reports);
+        read_text(set, kFile);
+        line_place = kCases[i].place;
+        vantor2_controllers_track_for(set, kCases[i].name, kCases[i].text);
+        line_place = NULL;
+        snprintf(expected, sizeof expected, "0|%s\n", kCases[i].said);
+        CHECK(strcmp(reports.text, expected) == 0, "%s: reported\n  %s  expected\n  %s", kCases[i].what, reports.text,
+              expected);
+        vantor2_controllers_destroy(set);
+    }
+
+    /* Asked again, by another line and in every frame: still the one report, naming the first
+       line; read again, said once more, still at that line. */
+    {
+        Reports reports = {{0}, 0};
+        vantor2_controllers *set = vantor2_controllers_create();
+        vantor2_track *first, *later;
+        vantor2_controllers_set_report(set, record, &reports);
+        read_text(set, kFile);
+        line_place = "data/demo.file:5";
+        first = vantor2_controllers_track_for(set, "glwo", "@glwo,0,0");
+        line_place = "data/demo.file:9";
+        later = vantor2_controllers_track_for(set, "glwo", "1,@glwo,0,1");
+        vantor2_track_value(later, 100);
+        line_place = NULL;
+        CHECK(first == later && reports.count == 1 && strstr(reports.text, "data/demo.file:5: the line '@glwo' "),
+              "one report, at the first line: %s", reports.text);
+        read_text(set, kFile);
+        CHECK(reports.count == 2 && strstr(strchr(reports.text, '\n') + 1, "0|data/demo.file:5: the line '@glwo' ") ==
+                                        strchr(reports.text, '\n') + 1,
+              "read again: once more, at the same line: %s", reports.text);
+        vantor2_controllers_destroy(set);
+    }
+}
+
 int main(void) {
     the_largest_values_interpolate_without_overflow();
     evaluates_every_ease_and_both_ends();
@@ -422,6 +502,7 @@ int main(void) {
     broken_tracks_are_left_out();
     standard_error_gets_one_line_per_file_and_name();
     reading_again_moves_every_handle();
+    a_missing_track_is_said_at_the_line_that_asked();
     printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
 }

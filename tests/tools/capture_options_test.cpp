@@ -83,6 +83,38 @@ TEST(CaptureOptions, RefusesWhatItCannotDo) {
     }
 }
 
+// Musical --from and --to wait for the tempo of the folder's source; without one they are refused.
+TEST(CaptureOptions, MusicalTimesAreCountedByTheSourcesTempo) {
+    MusicalTempo tempo;
+    tempo.bpm = 120;
+    const struct {
+        std::vector<const char*> arguments;
+        bool source;
+        const char* error;
+        double from;
+        std::optional<double> to;
+    } rows[] = {
+        {{"--from", "bar 2", "--to", "bar 4 beat 3", "a/"}, true, "", 2, 7},
+        {{"--from", "1", "--to", "bar 2", "a/"}, true, "", 1, 2},
+        {{"--from", "bar 3", "--to", "5", "a/"}, true, "", 4, 5},
+        {{"--from", "bar 3", "--to", "3", "a/"}, true, "--to must come after --from", 0, {}},
+        {{"--to", "bar 0", "a/"}, true, "--to 'bar 0': expected a bar counted from 1, as in \"bar 12\" or \"bar 12 beat 3\", found \"bar 0\"", 0, {}},
+        {{"--from", "bar 2", "a/"}, false,
+         "--from 'bar 2': a time in bars and beats or in orders and rows is counted by the tempo of the demo's source "
+         "(demo.toml), and the demo is a demo file without one: give seconds", 0, {}},
+    };
+    for (const auto& row : rows) {
+        std::string error;
+        CaptureOptions options = parse(row.arguments, error);
+        ASSERT_EQ(error, "") << row.arguments[1];
+        error = PlaceMusicalTimes(options, row.source ? std::optional<MusicalTempo>(tempo) : std::nullopt);
+        EXPECT_EQ(error, row.error) << row.arguments[1];
+        if (!error.empty()) continue;
+        EXPECT_EQ(options.from, row.from) << row.arguments[1];
+        EXPECT_EQ(options.to, row.to) << row.arguments[1];
+    }
+}
+
 TEST(CaptureTiming, FramesStandForTheirTimeAndSamples) {
     const struct {
         int64_t frame;

@@ -49,6 +49,7 @@ int plugin_read_block(const char *text, long *start, long *end, long *time) {
 
 int plugin_args_parse(PluginArgs *a, const char *text) {
     a->count = 0;
+    a->text = text;
     if (!text || strlen(text) >= sizeof a->buf) return 0;
     strcpy(a->buf, text);
 
@@ -84,7 +85,7 @@ int plugin_args_floats(const PluginArgs *a, int first, float *out, int n) {
         const char *s = a->field[first + i];
         char *end;
         if (s[0] == '@') {
-            if (!plugin_track_value(s + 1, &out[i])) return 0;
+            if (!plugin_track_value(s + 1, a->text, &out[i])) return 0;
             continue;
         }
         double v = strtod(s, &end);

@@ -20,6 +20,7 @@ typedef struct {
     char buf[PLUGIN_ARGS_TEXT];  /* the fields, cut apart */
     char line[PLUGIN_ARGS_TEXT]; /* the arguments as written, for plugin_args_rest */
     char *field[PLUGIN_ARGS_MAX];
+    const char *text; /* the text parsed, the caller's: valid while it is */
     int count; /* fields before the scene and layer */
     int scene;
     int layer;

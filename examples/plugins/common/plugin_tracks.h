@@ -14,7 +14,8 @@ void plugin_tracks_read(const char *path);
 /* The demo time at which tracks are evaluated, from the last setTimeDLL. */
 void plugin_tracks_time(long ms);
 /* The value of the track `name` at that time: 1 and *out set, or 0 when `name` is no track name
-   (letters, digits, '_', '.', '-'). A name the file lacks reads as 0 (and is reported once). */
-int plugin_track_value(const char *name, float *out);
+   (letters, digits, '_', '.', '-'). A name the file lacks reads as 0 and is reported once, at
+   the line that first asked: `text` is what its ExecuteDLL received (NULL: unknown). */
+int plugin_track_value(const char *name, const char *text, float *out);
 
 #endif

@@ -9,7 +9,7 @@
    "@name" in place of a number is the controller track "name" of data/controllers.txt at the
    demo time; the word "blend" blends the shader's colour by its alpha instead of drawing it
    opaque. The passes a shader reads ("// iChannel0: buffer data/a.frag") are drawn first, once
-   per demo time.
+   per demo time; "// iChannel1: music" is the demo's music as the convention's sound texture.
    sdk/GUIDE.md lists the uniforms and what a shader file may hold. */
 #include <sys/time.h>
 #include <time.h>
@@ -20,6 +20,7 @@
 #include <string>
 
 #include "gl_functions.h"
+#include "music_texture.h"
 #include "shader_cache.h"
 #include "shader_draw.h"
 #include "shader_line.h"
@@ -50,6 +51,12 @@ ShaderCache& cache() {
 ShaderPasses& passes() {
     static ShaderPasses* p = new ShaderPasses;
     return *p;
+}
+
+// The music's texture, shared by every shader and pass that reads it; kept as the cache is.
+MusicTexture& music() {
+    static MusicTexture* m = new MusicTexture;
+    return *m;
 }
 
 // The controller tracks, read anew on every AssignController (the preview sends it again
@@ -143,11 +150,13 @@ VANTOR2_EXPORT void VANTOR2_CALL ExecuteDLL(const char* text) {
     for (int i = 0; i < kMaxParams; ++i) {
         in.params[i] = line.params[i];
         if (line.tracks[i].empty()) continue;
-        vantor2_track* track = vantor2_controllers_track(tracks(), line.tracks[i].c_str());
+        vantor2_track* track = vantor2_controllers_track_for(tracks(), line.tracks[i].c_str(), text);
         const double value = vantor2_track_value(track, static_cast<double>(received.timeMs));
         in.params[i] = static_cast<float>(value > 3.0e38 ? 3.0e38 : value < -3.0e38 ? -3.0e38 : value);
     }
     in.blend = line.blend;
+    in.timeMs = received.timeMs;
+    in.music = &music();
     if (p->readsBuffers) passes().run(*gl, cache(), *p, received.timeMs, in);
     DrawShader(*gl, *p, in);
 }

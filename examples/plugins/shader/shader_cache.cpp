@@ -24,7 +24,7 @@ void ShaderCache::build(const GlFunctions& gl, const std::string& path, Entry& e
     e.watches.clear();
 
     // Watching starts before reading, so a change made while the file is read is not missed.
-    const int own = watch_.add(FindNamedFile(path).path);
+    const int own = watch_.add(FindNamedFile(SplitShaderName(path).file).path);
     e.watches.push_back(own);
     watchOwners_[own] = path;
     std::vector<std::string> messages;

@@ -29,7 +29,7 @@ void setUniforms(const GlFunctions& gl, const ShaderUniforms& u, const ShaderPro
     gl.Uniform3fv(u.channelResolution, kChannels, sizes);
     gl.Uniform3f(u.block, in.block[0], in.block[1], in.block[2]);
     gl.Uniform1fv(u.param, kMaxParams, in.params);
-    gl.Uniform1f(u.opaque, in.blend ? 0.0f : 1.0f);
+    gl.Uniform1f(u.opaque, in.blend || in.pass ? 0.0f : 1.0f);
 }
 }  // namespace
 
@@ -83,6 +83,9 @@ void DrawShader(const GlFunctions& gl, const ShaderProgram& p, const ShaderInput
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+            } else if (p.music[i]) {
+                // Built here, on first use at this time, which leaves the unit's binding as it was.
+                glBindTexture(GL_TEXTURE_2D, in.music ? in.music->texture(in.timeMs) : BlackTexture());
             } else if (target == GL_TEXTURE_CUBE_MAP) {
                 // Without its images, the unit's default cube map, which samples black.
                 glBindTexture(target, p.textures[i]);

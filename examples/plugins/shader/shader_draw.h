@@ -11,6 +11,7 @@
 #pragma once
 
 #include "gl_functions.h"
+#include "music_texture.h"
 #include "shader_line.h"
 #include "shader_program.h"
 
@@ -21,9 +22,15 @@ struct ShaderInputs {
     float date[4] = {};              // year, month from 0, day from 1, seconds since midnight
     float params[kMaxParams] = {};
     bool blend = false;
+    // Draws into a pass: the alpha the shader writes is kept, unblended, as the channels that
+    // read the pass see it (the picture takes alpha 1 instead).
+    bool pass = false;
     // What the passes the program reads hold now (ShaderPasses fills them in); 0: black.
     GLuint buffers[kChannels] = {};
     float bufferSizes[kChannels][2] = {};
+    long timeMs = 0;
+    // The music's texture for channels that read it, built for timeMs when one does; null: black.
+    MusicTexture* music = nullptr;
 };
 
 void DrawShader(const GlFunctions& gl, const ShaderProgram& p, const ShaderInputs& in);

@@ -25,9 +25,22 @@ NamedFile FindNamedFile(const std::string& written) {
     return file;
 }
 
+ShaderName SplitShaderName(const std::string& name) {
+    static const char* const kParts[] = {"BufferA", "BufferB", "BufferC", "BufferD", "Image"};
+    if (name.size() > 3 && name.back() == ']')
+        for (const char* part : kParts) {
+            const std::string suffix = std::string(" [") + part + "]";
+            if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                return {name.substr(0, name.size() - suffix.size()), part};
+        }
+    return {name, ""};
+}
+
+std::string PartName(const std::string& file, const std::string& part) { return file + " [" + part + "]"; }
+
 bool ReadShaderFile(const std::string& path, std::string& text, std::string& why) {
     text.clear();
-    FILE* f = std::fopen(FindNamedFile(path).path.c_str(), "rb");
+    FILE* f = std::fopen(FindNamedFile(SplitShaderName(path).file).path.c_str(), "rb");
     if (!f) {
         why = std::string("cannot read it: ") + std::strerror(errno);
         return false;

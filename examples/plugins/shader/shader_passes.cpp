@@ -1,6 +1,9 @@
 #include "shader_passes.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "shader_file.h"
 
 #ifndef GL_RGBA32F
 #define GL_RGBA32F 0x8814
@@ -51,6 +54,21 @@ std::vector<std::pair<std::string, const ShaderProgram*>> ShaderPasses::order(co
         const ShaderProgram* p = cache.get(gl, found[i].first);
         found[i].second = p && p->program ? p : nullptr;
         if (found[i].second) add(*p);
+    }
+    // A merged file's parts run as the convention runs them, Buffer A to D, in the places its
+    // parts were found in: a Buffer B read before the Buffer A it reads runs after it.
+    for (size_t i = 0; i < found.size(); ++i) {
+        const std::string file = SplitShaderName(found[i].first).file;
+        if (SplitShaderName(found[i].first).part.empty()) continue;
+        std::vector<size_t> places;
+        for (size_t j = i; j < found.size(); ++j)
+            if (!SplitShaderName(found[j].first).part.empty() && SplitShaderName(found[j].first).file == file) places.push_back(j);
+        std::vector<std::pair<std::string, const ShaderProgram*>> parts;
+        for (size_t j : places) parts.push_back(found[j]);
+        std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) {
+            return SplitShaderName(a.first).part < SplitShaderName(b.first).part;
+        });
+        for (size_t k = 0; k < places.size(); ++k) found[places[k]] = parts[k];
     }
     return found;
 }
@@ -160,6 +178,7 @@ void ShaderPasses::run(const GlFunctions& gl, ShaderCache& cache, const ShaderPr
             ShaderInputs in = inputs;
             in.frame = pass.frames++;
             in.blend = false;
+            in.pass = true;
             readsOf(*program, in);
             gl.BindFramebuffer(GL_FRAMEBUFFER, pass.framebuffers[1 - pass.front]);
             glViewport(0, 0, pass.width, pass.height);

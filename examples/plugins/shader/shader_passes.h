@@ -6,7 +6,8 @@
 //
 // Every pass the shader reads, directly or through other passes, is drawn into a float texture
 // of the viewport's size, in the order the files are first named (the shader's channels 0 to 3,
-// then those of each pass so found, in turn), once per demo time: the lines and scenes of one
+// then those of each pass so found, in turn; a merged file's parts among them in A-D order), once
+// per demo time: the lines and scenes of one
 // frame share what the passes drew, and a frame that shows the time of the one before (a pause)
 // draws none again. Each pass keeps two textures, drawing into one while its channels read the
 // other: a pass that reads itself reads its previous frame (zeros at first), and one that reads

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "channel_texture.h"
+#include "music_spectrum.h"
 #include "shader_file.h"
 
 namespace {
@@ -112,6 +113,7 @@ ShaderProgram BuildShaderProgram(const GlFunctions& gl, const std::string& path,
         return p;
     }
     const ShaderSource source = AssembleShader(parts, gl.glslVersion);
+    const std::string file = SplitShaderName(path).file;  // where a part's channel lines stand
     const GLuint program = LinkShaderProgram(gl, source, path, messages);
     if (!program) return p;
     p.program = program;
@@ -128,6 +130,13 @@ ShaderProgram BuildShaderProgram(const GlFunctions& gl, const std::string& path,
             p.channelSizes[i * 3 + 2] = 1;
             continue;
         }
+        if (image.music) {
+            p.music[i] = p.readsMusic = true;
+            p.channelSizes[i * 3] = kMusicTextureWidth;
+            p.channelSizes[i * 3 + 1] = kMusicTextureHeight;
+            p.channelSizes[i * 3 + 2] = 1;
+            continue;
+        }
         if (!image.buffer.empty()) {
             p.buffers[i] = image.buffer;
             p.bufferNearest[i] = image.nearest;
@@ -140,7 +149,7 @@ ShaderProgram BuildShaderProgram(const GlFunctions& gl, const std::string& path,
             p.channelFiles.insert(p.channelFiles.end(), image.cube.begin(), image.cube.end());
             const ChannelTexture t = LoadCubeTexture(gl, image.cube, &why);
             if (!t.texture) {
-                messages.push_back(path + ":" + std::to_string(image.line) + ": iChannel" + std::to_string(i) +
+                messages.push_back(file + ":" + std::to_string(image.line) + ": iChannel" + std::to_string(i) +
                                    ": cannot load the cube map " + why + "; the channel is black");
                 continue;
             }
@@ -154,7 +163,7 @@ ShaderProgram BuildShaderProgram(const GlFunctions& gl, const std::string& path,
         p.channelFiles.push_back(image.path);
         const ChannelTexture t = LoadChannelTexture(gl, image.path, &why);
         if (!t.texture) {
-            messages.push_back(path + ":" + std::to_string(image.line) + ": iChannel" + std::to_string(i) +
+            messages.push_back(file + ":" + std::to_string(image.line) + ": iChannel" + std::to_string(i) +
                                ": cannot load " + image.path + ": " + why + "; the channel is black");
             continue;
         }

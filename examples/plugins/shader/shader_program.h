@@ -33,6 +33,8 @@ struct ShaderProgram {
     std::string buffers[kChannels];
     bool bufferNearest[kChannels] = {}, bufferRepeat[kChannels] = {};
     bool readsBuffers = false;
+    bool music[kChannels] = {};  // channels that read the music's texture
+    bool readsMusic = false;
     float channelSizes[kChannels * 3] = {};
     bool usesChannels = false;  // some iChannel is sampled: textures are bound when drawing
     std::vector<std::string> channelFiles;  // the images it read, to watch for changes

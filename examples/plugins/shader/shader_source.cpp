@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <regex>
 
+#include "shader_file.h"
+
 namespace {
 
 int countLines(const std::string& text) {
@@ -92,6 +94,8 @@ ChannelImage readChannel(int line, std::string named) {
     c.line = line;
     if (named == "keyboard") {
         c.keyboard = true;
+    } else if (named == "music") {
+        c.music = true;
     } else if (named.compare(0, 7, "buffer ") == 0) {
         // The sampling words come last; a file name may hold blanks.
         named = trimmed(named.substr(7));
@@ -120,6 +124,36 @@ ChannelImage readChannel(int line, std::string named) {
     return c;
 }
 
+// "BufferA" or "Buffer A": the part of a merged file it names, else "".
+std::string partNamed(const std::string& name) {
+    std::string joined;
+    for (const char c : name)
+        if (c != ' ') joined += c;
+    return joined.size() == 7 && joined.compare(0, 6, "Buffer") == 0 && joined[6] >= 'A' && joined[6] <= 'D' ? joined : "";
+}
+
+// "iChannel0: BufferA, filter = mipmap, wrap = clamp" (inside the brackets): the channel line
+// that the usual form would write.
+std::string usualForm(const std::string& bracketed, const std::string& merged) {
+    const size_t colon = bracketed.find(':');
+    size_t comma = bracketed.find(',', colon);
+    std::string named = trimmed(bracketed.substr(colon + 1, comma == std::string::npos ? std::string::npos : comma - colon - 1));
+    std::string words;
+    while (comma != std::string::npos) {
+        const size_t next = bracketed.find(',', comma + 1);
+        const std::string setting = bracketed.substr(comma + 1, next == std::string::npos ? std::string::npos : next - comma - 1);
+        comma = next;
+        const size_t equals = setting.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string key = trimmed(setting.substr(0, equals)), value = trimmed(setting.substr(equals + 1));
+        if (key == "filter") words += value == "nearest" ? " nearest" : " linear";
+        else if (key == "wrap" && (value == "clamp" || value == "repeat")) words += " " + value;
+    }
+    if (named == "Keyboard") return "keyboard";
+    if (!merged.empty() && !partNamed(named).empty()) return "buffer " + named + words;
+    return named;
+}
+
 }  // namespace
 
 ShaderSource AssembleShader(const std::string& authorText, int glslVersion) {
@@ -139,7 +173,7 @@ ShaderSource AssembleShader(const ShaderText& text, int glslVersion) {
         static const std::regex version(R"(^[ \t]*#[ \t]*version[^\n]*)", std::regex::multiline);
         authorText = std::regex_replace(authorText, version, "", std::regex_constants::format_first_only);
     }
-    ReadChannelComments(text.own.empty() ? authorText : text.own, s.channels);
+    ReadChannelComments(text.own.empty() ? authorText : text.own, s.channels, text.merged);
     const std::string h = header(glslVersion, authorText, text.ownMain, s.channels);
     s.headerLines = countLines(h);
     s.authorLines = countLines(authorText);
@@ -150,15 +184,26 @@ ShaderSource AssembleShader(const ShaderText& text, int glslVersion) {
     return s;
 }
 
-void ReadChannelComments(const std::string& authorText, ChannelImage (&channels)[kChannels]) {
+void ReadChannelComments(const std::string& authorText, ChannelImage (&channels)[kChannels], const std::string& merged) {
     for (ChannelImage& c : channels) c = ChannelImage{};
-    for (const auto& [line, comment] : ReadTopComments(authorText)) {
+    for (auto [line, comment] : ReadTopComments(authorText)) {
+        const bool bracketed = comment.size() > 2 && comment.front() == '[' && comment.back() == ']';
+        if (bracketed) comment = trimmed(comment.substr(1, comment.size() - 2));
         if (comment.size() < 10 || comment.compare(0, 8, "iChannel") != 0) continue;
         const int n = comment[8] - '0';
         if (n < 0 || n >= kChannels) continue;
         const std::string rest = trimmed(comment.substr(9));
         if (rest.empty() || rest[0] != ':') continue;
-        channels[n] = readChannel(line, trimmed(rest.substr(1)));
+        const std::string named = bracketed ? usualForm(comment, merged) : trimmed(rest.substr(1));
+        ChannelImage& c = channels[n] = readChannel(line, named);
+        // A part of the same merged file, named as the file's own parts are.
+        if (merged.empty()) continue;
+        if (const std::string part = partNamed(c.path); !part.empty()) {
+            c.path.clear();
+            c.buffer = PartName(merged, part);
+        } else if (const std::string pass = partNamed(c.buffer); !pass.empty()) {
+            c.buffer = PartName(merged, pass);
+        }
     }
 }
 

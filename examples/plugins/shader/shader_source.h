@@ -22,6 +22,7 @@ struct ChannelImage {
     int line = 0;      // the comment's line in the author's file, from 1
     std::string path;  // an image; empty: the channel is black unless one of the others is set
     bool keyboard = false;  // "// iChannelN: keyboard": the convention's keyboard, with no key down
+    bool music = false;     // "// iChannelN: music": the demo's music as the sound texture (music_texture.h)
     // "// iChannelN: buffer FILE [nearest|linear] [clamp|repeat]": what the pass FILE drew,
     // sampled linearly and clamped at the edges unless the words say otherwise.
     std::string buffer;
@@ -50,9 +51,15 @@ ShaderSource AssembleShader(const std::string& authorText, int glslVersion);
 ShaderSource AssembleShader(const ShaderText& text, int glslVersion);
 
 // The images named at the top of the file, in comment lines such as "// iChannel0: data/a.png"
-// (or "// iChannel0: keyboard", "// iChannel1: buffer data/a.frag nearest", "// iChannel2: cube sky.png").
+// (or "// iChannel0: keyboard", "// iChannel0: music", "// iChannel1: buffer data/a.frag nearest", "// iChannel2: cube sky.png").
 // Only the comment lines and blank lines before the first line of code count.
-void ReadChannelComments(const std::string& authorText, ChannelImage (&channels)[kChannels]);
+// In a part of the merged file `merged` (shader_text.h), the channel lines may also be written
+// as such files write them, "// [iChannel0: BufferA, filter = nearest, wrap = repeat]"
+// (filter nearest, linear or mipmap; wrap clamp or repeat; other settings are left aside), and
+// a channel or buffer named BufferA..BufferD reads that part of the same file; "Keyboard" is
+// the keyboard.
+void ReadChannelComments(const std::string& authorText, ChannelImage (&channels)[kChannels],
+                         const std::string& merged = "");
 
 // The driver's log, one entry per line, each line reference in the common forms ("0:12(5):",
 // "0(12) :", "ERROR: 0:12:") turned into "file:line:" of the author's file (or of the file the

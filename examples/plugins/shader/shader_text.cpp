@@ -37,11 +37,12 @@ class Expander {
 public:
     explicit Expander(ShaderText& out) : out_(out) {}
 
-    // Appends `text` of `file`, its includes put in; false once something cannot be read.
-    bool add(const std::string& file, const std::string& text) {
+    // Appends `text` of `file`, whose first line is the file's `firstLine`, its includes put
+    // in; false once something cannot be read.
+    bool add(const std::string& file, const std::string& text, int firstLine = 1) {
         static const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)"\s*$)re");
         size_t at = 0;
-        for (int line = 1; at < text.size(); ++line) {
+        for (int line = firstLine; at < text.size(); ++line) {
             size_t end = text.find('\n', at);
             const bool last = end == std::string::npos;
             if (last) end = text.size();
@@ -76,12 +77,63 @@ public:
         return add(path, withoutByteOrderMark(text));
     }
 
-    void seen(const std::string& path) { seen_.insert(FindNamedFile(path).path); }
+    void seen(const std::string& path) { seen_.insert(FindNamedFile(SplitShaderName(path).file).path); }
 
 private:
     ShaderText& out_;
     std::set<std::string> seen_;
 };
+
+// One part of a merged file: its lines from its marker to the next marker.
+struct Part {
+    std::string name;  // "Common", "BufferA".."BufferD", "Image", "Sound", "CubeA"; "" before the first marker
+    int firstLine = 1;
+    std::string text;
+};
+
+// The part a marker line opens, or "": exactly `// [BufferA]` (`// [Buffer A]` too) on its line,
+// as merged files write them; a comment that only mentions a part ("//   [Image]" in a drawing
+// of the passes, "// [Image] : the final picture") is no marker.
+std::string markerOf(const std::string& row) {
+    std::string t = row.substr(0, row.find('\n'));
+    if (!t.empty() && t.back() == '\r') t.pop_back();
+    if (t.size() < 5 || t.compare(0, 4, "// [") != 0 || t.back() != ']') return "";
+    const std::string name = t.substr(4, t.size() - 5);
+    static const char* const kNames[] = {"Common", "BufferA", "BufferB", "BufferC", "BufferD", "Image", "Sound", "CubeA"};
+    for (const char* known : kNames) {
+        std::string spaced = known;  // "Buffer A", "Cube A"
+        if (spaced.size() > 1 && spaced.back() >= 'A' && spaced.back() <= 'D')
+            spaced.insert(spaced.size() - 1, " ");
+        if (name == known || name == spaced) return known;
+    }
+    return "";
+}
+
+// The file's parts in order, the text before the first marker first; one part with no name
+// when the file has no marker, or no Image part (its markers only mention parts).
+std::vector<Part> splitParts(const std::string& text) {
+    std::vector<Part> parts(1);
+    size_t at = 0;
+    for (int line = 1; at < text.size(); ++line) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string row = text.substr(at, end - at);
+        at = end;
+        const std::string marker = markerOf(row);
+        if (!marker.empty()) parts.push_back({marker, line, ""});
+        parts.back().text += row;
+    }
+    bool image = false;
+    for (const Part& p : parts) image = image || p.name == "Image";
+    if (!image) return {Part{"", 1, text}};
+    return parts;
+}
+
+const Part* findPart(const std::vector<Part>& parts, const std::string& name) {
+    for (const Part& p : parts)
+        if (p.name == name) return &p;
+    return nullptr;
+}
 }  // namespace
 
 std::vector<TopComment> ReadTopComments(const std::string& text) {
@@ -110,14 +162,43 @@ bool DefinesMain(const std::string& text) {
 ShaderText ReadShaderText(const std::string& path, const std::string& fileText) {
     ShaderText out;
     const std::string text = withoutByteOrderMark(fileText);
-    out.own = text;
+    const ShaderName name = SplitShaderName(path);
+    const std::vector<Part> parts = splitParts(text);
+    const Part* own = nullptr;
+    if (parts.size() > 1) {
+        const std::string wanted = name.part.empty() ? "Image" : name.part;
+        own = findPart(parts, wanted);
+        if (!own) {
+            out.error = name.file + ": has no part '// [" + wanted + "]' among its parts";
+            return out;
+        }
+        for (const Part& p : parts)
+            if (&p != own && p.name == own->name) {
+                out.error = name.file + ":" + std::to_string(p.firstLine) + ": a second '// [" + p.name + "]' part";
+                return out;
+            }
+        out.merged = name.file;
+        // Its lines stand where they stand in the file, so that every line number is the file's.
+        out.own = std::string(static_cast<size_t>(own->firstLine - 1), '\n') + own->text;
+    } else if (!name.part.empty() && name.part != "Image") {
+        out.error = name.file + ": has no part '// [" + name.part + "]': it is no merged file";
+        return out;
+    } else {
+        out.own = text;
+    }
     Expander expander(out);
-    expander.seen(path);
+    expander.seen(name.file);
+    if (own) {
+        // Before the part: the lines above the first marker, then the Common part.
+        if (!expander.add(name.file, parts.front().text)) return out;
+        const Part* common = findPart(parts, "Common");
+        if (common && !expander.add(name.file, common->text, common->firstLine)) return out;
+    }
     int commonLine = 0;
-    const std::string common = commonOf(text, commonLine);
+    const std::string common = commonOf(out.own, commonLine);
     // Named as the channels' images are: from the demo's folder, as every path of a demo is.
-    if (!common.empty() && !expander.addFile(common, path, commonLine, "common: " + common)) return out;
-    if (!expander.add(path, text)) return out;
+    if (!common.empty() && !expander.addFile(common, name.file, commonLine, "common: " + common)) return out;
+    if (!expander.add(name.file, own ? own->text : text, own ? own->firstLine : 1)) return out;
     out.ownMain = DefinesMain(out.text);
     return out;
 }

@@ -13,7 +13,15 @@
 //   - `// common: FILE` among the comment lines at the top (FILE named from the demo's folder, as
 //     the channels' images are) puts FILE's text before the file's own,
 //     as the convention's common part goes before each pass;
-//   - a file that defines main() itself is not wrapped (ownMain).
+//   - a file that defines main() itself is not wrapped (ownMain);
+//   - a merged file, whose parts stand one after the other under marker lines of their own
+//     (`// [Common]`, `// [BufferA]` to `// [BufferD]`, `// [Image]`, each alone on its line;
+//     "Buffer A" with a blank too; an Image part among them), is read as those parts: the file's name is its Image part, "FILE [BufferA]" its
+//     Buffer A (shader_file.h), and each part's text is what stands before the first marker,
+//     then the Common part, then its own. A part names its channels in the comment lines right
+//     below its marker (`// [iChannel0: BufferA, filter = mipmap, wrap = clamp]`, as such files
+//     are written, or the usual lines), where BufferA..BufferD are the file's own parts.
+//     `// [Sound]` and `// [Cube A]` parts are kept apart but never drawn.
 #pragma once
 
 #include <string>
@@ -27,6 +35,8 @@ struct ShaderTextLine {
 struct ShaderText {
     std::string text;                   // the author's part of the fragment source
     std::string own;                    // the file's own text, whose top comments name its channels
+                                        // (for a part: the part alone, at its lines in the file)
+    std::string merged;                 // not empty: the merged file whose part this is
     std::vector<ShaderTextLine> lines;  // where each of its lines came from
     std::vector<std::string> files;     // the files named besides the shader's own, to watch
     bool ownMain = false;               // the text defines main() itself

@@ -8,6 +8,7 @@
 // touching no library object; the path's rules are theirs (platform/audio/sound_library.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,19 @@ struct MusicFileProbe {
 
 MusicFileProbe ProbeMusicFile(const char* path);
 
-// A module's rows in time, for times written in orders and rows or counted in its beats.
+// A note struck in a module's song: a cell whose note is a pitch (a note-off, cut or fade is no
+// note), at its row of the sequence. Channels and instruments count from 1, as trackers show them
+// (and as the pattern's instrument column writes them, where 0 means none).
+struct ModuleNote {
+    int32_t order = 0, row = 0;
+    int32_t channel = 1;
+    // The cell's own instrument, or, when it names none, the last one its channel was given
+    // along the sequence (the one the note plays); 0 when the channel has been given none yet.
+    int32_t instrument = 0;
+};
+
+// A module's rows in time, for times written in orders and rows or counted in its beats, and its
+// notes, for keys that follow them.
 struct ModuleRowTimes {
     std::string error;  // not empty: no module could be read from the file (why)
     // [order][row]: the second at which one pass of the song reaches that row of that order of
@@ -35,5 +48,11 @@ struct ModuleRowTimes {
     std::vector<std::vector<double>> seconds;
     // The trackers' usual beat and bar: libopenmpt tells neither, so 4 and 16 rows.
     int rowsPerBeat = 4, rowsPerBar = 16;
+    int32_t channels = 0;
+    int32_t instruments = 0;  // its samples, for formats without instruments (MOD, S3M)
+    std::vector<ModuleNote> notes;  // every note of the patterns along the sequence, row by row
 };
+// Reading every row costs the square of the song's length in libopenmpt, so the rows of the last
+// few modules read are kept, by their bytes: asked again for a file that has not changed, from
+// any thread, it answers without libopenmpt.
 ModuleRowTimes ProbeModuleRows(const char* path);

@@ -24,6 +24,11 @@ public:
     // With Output::Device the device's thread pulls the mix itself: call this only with Pull.
     void render(float* stereo, int frames);
     int mixRate();  // 0 when not initialised
+    // The newest `frames` stereo frames that render handed out (on the device's thread too),
+    // oldest first, and the mix rate. At most MixHistory::kFrames (4096) are kept: frames older
+    // than that, or from before the first render since init, are zeros. 0, with zeros, when not
+    // initialised.
+    int recent(float* stereo, int frames);
     // The position of the stream's next frame, by its decoder; -1 for an invalid handle.
     int64_t streamTimeMs(SoundStream stream);
     // A song's position in seconds, playing or not: where its next frame comes from; -1 for an

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/mix_history.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/song_source.h"
 #include "platform/audio/sound_file.h"
@@ -55,6 +56,7 @@ struct SdlSoundLibrary::State {
     std::map<SoundSong, std::unique_ptr<SongSource>> songs;
     uint32_t nextHandle = 1;  // shared by streams and songs, never reused
     std::vector<MixSource*> ended;
+    MixHistory history;  // what render handed out last, for PullOutput::recent
 
     std::string openError;  // only the controlling thread opens, so it needs no lock
 };
@@ -85,6 +87,7 @@ bool SdlSoundLibrary::init(int mixRate, int maxChannels, unsigned /*flags*/) {
     std::lock_guard lock(s.mutex);
     s.mixRate = mixRate;
     s.mixer.reset(maxChannels);
+    s.history.clear();
     s.initialised = true;
     return true;
 }
@@ -98,6 +101,7 @@ void SdlSoundLibrary::close() {
     s.initialised = false;
     s.mixRate = 0;
     s.mixer.reset(Mixer::kMaxChannels);
+    s.history.clear();
     streams.swap(s.streams);
     songs.swap(s.songs);
 }
@@ -220,6 +224,7 @@ void SdlSoundLibrary::render(float* stereo, int frames) {
     }
     s.ended.clear();
     s.mixer.render(stereo, frames, s.ended);
+    s.history.record(stereo, frames);
     for (MixSource* source : s.ended) {
         for (auto& [handle, entry] : s.streams)
             if (entry.source.get() == source && entry.callback) entry.callback(handle, nullptr, 0, entry.user);
@@ -257,6 +262,17 @@ int PullOutput::mixRate() {
     SdlSoundLibrary::State& s = *library_.state_;
     std::lock_guard lock(s.mutex);
     return s.initialised ? s.mixRate : 0;
+}
+
+int PullOutput::recent(float* stereo, int frames) {
+    SdlSoundLibrary::State& s = *library_.state_;
+    std::lock_guard lock(s.mutex);
+    if (!s.initialised) {
+        std::fill(stereo, stereo + 2 * static_cast<size_t>(std::max(frames, 0)), 0.0f);
+        return 0;
+    }
+    s.history.latest(stereo, frames);
+    return s.mixRate;
 }
 
 int64_t PullOutput::streamTimeMs(SoundStream stream) {

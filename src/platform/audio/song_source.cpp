@@ -83,6 +83,30 @@ std::vector<std::vector<double>> SongSource::rowSeconds() {
     return orders;
 }
 
+void SongSource::notes(ModuleRowTimes& into) const {
+    into.channels = std::max(openmpt_module_get_num_channels(module_), 0);
+    const int32_t instruments = openmpt_module_get_num_instruments(module_);
+    into.instruments = instruments > 0 ? instruments : std::max(openmpt_module_get_num_samples(module_), 0);
+    // libopenmpt's note numbers: 1 and up are pitches; from 0xFB on the special notes (parameter
+    // control, fade, cut, off), none of which strikes a note.
+    constexpr uint8_t kFirstSpecialNote = 0xFB;
+    std::vector<int32_t> given(static_cast<size_t>(into.channels), 0);  // each channel's last instrument
+    const int32_t orders = openmpt_module_get_num_orders(module_), patterns = openmpt_module_get_num_patterns(module_);
+    for (int32_t order = 0; order < orders; ++order) {
+        const int32_t pattern = openmpt_module_get_order_pattern(module_, order);
+        if (pattern < 0 || pattern >= patterns) continue;
+        const int32_t rows = openmpt_module_get_pattern_num_rows(module_, pattern);
+        for (int32_t row = 0; row < rows; ++row)
+            for (int32_t channel = 0; channel < into.channels; ++channel) {
+                const uint8_t note = openmpt_module_get_pattern_row_channel_command(module_, pattern, row, channel, OPENMPT_MODULE_COMMAND_NOTE);
+                const uint8_t instrument = openmpt_module_get_pattern_row_channel_command(module_, pattern, row, channel, OPENMPT_MODULE_COMMAND_INSTRUMENT);
+                int32_t& last = given[static_cast<size_t>(channel)];
+                if (instrument != 0) last = instrument;
+                if (note >= 1 && note < kFirstSpecialNote) into.notes.push_back({order, row, channel + 1, last});
+            }
+    }
+}
+
 std::string SongSource::formatName() const {
     const char* type = openmpt_module_get_metadata(module_, "type");
     std::string name = type ? type : "";

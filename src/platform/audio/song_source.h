@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/audio/mix_source.h"
+#include "platform/audio/music_probe.h"
 
 struct openmpt_module;
 
@@ -34,6 +35,9 @@ public:
     // When the song reaches each row of each order of its sequence, in seconds: libopenmpt's own
     // reckoning, which follows every change of tempo and speed. Leaves the song at its start.
     std::vector<std::vector<double>> rowSeconds();
+    // Every note of the patterns along the sequence, with its channel's count and the module's
+    // count of instruments (of samples, when it has no instruments).
+    void notes(ModuleRowTimes& into) const;
 
 private:
     SongSource(openmpt_module* module, int mixRate) : module_(module), mixRate_(mixRate) {}

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <list>
+#include <mutex>
 #include <vector>
 
 #include "platform/audio/music_probe.h"
@@ -94,12 +96,34 @@ MusicFileProbe ProbeMusicFile(const char* path) {
     return probe;
 }
 
+namespace {
+// The rows of the modules read last, by their bytes. libopenmpt places a row in time by playing
+// the song from its start to it, so reading every row costs the square of the song's length
+// (about half a second for 64 patterns of 64 rows); a source built again, an inspection and the
+// preview's timeline ask for the same module's rows, and take them from here.
+struct ProbedModule {
+    std::string bytes;
+    ModuleRowTimes times;
+};
+std::mutex g_probedLock;
+std::list<ProbedModule> g_probed;  // the one used last first
+constexpr size_t kProbedModules = 4;
+}  // namespace
+
 ModuleRowTimes ProbeModuleRows(const char* path) {
     ModuleRowTimes times;
     std::string bytes;
     if (!ReadSoundFile(path ? path : "", 0, 0, bytes)) {
         times.error = "cannot read it";
         return times;
+    }
+    {
+        const std::lock_guard<std::mutex> hold(g_probedLock);
+        for (auto it = g_probed.begin(); it != g_probed.end(); ++it)
+            if (it->bytes == bytes) {
+                g_probed.splice(g_probed.begin(), g_probed, it);
+                return it->times;
+            }
     }
     std::string whyNot;
     std::unique_ptr<SongSource> song = SongSource::load(bytes, kProbeRate, &whyNot);
@@ -108,5 +132,9 @@ ModuleRowTimes ProbeModuleRows(const char* path) {
         return times;
     }
     times.seconds = song->rowSeconds();
+    song->notes(times);
+    const std::lock_guard<std::mutex> hold(g_probedLock);
+    g_probed.push_front({std::move(bytes), times});
+    if (g_probed.size() > kProbedModules) g_probed.pop_back();
     return times;
 }

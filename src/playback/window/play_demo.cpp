@@ -13,6 +13,7 @@
 #include "playback/demo_folder.h"
 #include "playback/load_demo.h"
 #include "model/stale_demo_file.h"
+#include "playback/window/music_samples.h"
 #include "playback/window/player_window.h"
 #include "plugins/plugin_call.h"
 #include "renderers/gl_state.h"
@@ -167,6 +168,7 @@ int playDemo(const PlayDesc& given) {
     InstallFatalSignalReport(desc.report.program, DescribePluginCall);
     if (desc.report.keepCrash) SetFatalSignalKeeper(desc.report.keepCrash);
     SdlSoundLibrary& sound = desc.sound ? *desc.sound : SystemSoundLibrary();
+    ShareMusicSamples(&sound);  // what plug-ins read of the music (sdk/vantor2_music.h)
     int exitCode = 1;
     std::string missingNote;
     findDemoFolder(desc, missingNote);
@@ -189,6 +191,7 @@ int playDemo(const PlayDesc& given) {
     }
     // The audio device goes before anything static does, so its thread never meets a destroyed
     // object. Plug-in modules stay loaded, and a demo left alive is not torn down.
+    ShareMusicSamples(nullptr);
     if (!desc.sound) CloseSystemSoundLibrary();
     return exitCode;
 }

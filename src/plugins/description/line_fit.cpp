@@ -48,10 +48,14 @@ public:
         empty = false;
         if (done_) return false;
         if (!blanks_) {
-            const size_t comma = rest_.find(',');
-            field = trim(rest_.substr(0, comma));
-            if (comma == std::string_view::npos) done_ = true;
-            else rest_ = rest_.substr(comma + 1);
+            // Fields are a few bytes long: a loop here costs less than a call of memchr.
+            const char* at = rest_.data();
+            const char* const end = at + rest_.size();
+            const char* comma = at;
+            while (comma != end && *comma != ',') ++comma;
+            field = trim(std::string_view(at, static_cast<size_t>(comma - at)));
+            if (comma == end) done_ = true;
+            else rest_ = std::string_view(comma + 1, static_cast<size_t>(end - comma - 1));
             return true;
         }
         // Blanks before a word are separators; a comma ends a field, which must hold a word.
@@ -216,6 +220,16 @@ std::string DescriptionForAuthors(std::string_view plugin, const PluginDescripti
         for (size_t i = 0; i < d.tracks.size(); ++i) text += (i ? ", '" : " '") + d.tracks[i] + "'";
         text += " by name\n";
     }
+    // Grouped by the argument they belong to, in the order first written.
+    for (size_t i = 0; i < d.fileLines.size(); ++i) {
+        const std::string& arg = d.fileLines[i].arg;
+        bool before = false;
+        for (size_t j = 0; j < i; ++j) before = before || d.fileLines[j].arg == arg;
+        if (before) continue;
+        text += "  lines the " + arg + " file may hold:\n";
+        for (const PluginFileLine& l : d.fileLines)
+            if (l.arg == arg) text += "    " + l.line + "\n";
+    }
     return text;
 }
 
@@ -244,38 +258,106 @@ bool fieldFits(const PluginArgument& a, std::string_view field) {
 }
 }  // namespace
 
-std::string LineMisfit(const PluginDescription& d, std::string_view plugin, std::string_view args) {
-    size_t required = 0;
-    for (const PluginArgument& a : d.args) required += a.count == PluginArgument::Count::One;
-    const bool repeated = !d.args.empty() && d.args.back().count == PluginArgument::Count::Repeated;
-    const auto takes = [&] { return std::string(plugin) + " takes " + (d.args.empty() ? "no arguments" : ArgumentList(d)); };
+namespace {
+bool isTrackByte(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.' || c == '-';
+}
 
-    // One walk: the count, and the first field that does not fit. The count is said first: a
-    // field left out moves every later one into the wrong place, so the types would only say
-    // where the line went wrong, not why.
+// The line nearly every demo is made of, in one pass over its bytes: fields cut at commas, each
+// a plain decimal number or an @track for an argument that takes any number. True only where
+// the walk below finds nothing; false leaves the line to it (a keyword, a range, text or a file,
+// a field of any other form, too few or too many fields).
+bool fitsAtAGlance(const PluginDescription& d, std::string_view args, size_t required) {
+    if (d.blanksSeparate || !d.keywords.empty() || args.empty()) return false;
+    const char* at = args.data();
+    const char* const end = at + args.size();
     size_t given = 0;
-    bool textTaken = false, empty = false;
+    for (;;) {
+        const PluginArgument* a = argumentAt(d, given);
+        if (!a || a->low || a->high || (a->type != PluginArgument::Type::Number && a->type != PluginArgument::Type::Integer))
+            return false;
+        while (at != end && isBlank(*at)) ++at;
+        const char* const start = at;
+        if (at != end && (*at == '-' || *at == '+')) ++at;
+        size_t digits = 0;
+        while (at != end && *at >= '0' && *at <= '9') ++at, ++digits;
+        if (at != end && *at == '.' && a->type == PluginArgument::Type::Number)
+            for (++at; at != end && *at >= '0' && *at <= '9';) ++at, ++digits;
+        if (digits == 0 || at - start > 64) {
+            at = start;
+            if (at == end || *at != '@') return false;
+            const char* const name = ++at;
+            while (at != end && isTrackByte(*at)) ++at;
+            if (at == name) return false;
+        }
+        while (at != end && isBlank(*at)) ++at;
+        ++given;
+        if (at == end) return given >= required;
+        if (*at != ',') return false;
+        ++at;
+    }
+}
+}  // namespace
+
+namespace {
+// What one walk over a line's fields finds: the count, and the first field that does not fit.
+struct FieldWalk {
+    size_t given = 0, required = 0;
+    bool repeated = false, textTaken = false, empty = false;
     const PluginArgument* wrongArgument = nullptr;
     std::string_view wrongField;
+
+    bool tooFew() const { return given < required; }
+    bool tooMany(const PluginDescription& d) const { return !repeated && !textTaken && given > d.args.size(); }
+    bool fits(const PluginDescription& d) const { return !empty && !tooFew() && !tooMany(d) && !wrongArgument; }
+};
+
+FieldWalk walkFields(const PluginDescription& d, std::string_view args, size_t required) {
+    FieldWalk w;
+    w.required = required;
+    w.repeated = !d.args.empty() && d.args.back().count == PluginArgument::Count::Repeated;
     Fields fields(args, d.blanksSeparate);
     std::string_view field;
-    while (fields.next(field, empty)) {
-        const PluginArgument* a = argumentAt(d, given);
+    while (fields.next(field, w.empty)) {
+        const PluginArgument* a = argumentAt(d, w.given);
         if (a && a->type == PluginArgument::Type::Text) {
-            textTaken = true;
-            ++given;
+            w.textTaken = true;
+            ++w.given;
             break;
         }
         if (!d.keywords.empty() && isKeyword(d, field)) continue;
-        ++given;
-        if (a && !wrongArgument && !fieldFits(*a, field)) wrongArgument = a, wrongField = field;
+        ++w.given;
+        if (a && !w.wrongArgument && !fieldFits(*a, field)) w.wrongArgument = a, w.wrongField = field;
     }
-    if (empty) return std::string(plugin) + " reads no empty argument between commas (" + takes() + ")";
-    if (given < required) return takes() + ": " + std::to_string(given) + " of " + std::to_string(required) + " given";
-    if (!repeated && !textTaken && given > d.args.size()) {
+    return w;
+}
+
+size_t requiredArguments(const PluginDescription& d) {
+    size_t required = 0;
+    for (const PluginArgument& a : d.args) required += a.count == PluginArgument::Count::One;
+    return required;
+}
+}  // namespace
+
+bool LineFits(const PluginDescription& d, std::string_view args) {
+    const size_t required = requiredArguments(d);
+    return fitsAtAGlance(d, args, required) || walkFields(d, args, required).fits(d);
+}
+
+std::string LineMisfit(const PluginDescription& d, std::string_view plugin, std::string_view args) {
+    const size_t required = requiredArguments(d);
+    if (fitsAtAGlance(d, args, required)) return {};
+    const auto takes = [&] { return std::string(plugin) + " takes " + (d.args.empty() ? "no arguments" : ArgumentList(d)); };
+
+    // The count is said first: a field left out moves every later one into the wrong place, so
+    // the types would only say where the line went wrong, not why.
+    const FieldWalk w = walkFields(d, args, required);
+    if (w.empty) return std::string(plugin) + " reads no empty argument between commas (" + takes() + ")";
+    if (w.tooFew()) return takes() + ": " + std::to_string(w.given) + " of " + std::to_string(required) + " given";
+    if (w.tooMany(d)) {
         const bool exact = required == d.args.size();
-        return takes() + ": " + std::to_string(given) + (exact ? " given, " + std::to_string(required) + " expected"
-                                                                : " given, at most " + std::to_string(d.args.size()));
+        return takes() + ": " + std::to_string(w.given) + (exact ? " given, " + std::to_string(required) + " expected"
+                                                                  : " given, at most " + std::to_string(d.args.size()));
     }
-    return wrongArgument ? fieldMisfit(d, plugin, *wrongArgument, wrongField) : std::string();
+    return w.wrongArgument ? fieldMisfit(d, plugin, *w.wrongArgument, w.wrongField) : std::string();
 }

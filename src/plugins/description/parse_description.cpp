@@ -1,6 +1,7 @@
 // The reader of a plug-in's description text (docs/plugins.md has the grammar).
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "plugins/description/plugin_description.h"
 
@@ -68,7 +69,30 @@ public:
                 out_.tracks.emplace_back(t);
                 return true;
             });
-        return fail("expected 'args', 'separators', 'keywords' or 'tracks'", key);
+        if (key == "file-lines") {
+            const size_t colon2 = value.find(':');
+            const std::string_view arg = trim(value.substr(0, colon2));
+            if (colon2 == std::string_view::npos || !isWord(arg, false))
+                return fail("expected 'file-lines: ARG: LINE', ARG a file argument's name", value);
+            const std::string_view form = trim(value.substr(colon2 + 1));
+            if (form.empty()) return fail("expected a line after the argument's name", value);
+            out_.fileLines.push_back({std::string(arg), std::string(form)});
+            fileLineNumbers_.push_back(number);
+            return true;
+        }
+        return fail("expected 'args', 'separators', 'keywords', 'tracks' or 'file-lines'", key);
+    }
+
+    // Once every line is read: each file-lines key names a file argument, wherever args stands.
+    bool fileLinesNameFiles() {
+        for (size_t i = 0; i < out_.fileLines.size(); ++i) {
+            bool file = false;
+            for (const PluginArgument& a : out_.args) file = file || (a.name == out_.fileLines[i].arg && a.type == PluginArgument::Type::File);
+            if (file) continue;
+            line_ = fileLineNumbers_[i];
+            return fail("expected the name of a file argument", out_.fileLines[i].arg);
+        }
+        return true;
     }
 
 private:
@@ -175,6 +199,7 @@ private:
     std::string* why_;
     int line_ = 0;
     bool seenArgs_ = false, seenSeparators_ = false;
+    std::vector<int> fileLineNumbers_;  // where each of out_.fileLines was written
 };
 }  // namespace
 
@@ -184,7 +209,7 @@ bool ParsePluginDescription(std::string_view text, PluginDescription& out, std::
     int number = 1;
     for (;;) {
         const size_t end = text.find('\n');
-        if (!reader.line(text.substr(0, end), number)) {
+        if (!reader.line(text.substr(0, end), number) || (end == std::string_view::npos && !reader.fileLinesNameFiles())) {
             out = PluginDescription{};
             return false;
         }

@@ -30,11 +30,19 @@ struct PluginArgument {
     std::string defaultValue;  // as written after '='; empty: none said
 };
 
+// "file-lines: shader: // iChannelN: keyboard": a form of line that the file a file argument
+// names may hold, as its author writes it.
+struct PluginFileLine {
+    std::string arg;   // the file argument's name
+    std::string line;  // the form, as written
+};
+
 struct PluginDescription {
     std::vector<PluginArgument> args;
     bool blanksSeparate = false;         // "separators: blanks-or-commas"; otherwise commas alone
     std::vector<std::string> keywords;   // words that may stand among the arguments ("blend")
     std::vector<std::string> tracks;     // names, or patterns where '*' stands for any run of bytes
+    std::vector<PluginFileLine> fileLines;  // in the order written
 };
 
 // True and `out` filled when `text` follows the grammar; otherwise false and `why` says where
@@ -48,12 +56,15 @@ bool ReadsTrack(const PluginDescription& d, std::string_view name);
 // the description, in one sentence that names the plug-in by `plugin`; empty when they fit.
 // A value given as "@track" fits any number and is not held against a range.
 std::string LineMisfit(const PluginDescription& d, std::string_view plugin, std::string_view args);
+// Whether LineMisfit would find nothing, without making its sentence: for lines past those a
+// tool lists.
+bool LineFits(const PluginDescription& d, std::string_view args);
 
 // The arguments as messages and documents list them: "y, size, [speed], param...".
 std::string ArgumentList(const PluginDescription& d);
 // The description as an author reads it, for documents and the inspector: the line's form, then
 // one row an argument (its type, range, default, and whether it may be left out or repeated),
-// then the keywords and tracks:
+// then the keywords, the tracks and the lines each file may hold:
 //     plugins/text.so y,size,message
 //       y        number
 //       size     number, 1 to 32
