@@ -36,6 +36,11 @@ bool parseSeconds(std::string_view text, double& seconds) {
 }  // namespace
 
 std::string ParseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options) {
+    for (int i = 0; i < argc; ++i)
+        if (const std::string_view arg = argv[i]; arg == "--help" || arg == "-h") {
+            options.help = true;
+            return "";
+        }
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;

@@ -36,6 +36,7 @@ struct CaptureOptions {
     // .mp4, .mkv and .webm are videos; anything else is a folder. --render-only, in place of
     // OUTPUT, plays every frame and writes nothing: what rendering alone costs.
     Kind kind = Kind::Frames;
+    bool help = false;  // --help or -h: the usage on standard output, and nothing else
 };
 
 // Fills `options`; the message for the user when the command line is not understood, else "".

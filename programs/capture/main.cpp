@@ -15,6 +15,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n%s", kCaptureProgram, error.c_str(), kCaptureUsage);
         return 1;
     }
+    if (options.help) {
+        std::fputs(kCaptureUsage, stdout);
+        return 0;
+    }
     // Musical times are counted by the source the folder's demo file is built from.
     if (!options.musicalFrom.empty() || !options.musicalTo.empty()) {
         std::string error;

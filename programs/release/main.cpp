@@ -130,6 +130,10 @@ int main(int argc, char** argv) {
         std::cerr << "vantor2-release: " << error << "\n" << kReleaseUsage;
         return kUsage;
     }
+    if (options.help) {
+        std::cout << kReleaseUsage;
+        return 0;
+    }
     try {
         return run(options);
     } catch (const std::exception& e) {

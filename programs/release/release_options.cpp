@@ -7,6 +7,11 @@
 
 std::string parseReleaseOptions(int argc, const char* const* argv, ReleaseOptions& options) {
     bool win64 = false, win32 = false, linux = false;
+    for (int i = 0; i < argc; ++i)
+        if (const std::string_view arg = argv[i]; arg == "--help" || arg == "-h") {
+            options.help = true;
+            return "";
+        }
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "-o" || arg == "--name") {

@@ -14,6 +14,7 @@
 struct ReleaseOptions {
     std::vector<ReleaseTarget> targets;  // in the order Win64, Win32, Linux; all three when none is given
     bool video = false;
+    bool help = false;  // --help or -h: the usage on standard output, and nothing else
     std::string outDir = "release";
     std::string name;  // empty: from the demo's title
     std::string demoDir;

@@ -32,6 +32,7 @@ const std::string kTop = "Tally-the-Release-Test-linux-x86_64";
 struct ProgramRun {
     int status = -1;
     std::string err;
+    std::string out;
 };
 
 // The tool (or another program) to its end, in the working folder.
@@ -39,7 +40,8 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const Environme
     const pid_t pid = SpawnProgram(arguments, changes, "run_stdout.txt", "run_stderr.txt");
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid) return {};
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), readFile("run_stderr.txt")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), readFile("run_stderr.txt"),
+            readFile("run_stdout.txt")};
 }
 
 ProgramRun release(const std::vector<std::string>& arguments) {
@@ -204,6 +206,11 @@ TEST(ReleaseTool, FoldersItCannotReleaseSayWhyAndWriteNothing) {
     TempWorkDir dir;
     EXPECT_EQ(release({}).status, 2);
     EXPECT_EQ(release({"--win16", FIXTURE_DIR}).status, 2);
+    // Asked for its usage, it gives that and makes nothing, whatever else is on the line.
+    const ProgramRun help = release({"--linux", "-o", "out", "--help", FIXTURE_DIR});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: vantor2-release", 0), 0u) << help.out;
+    EXPECT_FALSE(fs::exists("out"));
 }
 
 // Every archive is checked as it is written: one the check finds an error in fails the release,

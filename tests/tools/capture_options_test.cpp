@@ -53,6 +53,16 @@ TEST(CaptureOptions, ReadsWhatIsGivenAndTellsTheOutputsApart) {
     EXPECT_EQ(parse({"--audio-bitrate", "128000", "a.webm"}, said).audioBitrate, 128000);
 }
 
+TEST(CaptureOptions, AskedForItsUsageItTakesNothingElse) {
+    for (const std::vector<const char*>& arguments :
+         {std::vector<const char*>{"--help"}, {"-h", "frames"}, {"--fps", "nought", "--help"}}) {
+        std::string error;
+        const CaptureOptions o = parse(arguments, error);
+        EXPECT_EQ(error, "") << arguments.front();
+        EXPECT_TRUE(o.help) << arguments.front();
+    }
+}
+
 TEST(CaptureOptions, RefusesWhatItCannotDo) {
     const struct {
         std::vector<const char*> arguments;
