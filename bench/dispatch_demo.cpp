@@ -1,11 +1,10 @@
 #include "bench/dispatch_demo.h"
 
-#include <cstring>
 #include <stdexcept>
 
+#include "common/short_copy.h"
 #include "tests/support/fixtures/demo_text.h"
 #include "playback/load_demo.h"
-#include "platform/time/tick.h"
 
 namespace {
 constexpr int32_t kDayInHundredths = 8640000;
@@ -24,17 +23,18 @@ uint32_t PlayBaselineFrame(BaselineFrame& frame) {
     uint32_t ticks = 0;
     size_t call = 0;
     for (uint32_t end : frame.sceneEnds) {
-        ticks += TimeGetTime();
+        ticks += frame.tick();
         for (; call < end; ++call) {
             const BaselineFrame::Call& c = frame.calls[call];
-            std::memcpy(frame.buffer.data(), frame.pool.data() + c.offset, c.size);
+            copyShort(frame.buffer.data(), frame.pool.data() + c.offset, c.size);
             c.entry(frame.buffer.data());
         }
     }
     return ticks;
 }
 
-DispatchDemo::DispatchDemo(DispatchShape shape) {
+DispatchDemo::DispatchDemo(DispatchShape shape, DemoTick tick) : demo(sound, tick) {
+    baseline.tick = tick;
     const std::vector<std::string> plugins = InstallNoopPlugins(shape.plugins);
 
     // The demo file, and beside it what each compiled line hands to its plug-in.

@@ -5,6 +5,9 @@
 //     d.demo.PlayFrame();
 //     PlayBaselineFrame(d.baseline);  // the same plug-in calls with texts built beforehand
 //
+//     uint32_t now = 0;            // both read this tick instead of the system's clock
+//     DispatchDemo still({}, tickOf(now));
+//
 // Every scene has one block that covers a whole day, so every scene is active in every frame.
 // Lines go to the plug-ins in turn and refer to two variables, so compilation has work to do.
 #pragma once
@@ -15,6 +18,7 @@
 
 #include "bench/bench_support.h"
 #include "playback/demo.h"
+#include "platform/time/tick.h"
 #include "vantor2_plugin.h"
 
 // One frame's plug-in calls, laid out before the frame: per scene, one clock read, then each
@@ -29,6 +33,7 @@ struct BaselineFrame {
     std::vector<uint32_t> sceneEnds;  // calls[sceneEnds[i-1] .. sceneEnds[i]) belong to scene i
     std::string pool;
     std::vector<char> buffer;  // what the plug-ins receive, and may write into
+    MillisecondTick tick;      // read once per scene, as the player reads its clock
 };
 
 // Plays one baseline frame; returns the clock readings' sum, so that they cannot be left out.
@@ -43,10 +48,10 @@ struct DispatchShape {
 
 class DispatchDemo {
 public:
-    explicit DispatchDemo(DispatchShape shape = {});
+    explicit DispatchDemo(DispatchShape shape = {}, DemoTick tick = {});
 
     NullSoundLibrary sound;
-    TDemo demo{sound};
+    TDemo demo;
     BaselineFrame baseline;
     int64_t callsPerFrame = 0;
 };

@@ -2,13 +2,19 @@
 // size with the 4:3 picture kept (the bars cleared before every swap) against the usual start
 // (the 800x600 mode switch, which on this one-mode screen also ends at 1920x1080). Each run takes
 // its start-up (the window opened, the demo loaded and started, the first frame shown) and then
-// a quarter of a second of frames with vertical sync off, of which the median frame counts; the
-// two take turns, six times.
+// 0.4 s of frames with vertical sync off, of which the median frame counts.
 //
-// Two demos: one whose example gradient plug-in paints the background, as every demo's first
-// layer does (the figure with the goal), and an empty one, whose frame is the player's own work
-// alone. The empty frame never wakes Mesa's software rasterizer, which any drawing, the bars'
-// clear included, does; the gap there is what a demo drawing nothing would pay.
+// The two take turns in pairs, sixteen of them, the one going first alternating; each pair
+// gives a ratio, and the figure is the median of the pairs' ratios, with its quartiles beside
+// it as the spread. A change in the machine's load lasts longer than a pair, so it falls on both
+// halves of the pair alike, and the few pairs it splits fall out of the median, where the
+// ratio of the two sums lets every one of them count.
+//
+// Two demos: one drawn as the example is (its gradient sky, two star fields of 600 and 150
+// points and a lit box turning, through the example's own plug-ins: the figure with the goal),
+// and an empty one, whose frame is the player's own work alone. The empty frame never wakes
+// Mesa's software rasterizer, which any drawing, the bars' clear included, does; the gap there
+// is what a demo drawing nothing would pay.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,10 +35,19 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-constexpr double kSeconds = 0.25;
+constexpr double kSeconds = 0.4;
+constexpr int kPairs = 16;
 constexpr int kWarmUpFrames = 30;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The value below which the fraction q of the values lies (0.5: the median); 0 when there is none.
+double quantile(std::vector<double> values, double q) {
+    if (values.empty()) return 0;
+    const size_t at = std::min(values.size() - 1, static_cast<size_t>(q * static_cast<double>(values.size())));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+    return values[at];
+}
 
 struct Run {
     double startSeconds = 0, frameSeconds = 0;  // the median frame
@@ -61,10 +76,7 @@ Run play(const DisplayChoices& display, SoundLibrary& sound) {
         frames.push_back(std::chrono::duration<double>(now - last).count());  // with the messages before it
         last = now;
     }
-    if (!frames.empty()) {
-        std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
-        run.frameSeconds = frames[frames.size() / 2];
-    }
+    run.frameSeconds = quantile(frames, 0.5);
     window.state().Demo.reset();  // while its context is current, as a close request does
     window.CloseGLWindow();
     return run;
@@ -86,33 +98,41 @@ private:
     std::optional<std::string> previous_;
 };
 
-void writeDemo(bool background) {
-    if (!background) {
+void writeDemo(bool drawn) {
+    if (!drawn) {
         DemoText{.title = "Empty demo", .loadingText = ""}.write();  // no scenes
         return;
     }
     // Once: a plug-in stays loaded, and a copy over its file would change the code it runs.
     std::filesystem::create_directories("plugins");
-    if (!std::filesystem::exists("plugins/gradient.so"))
-        std::filesystem::copy_file(EXAMPLE_DEMO_DIR "/plugins/gradient.so", "plugins/gradient.so");
-    DemoText demo{.title = "Background", .loadingText = ""};
-    demo.scene("Sky", 0, 1000000, {"plugins/gradient.so 0.1,0.2,0.6,0.9,0.5,0.2"}, {"plugins/gradient.so"});
+    for (const char* plugin : {"gradient.so", "stars.so", "box.so"}) {
+        const std::string to = std::string("plugins/") + plugin;
+        if (!std::filesystem::exists(to)) std::filesystem::copy_file(std::string(EXAMPLE_DEMO_DIR "/plugins/") + plugin, to);
+    }
+    DemoText demo{.title = "Drawn as the example", .loadingText = ""};
+    const int32_t end = 1000000;
+    demo.scenes.push_back({.name = "Backdrop",
+                           .blocks = {{0, end}},
+                           .layers = {{{"plugins/gradient.so 0.01,0.01,0.06,0.6,0.03,0.4"}, {"plugins/gradient.so"}},
+                                      {{"plugins/stars.so 600,14,2,0.8,0.85,1", "plugins/stars.so 150,30,3,1,0.9,0.7"},
+                                       {"plugins/stars.so"}}}});
+    demo.scene("Cube", 0, end, {"plugins/box.so 1.2,40,1,0.72,0.2,0,0,-7"}, {"plugins/box.so"});
     demo.write();
 }
 
 void BM_DisplayChoices(benchmark::State& state) {
-    const bool background = state.range(0) != 0;
+    const bool drawn = state.range(0) != 0;
     PrivateXServer x(1920, 1080);
     if (x.name().empty()) {
         state.SkipWithError("Xvfb did not start");
         return;
     }
     DisplaySwitch onIt(x.name());
-    writeDemo(background);
+    writeDemo(drawn);
     NullSoundLibrary sound;
     const DisplayChoices usual, kept{.screen = Screen::Desktop, .aspect = Aspect::Keep};
 
-    Run sumUsual, sumKept;
+    std::vector<double> usualFrames, keptFrames, frameRatios, usualStarts, keptStarts, startRatios;
     bool usualFirst = true;
     for (auto _ : state) {
         const Run first = play(usualFirst ? usual : kept, sound);
@@ -123,28 +143,33 @@ void BM_DisplayChoices(benchmark::State& state) {
             state.SkipWithError("a window did not open");
             return;
         }
-        sumUsual.startSeconds += u.startSeconds;
-        sumUsual.frameSeconds += u.frameSeconds;
-        sumKept.startSeconds += k.startSeconds;
-        sumKept.frameSeconds += k.frameSeconds;
+        usualFrames.push_back(u.frameSeconds);
+        keptFrames.push_back(k.frameSeconds);
+        frameRatios.push_back(k.frameSeconds / u.frameSeconds);
+        usualStarts.push_back(u.startSeconds);
+        keptStarts.push_back(k.startSeconds);
+        startRatios.push_back(k.startSeconds / u.startSeconds);
         usualFirst = !usualFirst;
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["usual_frame_us"] = sumUsual.frameSeconds / n * 1e6;
-    state.counters["kept_frame_us"] = sumKept.frameSeconds / n * 1e6;
-    state.counters["frame_ratio"] = sumKept.frameSeconds / sumUsual.frameSeconds;
-    state.counters["usual_start_ms"] = sumUsual.startSeconds / n * 1e3;
-    state.counters["kept_start_ms"] = sumKept.startSeconds / n * 1e3;
-    state.counters["start_ratio"] = sumKept.startSeconds / sumUsual.startSeconds;
+    state.counters["usual_frame_us"] = quantile(usualFrames, 0.5) * 1e6;
+    state.counters["kept_frame_us"] = quantile(keptFrames, 0.5) * 1e6;
+    state.counters["frame_ratio"] = quantile(frameRatios, 0.5);
+    state.counters["frame_ratio_q1"] = quantile(frameRatios, 0.25);
+    state.counters["frame_ratio_q3"] = quantile(frameRatios, 0.75);
+    state.counters["usual_start_ms"] = quantile(usualStarts, 0.5) * 1e3;
+    state.counters["kept_start_ms"] = quantile(keptStarts, 0.5) * 1e3;
+    state.counters["start_ratio"] = quantile(startRatios, 0.5);
 }
-BENCHMARK(BM_DisplayChoices)->ArgName("background")->Arg(1)->Arg(0)->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DisplayChoices)->ArgName("drawn")->Arg(1)->Arg(0)->Iterations(kPairs)->Unit(benchmark::kMillisecond);
 
-const char* kDrawn = "BM_DisplayChoices/background:1/iterations:6";
-const char* kEmpty = "BM_DisplayChoices/background:0/iterations:6";
+const char* kDrawn = "BM_DisplayChoices/drawn:1/iterations:16";
+const char* kEmpty = "BM_DisplayChoices/drawn:0/iterations:16";
 const bool figures = AddFigures({
-    {kDrawn, "usual_frame_us", "display: background frame, 800x600 switch on 1920x1080, us"},
-    {kDrawn, "kept_frame_us", "display: background frame, desktop + keep on 1920x1080, us"},
-    {kDrawn, "frame_ratio", "display: background frame, desktop + keep / usual", Goal::AtMost, 1.02},
+    {kDrawn, "usual_frame_us", "display: drawn frame, 800x600 switch on 1920x1080, us"},
+    {kDrawn, "kept_frame_us", "display: drawn frame, desktop + keep on 1920x1080, us"},
+    {kDrawn, "frame_ratio", "display: drawn frame, desktop + keep / usual", Goal::AtMost, 1.02},
+    {kDrawn, "frame_ratio_q1", "display: drawn frame ratio, first quartile of pairs"},
+    {kDrawn, "frame_ratio_q3", "display: drawn frame ratio, third quartile of pairs"},
     {kDrawn, "usual_start_ms", "display: start-up, 800x600 switch, ms"},
     {kDrawn, "kept_start_ms", "display: start-up, desktop + keep, ms"},
     {kDrawn, "start_ratio", "display: start-up, desktop + keep / usual", Goal::AtMost, 1.10},

@@ -2,7 +2,7 @@
 # Fuzzes the readers of what authors write (tests/fuzz/): every target named, or all of them, for
 # SECONDS in all (default 60), shared equally by the targets, each on JOBS cores (default 1).
 #
-#     scripts/fuzz.sh 60                          all seven targets, 8 s each, one core
+#     scripts/fuzz.sh 60                          all eleven targets, 5 s each, one core
 #     scripts/fuzz.sh 3600 --jobs 6 controllers   a campaign: one target for an hour on six cores
 #     scripts/fuzz.sh 60 --built                  the fuzzers are built already (scripts/phases/test-sanitized.sh --build-only)
 #
@@ -10,8 +10,11 @@
 # (demo.toml as typed), controllers (data/controllers.txt through the SDK's library, in C) and
 # shader_line (the shader plug-in's script lines, iChannel comments and driver log lines),
 # binary_header (a library's or program's ELF or PE header, as the module loader reads it),
-# plugin_description (a plug-in's DescribeDLL text, and a line's arguments held against it) and
-# player_ini (player.ini, read and written back).
+# plugin_description (a plug-in's DescribeDLL text, and a line's arguments held against it),
+# player_ini (player.ini, read and written back), sync_files (a sync editor's project or .track
+# file, and the project written back), sync_link (what a sync editor sends the preview, in pieces
+# of every size), release_archive (a release's zip or tar.gz, unpacked as the release check does)
+# and shader_text (a shader file with the files it includes, from a file set in memory).
 #
 # Builds the fuzzers with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) into
 # build-asan/, the folder the sanitizer tests use (scripts/lib/configure-sanitized.sh), and runs
@@ -24,7 +27,8 @@
 # build-asan/fuzz-logs/<target>/ (one file per job); the last lines printed are the figures.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-all_targets=(demo_file demo_source controllers shader_line binary_header plugin_description player_ini)
+all_targets=(demo_file demo_source controllers shader_line binary_header plugin_description player_ini
+             sync_files sync_link release_archive shader_text)
 
 seconds=
 jobs=1
@@ -63,13 +67,14 @@ if ! $built; then
   cmake --build "$build" --target fuzzers --parallel "$(nproc)"
 fi
 
-# The longest input of each target: demo files and controller files of a real demo's size; a
-# TOML text and a shader's lines need less to reach every state of their readers.
+# The longest input of each target: demo files, controller files and archives of a real demo's
+# size; a TOML text, a sync project and a shader with its includes need less to reach every state
+# of their readers, a shader's lines and the sync link's messages less still.
 max_len() {
   case "$1" in
-    demo_file|controllers|binary_header) echo 65536 ;;
-    demo_source) echo 16384 ;;
-    shader_line|plugin_description|player_ini) echo 8192 ;;
+    demo_file|controllers|binary_header|release_archive) echo 65536 ;;
+    demo_source|sync_files|shader_text) echo 16384 ;;
+    shader_line|plugin_description|player_ini|sync_link) echo 8192 ;;
   esac
 }
 

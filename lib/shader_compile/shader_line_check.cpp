@@ -118,8 +118,7 @@ private:
 
     // A channel the code reads (its includes and common part too) that no comment line fills.
     void unbound(const std::string& path, const ShaderText& parts, const ChannelImage (&channels)[kChannels], int32_t line) {
-        static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)");
-        const std::string code = std::regex_replace(parts.text, comments, " ");
+        const std::string code = WithoutComments(parts.text);
         for (int i = 0; i < kChannels; ++i) {
             const ChannelImage& c = channels[i];
             if (!c.path.empty() || c.keyboard || c.music || !c.buffer.empty() || !c.cube.empty()) continue;

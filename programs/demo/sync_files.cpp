@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,16 +21,23 @@
 namespace {
 constexpr double kMostMs = 2147483647.0;  // the demo's time ends here
 
+// A problem of a file as a whole (a binary track has no lines).
+DemoFileError fileError(const std::string& path, const std::string& expected, std::string_view found) {
+    return DemoFileError(path, expected + ", found '" + quoteFoundText(found) + "'");
+}
+
 SyncTiming resolved(SyncTiming given, const SyncTiming& fromFile, const std::string& path) {
     if (given.bpm <= 0) given.bpm = fromFile.bpm;
     if (given.rowsPerBeat <= 0) given.rowsPerBeat = fromFile.rowsPerBeat > 0 ? fromFile.rowsPerBeat : kDefaultRowsPerBeat;
     if (!(given.bpm > 0)) throw DemoFileError(path, "the file gives no tempo: give it with --bpm");
+    // A tempo so slow that a row lasts longer than a double holds (bpm times rows per beat too
+    // small to divide by): no row, not even row 0, would stand at a number of milliseconds.
+    if (!std::isfinite(SyncMsPerRow(given))) {
+        char found[64];
+        std::snprintf(found, sizeof found, "%g bpm at %g rows a beat", given.bpm, given.rowsPerBeat);
+        throw fileError(path, "expected a tempo at which a row lasts a finite time", found);
+    }
     return given;
-}
-
-// A problem of a file as a whole (a binary track has no lines).
-DemoFileError fileError(const std::string& path, const std::string& expected, std::string_view found) {
-    return DemoFileError(path, expected + ", found '" + quoteFoundText(found) + "'");
 }
 
 double msPerRow(const SyncTiming& timing) { return SyncMsPerRow(timing); }
@@ -93,6 +101,12 @@ void refuseTwice(const std::vector<ControllerTrack>& tracks, const std::string& 
         if (!seen.emplace(track.name, track.place.line).second)
             throw track.place.line > 0 ? DemoFileError(path, track.place.line, "expected each track once", track.name)
                                        : fileError(path, "expected each track once", track.name);
+}
+
+std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw DemoFileError(path, std::strerror(errno));
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -188,11 +202,7 @@ void XMLCALL endElement(void* data, const XML_Char* name) {
     if (std::strcmp(name, "track") == 0) static_cast<XmlReading*>(data)->inTrack = false;
 }
 
-SyncTracks readProject(const std::string& path, const SyncTiming& given) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DemoFileError(path, std::strerror(errno));
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-
+SyncTracks readProject(const std::string& path, std::string_view text, const SyncTiming& given) {
     XmlReading r;
     r.path = path;
     r.parser = XML_ParserCreate(nullptr);
@@ -215,7 +225,7 @@ SyncTracks readProject(const std::string& path, const SyncTiming& given) {
     return out;
 }
 #else
-SyncTracks readProject(const std::string& path, const SyncTiming&) {
+SyncTracks readProject(const std::string& path, std::string_view, const SyncTiming&) {
     throw DemoFileError(path, "this build reads no XML project (it was built without expat): export the tracks as .track files");
 }
 #endif
@@ -246,6 +256,30 @@ bool decodeName(const std::string& encoded, std::string& name) {
     return true;
 }
 
+ControllerTrack readTrack(const std::string& path, const std::string& stem, std::string_view bytes, const SyncTiming& timing) {
+    std::string name;
+    if (!decodeName(stem, name)) throw fileError(path, "expected a track file name with '-' before two hex digits", stem);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() < 4) throw fileError(path, "expected a count of keys", bytes);
+    const uint32_t count = little32(data);
+    constexpr size_t kKeyBytes = 9;
+    if (count > (bytes.size() - 4) / kKeyBytes || bytes.size() != 4 + count * kKeyBytes)
+        throw fileError(path, "expected " + std::to_string(count) + " keys of 9 bytes after the count",
+                        std::to_string(bytes.size() - 4) + " bytes");
+    std::vector<RowKey> keys;
+    for (uint32_t k = 0; k < count; ++k) {
+        const unsigned char* key = data + 4 + k * kKeyBytes;
+        const int32_t row = static_cast<int32_t>(little32(key));
+        float value;
+        const uint32_t bits = little32(key + 4);
+        std::memcpy(&value, &bits, sizeof value);
+        if (row < 0) throw fileError(path, "expected a row of 0 or more", std::to_string(row));
+        if (!std::isfinite(value)) throw fileError(path, "expected a finite value at row " + std::to_string(row), "");
+        keys.push_back({row, fromFloat(value), easeOf(key[8], path, 0), 0});
+    }
+    return trackOf(trackName(name, path, 0), std::move(keys), msPerRow(timing), path, 0);
+}
+
 SyncTracks readFolder(const std::string& folder, const SyncTiming& given, const std::string& prefix) {
     SyncTracks out;
     out.timing = resolved(given, {}, folder);
@@ -262,31 +296,7 @@ SyncTracks readFolder(const std::string& folder, const SyncTiming& given, const 
             if (stem.rfind(prefix + "_", 0) != 0) continue;  // another demo's, or no track of this one
             stem.erase(0, prefix.size() + 1);
         }
-        std::string name;
-        if (!decodeName(stem, name)) throw fileError(path, "expected a track file name with '-' before two hex digits", stem);
-
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw DemoFileError(path, std::strerror(errno));
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-        if (bytes.size() < 4) throw fileError(path, "expected a count of keys", bytes);
-        const uint32_t count = little32(data);
-        constexpr size_t kKeyBytes = 9;
-        if (count > (bytes.size() - 4) / kKeyBytes || bytes.size() != 4 + count * kKeyBytes)
-            throw fileError(path, "expected " + std::to_string(count) + " keys of 9 bytes after the count",
-                            std::to_string(bytes.size() - 4) + " bytes");
-        std::vector<RowKey> keys;
-        for (uint32_t k = 0; k < count; ++k) {
-            const unsigned char* key = data + 4 + k * kKeyBytes;
-            const int32_t row = static_cast<int32_t>(little32(key));
-            float value;
-            const uint32_t bits = little32(key + 4);
-            std::memcpy(&value, &bits, sizeof value);
-            if (row < 0) throw fileError(path, "expected a row of 0 or more", std::to_string(row));
-            if (!std::isfinite(value)) throw fileError(path, "expected a finite value at row " + std::to_string(row), "");
-            keys.push_back({row, fromFloat(value), easeOf(key[8], path, 0), 0});
-        }
-        out.tracks.push_back(trackOf(trackName(name, path, 0), std::move(keys), msPerRow(out.timing), path, 0));
+        out.tracks.push_back(readTrack(path, stem, readWhole(path), out.timing));
     }
     if (out.tracks.empty()) throw DemoFileError(folder, "expected .track files" + (prefix.empty() ? std::string() : " named " + prefix + "_NAME.track"));
     refuseTwice(out.tracks, folder);
@@ -312,7 +322,15 @@ bool ReadsSyncXml() { return VANTOR_HAS_EXPAT != 0; }
 SyncTracks ReadSyncFile(const std::string& path, SyncTiming given, const std::string& prefix) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) return readFolder(path, given, prefix);
-    return readProject(path, given);
+    return readProject(path, readWhole(path), given);
+}
+
+SyncTracks ReadSyncProject(const std::string& path, std::string_view text, SyncTiming given) {
+    return readProject(path, text, given);
+}
+
+ControllerTrack ReadSyncTrack(const std::string& path, const std::string& stem, std::string_view bytes, const SyncTiming& timing) {
+    return readTrack(path, stem, bytes, resolved(timing, {}, path));
 }
 
 std::string WriteSyncProject(const std::vector<ControllerTrack>& tracks, const SyncTiming& timing,
@@ -334,8 +352,9 @@ std::string WriteSyncProject(const std::vector<ControllerTrack>& tracks, const S
         }
         body += "\t\t</track>\n";
     }
-    // The editor shows this many rows: the last key's and a beat's more.
-    const int64_t rows = lastRow + static_cast<int64_t>(timing.rowsPerBeat) + 1;
+    // The editor shows this many rows: the last key's and a beat's more, of at most a million rows
+    // (a project read may give a beat any number of them).
+    const int64_t rows = lastRow + static_cast<int64_t>(std::min(timing.rowsPerBeat, 1e6)) + 1;
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sync rows=\"" + std::to_string(rows) + "\">\n\t<tracks>\n" + body +
            "\t</tracks>\n</sync>\n";
 }

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "demo_source/controller_tracks.h"
@@ -32,6 +33,11 @@ struct SyncTracks {
 // A project file (.rocket, XML) or a folder of .track files; `prefix` (without its '_') is what
 // the folder's file names start with, "" to take each whole name.
 SyncTracks ReadSyncFile(const std::string& path, SyncTiming given, const std::string& prefix = "");
+// The same for what was read already: a project file's text, and one .track file's bytes, whose
+// name (its prefix and extension taken off) is `stem`; `path` names them in errors. A track file
+// has no tempo of its own: the timing needs its bpm.
+SyncTracks ReadSyncProject(const std::string& path, std::string_view text, SyncTiming given);
+ControllerTrack ReadSyncTrack(const std::string& path, const std::string& stem, std::string_view bytes, const SyncTiming& timing);
 // The <sync> form of the tracks; each key between rows gets a line in `notes`.
 std::string WriteSyncProject(const std::vector<ControllerTrack>& tracks, const SyncTiming& timing,
                              std::vector<std::string>* notes);

@@ -15,32 +15,10 @@
 
 namespace {
 constexpr char kClientGreeting[] = "hello, synctracker!";
-constexpr char kServerGreeting[] = "hello, demo!";
-constexpr size_t kServerGreetingSize = sizeof kServerGreeting - 1;
 constexpr uint8_t kGetTrack = 2, kSetRow = 3;
-
-uint32_t big32(const char* bytes) {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-    return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | uint32_t{b[3]};
-}
 
 void putBig32(std::string& out, uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xff);
-}
-
-// Bytes the editor sent where something else was expected, shown so that a stray text reads.
-std::string shown(std::string_view bytes) {
-    std::string text;
-    for (unsigned char c : bytes.substr(0, 24)) {
-        if (c >= 0x20 && c < 0x7f) {
-            text += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            text += hex;
-        }
-    }
-    return text;
 }
 }  // namespace
 
@@ -56,7 +34,7 @@ void SyncLink::drop(const std::string& line) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     state_ = State::Idle;
-    in_.clear();
+    reader_.reset();
     out_.clear();
     asked_.clear();
     if (!line.empty() && desc_.say) desc_.say(line);
@@ -106,12 +84,20 @@ bool SyncLink::flush() {
     return true;
 }
 
-bool SyncLink::receive() {
+bool SyncLink::receive(std::vector<SyncMessage>& heard) {
     char buffer[4096];
-    for (;;) {
+    for (size_t taken = 0; taken < kSyncMostBytesAPoll;) {
         const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
         if (got > 0) {
-            in_.append(buffer, static_cast<size_t>(got));
+            taken += static_cast<size_t>(got);
+            const size_t before = heard.size();
+            std::string why;
+            const bool read = reader_.read(std::string_view(buffer, static_cast<size_t>(got)), asked_.size(), heard, why);
+            messagesHeard_ += heard.size() - before;
+            if (!read) {
+                drop("the sync editor at " + address() + " " + why + "; the link ends, and is tried again in a second");
+                return false;
+            }
             continue;
         }
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
@@ -119,70 +105,6 @@ bool SyncLink::receive() {
         drop("the sync editor at " + address() + " went away; trying again every second");
         return false;
     }
-}
-
-bool SyncLink::parse(std::vector<SyncMessage>& heard) {
-    size_t at = 0;
-    auto malformed = [&](const std::string& expected) {
-        drop("the sync editor at " + address() + " sent a message that does not read: expected " + expected +
-             "; the link ends, and is tried again in a second");
-        return false;
-    };
-    while (at < in_.size()) {
-        const char* m = in_.data() + at;
-        const size_t left = in_.size() - at;
-        SyncMessage message;
-        size_t size = 0;
-        switch (static_cast<unsigned char>(m[0])) {
-        case 0:
-            size = 14;
-            if (left < size) break;
-            message.kind = SyncMessage::Kind::SetKey;
-            message.track = big32(m + 1);
-            message.row = big32(m + 5);
-            {
-                const uint32_t bits = big32(m + 9);
-                std::memcpy(&message.value, &bits, sizeof message.value);
-            }
-            message.ease = static_cast<uint8_t>(m[13]);
-            if (message.ease > 3) return malformed("a key kind from 0 to 3, found " + std::to_string(message.ease));
-            if (!std::isfinite(message.value)) return malformed("a finite value at row " + std::to_string(message.row));
-            break;
-        case 1:
-            size = 9;
-            if (left < size) break;
-            message.kind = SyncMessage::Kind::DeleteKey;
-            message.track = big32(m + 1);
-            message.row = big32(m + 5);
-            break;
-        case 3:
-            size = 5;
-            if (left < size) break;
-            message.kind = SyncMessage::Kind::SetRow;
-            message.row = big32(m + 1);
-            break;
-        case 4:
-            size = 2;
-            if (left < size) break;
-            message.kind = SyncMessage::Kind::Pause;
-            message.paused = m[1] != 0;
-            break;
-        case 5:
-            size = 1;
-            message.kind = SyncMessage::Kind::SaveTracks;
-            break;
-        default:
-            return malformed("a command from 0 to 5 other than 2, found " + std::to_string(static_cast<unsigned char>(m[0])));
-        }
-        if (left < size) break;  // the rest comes with a later poll
-        if ((message.kind == SyncMessage::Kind::SetKey || message.kind == SyncMessage::Kind::DeleteKey) &&
-            message.track >= asked_.size())
-            return malformed("a track below " + std::to_string(asked_.size()) + ", found " + std::to_string(message.track));
-        heard.push_back(message);
-        ++messagesHeard_;
-        at += size;
-    }
-    in_.erase(0, at);
     return true;
 }
 
@@ -204,16 +126,9 @@ void SyncLink::poll(const std::vector<std::string>& tracks, std::vector<SyncMess
         out_ = kClientGreeting;
         state_ = State::Greeting;
     }
-    if (!flush() || !receive()) return;
+    if (!flush() || !receive(heard)) return;
     if (state_ == State::Greeting) {
-        const size_t have = std::min(in_.size(), kServerGreetingSize);
-        if (in_.compare(0, have, kServerGreeting, have) != 0) {
-            drop("the sync editor at " + address() + " answered '" + shown(in_) + "', expected '" + kServerGreeting +
-                 "'; the link ends, and is tried again in a second");
-            return;
-        }
-        if (in_.size() < kServerGreetingSize) return;
-        in_.erase(0, kServerGreetingSize);
+        if (!reader_.greeted()) return;
         state_ = State::Linked;
         ++connections_;
         if (desc_.say) desc_.say("linked to the sync editor at " + address());
@@ -224,8 +139,7 @@ void SyncLink::poll(const std::vector<std::string>& tracks, std::vector<SyncMess
         out_ += tracks[i];
         asked_.push_back(tracks[i]);
     }
-    if (!flush()) return;
-    parse(heard);
+    flush();
 }
 
 void SyncLink::sendRow(uint32_t row) {

@@ -7,7 +7,8 @@
 //     link.poll({"glow", "camera.x"}, heard);   // between frames; never waits
 //     link.sendRow(42);                         // the row the demo plays, while it plays
 //
-// The socket never blocks: poll connects, sends what waits and takes what arrived. An editor that
+// The socket never blocks: poll connects, sends what waits and takes what arrived (at most
+// kSyncMostBytesAPoll of it, so that an editor sending without end still lets frames through). An editor that
 // is not there, or goes away, is tried again `retryMs` later on `now`'s tick. A message the link
 // cannot read ends the connection with one line through `say`; the next try starts afresh.
 //
@@ -29,6 +30,9 @@
 #include <vector>
 
 #include "platform/time/tick.h"
+#include "programs/preview/sync_messages.h"
+
+inline constexpr size_t kSyncMostBytesAPoll = 1 << 18;
 
 struct SyncLinkDesc {
     std::string host = "127.0.0.1";
@@ -36,16 +40,6 @@ struct SyncLinkDesc {
     uint32_t retryMs = 1000;
     MillisecondTick now = {};  // the system's tick unless given
     std::function<void(const std::string&)> say = {};  // lines for the author's standard error
-};
-
-struct SyncMessage {
-    enum class Kind { SetKey, DeleteKey, SetRow, Pause, SaveTracks };
-    Kind kind = Kind::SetRow;
-    uint32_t track = 0;  // SetKey, DeleteKey: an index into the names asked for
-    uint32_t row = 0;    // SetKey, DeleteKey, SetRow
-    float value = 0;     // SetKey
-    uint8_t ease = 0;    // SetKey: 0 .. 3
-    bool paused = false;  // Pause
 };
 
 class SyncLink {
@@ -75,8 +69,7 @@ private:
     void tryConnect();
     void drop(const std::string& line);  // closes; `line` said when not empty
     bool flush();
-    bool receive();
-    bool parse(std::vector<SyncMessage>& heard);
+    bool receive(std::vector<SyncMessage>& heard);
 
     SyncLinkDesc desc_;
     State state_ = State::Idle;
@@ -86,7 +79,8 @@ private:
     sockaddr_storage socketAddress_{};  // where the host was found
     socklen_t socketAddressSize_ = 0;    // 0: not looked up yet
     int family_ = 0;
-    std::string in_, out_;
+    SyncMessageReader reader_;
+    std::string out_;
     std::vector<std::string> asked_;
     uint64_t messagesHeard_ = 0;
     uint64_t connections_ = 0;

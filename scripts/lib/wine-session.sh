@@ -6,7 +6,10 @@
 #
 # wine_session_start then runs a 32-bit program of ours that must print its line, and sets
 # VANTOR_WOW64=1 when it did; otherwise VANTOR_WOW64=0, after a loud message (a kernel without
-# 32-bit code runs no 32-bit program, and says nothing about it).
+# 32-bit code runs no 32-bit program, and says nothing about it: the program's status is 0).
+#
+# For tests of what follows on such a machine: VANTOR_TEST_NO_32BIT=1 runs no probe and takes
+# what such a kernel gives for its result, status 0 and nothing printed.
 wine_session_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 export VANTOR_WINEPREFIX=${VANTOR_WINEPREFIX:-$wine_session_root/build-windows/wine-prefix}
 export WINEPREFIX=$VANTOR_WINEPREFIX WINELOADER=/usr/lib/wine/wine64 WINEDEBUG=-all
@@ -36,11 +39,19 @@ wine_session_start() {
 
 wine_session_probe_wow64() {
   local probe=$WINEPREFIX/wow64-probe.exe said=
-  export VANTOR_WOW64=0
-  if i686-w64-mingw32-gcc -O2 -o "$probe" "$wine_session_root/scripts/lib/wow64-probe.c" 2>/dev/null; then
+  if [[ ${VANTOR_TEST_NO_32BIT:-0} == 1 ]]; then
+    said=
+  elif i686-w64-mingw32-gcc -O2 -o "$probe" "$wine_session_root/scripts/lib/wow64-probe.c" 2>/dev/null; then
     said=$(/usr/lib/wine/wine64 "$probe" </dev/null 2>/dev/null || true)
   fi
-  said=${said//$'\r'/}
+  wine_session_wow64_verdict "$said"
+}
+
+# wine_session_wow64_verdict SAID: VANTOR_WOW64 from what the probe printed. Only its own line
+# counts, whatever its status was; anything else, nothing included, is a loud message and 0.
+wine_session_wow64_verdict() {
+  local said=${1//$'\r'/}
+  export VANTOR_WOW64=0
   if [[ $said == "wow64-probe: 32-bit code runs" ]]; then
     VANTOR_WOW64=1
     return
@@ -48,7 +59,7 @@ wine_session_probe_wow64() {
   echo "wine: ******************************************************************" >&2
   echo "wine: 32-BIT WINDOWS PROGRAMS DO NOT RUN ON THIS MACHINE: the probe said '${said:-nothing}'" >&2
   echo "wine: instead of 'wow64-probe: 32-bit code runs' (a kernel without 32-bit code, or no" >&2
-  echo "wine: 32-bit DLLs in $WINEDLLPATH); the 32-bit builds are not run." >&2
+  echo "wine: 32-bit DLLs in ${WINEDLLPATH:-WINEDLLPATH}); the 32-bit builds are not run." >&2
   echo "wine: ******************************************************************" >&2
 }
 

@@ -4,9 +4,9 @@
 // block and runs the scene's compiled lines.
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <string>
 
+#include "common/short_copy.h"
 #include "model/demo_time.h"
 #include "playback/demo.h"
 #include "playback/load_findings.h"
@@ -132,7 +132,7 @@ int32_t TDemo::runPlanned(int32_t scene, int32_t layer, const TFX& effect, int32
     now.plannedSources = plan.sources.data();
     now.plannedTexts = texts;
     for (const PlannedPluginCall& call : plan.calls) {
-        std::memcpy(text, texts + call.offset, call.size);  // a fresh copy for every call
+        copyShort(text, texts + call.offset, call.size);  // a fresh copy for every call
         now.planned = &call;
         call.entry(text);
     }

@@ -1,7 +1,6 @@
 #include "plugins/plugins.h"
 
-#include <cstring>
-
+#include "common/short_copy.h"
 #include "plugins/plugin_exports.h"
 
 void TPlugins::Add(std::string_view fileName) {
@@ -77,14 +76,14 @@ void TPlugins::broadcast(const std::vector<Vantor2Entry>& entries, const std::ve
                          const char* entryName, std::string_view text) {
     if (text_.size() <= text.size()) text_.resize(text.size() + 64);  // grows, then fits
     char* copy = text_.data();  // held here: the calls cannot move it, but the compiler cannot tell
-    const char* from = text.empty() ? "" : text.data();  // (memcpy must not be given a null address)
+    const char* from = text.empty() ? "" : text.data();  // (an empty view may hold no address)
     const size_t size = text.size();
     PluginCallState& now = *callInProgress_;
     now.entry = entryName;
     now.text = from;
     now.textSize = size;
     for (size_t i = 0; i < entries.size(); ++i) {
-        std::memcpy(copy, from, size);
+        copyShort(copy, from, size);
         copy[size] = '\0';
         now.plugin = names[i];  // the one store each call costs the crash report
         entries[i](copy);

@@ -1,6 +1,7 @@
 // Every input of the demo source's, the controller library's, the shader line's, the binary
-// header's, the plug-in description's and player.ini's corpora, hand-written seeds and past findings alike, through its fuzzer's checks in the
-// ordinary test build (and so under the sanitizer build of the suite too).
+// header's, the plug-in description's, player.ini's, the sync files', the sync link's, the release
+// archive's and the shader text's corpora, hand-written seeds and past findings alike, through
+// its fuzzer's checks in the ordinary test build (and so under the sanitizer build of the suite too).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +18,11 @@
 #include "tests/fuzz/demo_source_text_check.h"
 #include "tests/fuzz/player_ini_check.h"
 #include "tests/fuzz/plugin_description_check.h"
+#include "tests/fuzz/release_archive_check.h"
 #include "tests/fuzz/shader_line_check.h"
+#include "tests/fuzz/shader_text_check.h"
+#include "tests/fuzz/sync_files_check.h"
+#include "tests/fuzz/sync_link_check.h"
 
 namespace {
 
@@ -59,7 +64,11 @@ INSTANTIATE_TEST_SUITE_P(Readers, FuzzCorpus,
                                          Corpus{"shader_line", CheckShaderLine},
                                          Corpus{"binary_header", CheckBinaryHeader},
                                          Corpus{"plugin_description", CheckPluginDescription},
-                                         Corpus{"player_ini", CheckPlayerIni}),
+                                         Corpus{"player_ini", CheckPlayerIni},
+                                         Corpus{"sync_files", CheckSyncFiles},
+                                         Corpus{"sync_link", CheckSyncLink},
+                                         Corpus{"release_archive", CheckReleaseArchive},
+                                         Corpus{"shader_text", CheckShaderText}),
                          [](const testing::TestParamInfo<Corpus>& named) { return std::string(named.param.target); });
 
 }  // namespace

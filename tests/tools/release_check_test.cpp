@@ -1,6 +1,7 @@
 // The release check: small releases made here (folders and archives), each with one fault or
 // none, through runReleaseCheck as `vantor2-release check` runs it.
 #include "programs/release/check/release_check.h"
+#include "programs/release/check/release_unpack.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -158,7 +159,8 @@ TEST(ReleaseCheck, ALinuxReleaseOfThisBuildPassesAndForeignLibrariesAreNamed) {
     }
 }
 
-// An archive of the given entries: regular files, or links when the content starts with "->".
+// An archive of the given entries: regular files, or links when the content starts with "->"
+// (symbolic) or "=>" (hard, to an entry before it).
 void writeArchive(const std::string& path, bool zip, const std::vector<std::pair<std::string, std::string>>& entries) {
     archive* a = archive_write_new();
     if (zip) {
@@ -175,12 +177,15 @@ void writeArchive(const std::string& path, bool zip, const std::vector<std::pair
         if (content.rfind("->", 0) == 0) {
             archive_entry_set_filetype(entry, AE_IFLNK);
             archive_entry_set_symlink(entry, content.c_str() + 2);
+        } else if (content.rfind("=>", 0) == 0) {
+            archive_entry_set_filetype(entry, AE_IFREG);
+            archive_entry_set_hardlink(entry, content.c_str() + 2);
         } else {
             archive_entry_set_filetype(entry, AE_IFREG);
             archive_entry_set_size(entry, static_cast<la_int64_t>(content.size()));
         }
         ASSERT_EQ(archive_write_header(a, entry), ARCHIVE_OK) << archive_error_string(a);
-        if (!content.empty() && content.rfind("->", 0) != 0) {
+        if (!content.empty() && content.rfind("->", 0) != 0 && content.rfind("=>", 0) != 0) {
             ASSERT_EQ(archive_write_data(a, content.data(), content.size()), static_cast<la_ssize_t>(content.size()));
         }
         archive_entry_free(entry);
@@ -222,6 +227,8 @@ TEST(ReleaseCheck, ArchivesAreCheckedInAPrivateFolderAndEntriesThatClimbOutAreRe
         {"absolute", false, {"/tmp/escaped.txt", "out"}, "refuses the entry '/tmp/escaped.txt': its path is absolute"},
         {"climbs out by backslashes", true, {"demo-win64\\..\\..\\escaped.txt", "out"}, "it climbs out of the release ('..')"},
         {"links out", false, {"demo-win64/data/escaped", "->../../.."}, "refuses the entry 'demo-win64/data/escaped': it links to '../../..', outside the release"},
+        // The report stays one line whatever a name holds.
+        {"a line break in a name", false, {"demo-win64/../a\nb", "out"}, "refuses the entry 'demo-win64/../a\\x0ab': it climbs out"},
     };
     for (const auto& c : bad) {
         auto withBad = entries;
@@ -234,6 +241,36 @@ TEST(ReleaseCheck, ArchivesAreCheckedInAPrivateFolderAndEntriesThatClimbOutAreRe
         EXPECT_FALSE(fs::exists("escaped.txt")) << c.name;
         EXPECT_FALSE(fs::exists("/tmp/escaped.txt")) << c.name;
     }
+}
+
+TEST(ReleaseCheck, AnArchiveThatUnpacksPastTheLimitIsRefusedAtTheEntryThatWouldPassIt) {
+    TempWorkDir dir;
+    constexpr uint64_t kLimit = 1 << 20;
+    const std::string half(kLimit / 2 + 1, 'x');
+    const struct {
+        const char* name;
+        bool zip;
+        std::vector<std::pair<std::string, std::string>> entries;
+        const char* said;  // "" when it unpacks
+    } cases[] = {
+        {"the limit exactly", true, {{"a", std::string(kLimit / 2, 'x')}, {"b", std::string(kLimit / 2, 'y')}}, ""},
+        {"one byte more", true, {{"a", std::string(kLimit / 2, 'x')}, {"b", std::string(kLimit / 2 + 1, 'y')}},
+         "refuses the entry 'b': the archive unpacks to more than 1048576 bytes"},
+        {"a hard link's copy", false, {{"a", half}, {"b", "=>a"}}, "refuses the entry 'b': the archive unpacks to more than 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = std::string("limit") + (c.zip ? ".zip" : ".tar.gz");
+        writeArchive(path, c.zip, c.entries);
+        PrivateFolder folder;
+        EXPECT_EQ(UnpackArchive(path, folder.path(), kLimit), c.said) << c.name;
+    }
+    // A tar entry whose one byte of data stands after a hole of a terabyte, checked as the
+    // release check checks it: refused before anything is written past the limit.
+    const std::string hole = readFile(FUZZ_DIR "/release_archive/broken-tar-sparse-hole-of-a-terabyte");
+    writeFile("hole.tar.gz", hole);
+    const CheckRun run = check({"hole.tar.gz"});
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.out.find("refuses the entry 'demo/big': the archive unpacks to more than 4294967296 bytes"), std::string::npos) << run.out;
 }
 
 TEST(ReleaseCheck, JsonSaysTheSameForPrograms) {

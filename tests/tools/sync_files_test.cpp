@@ -126,6 +126,14 @@ TEST(SyncFiles, TheProjectWrittenReadsBackToTheSameKeysAndSaysWhatIsBetweenRows)
     const SyncTracks back = ReadSyncFile("out.rocket", timing);
     ASSERT_EQ(back.tracks.size(), 1u);
     EXPECT_EQ(keysOf(back.tracks[0]), keysOf(tracks[0]));
+
+    // A project's own tempo, however odd, writes back: 1e300 rows a beat at 1e-300 bpm, a minute a row.
+    const SyncTracks odd = ReadSyncProject(
+        "odd.rocket", R"(<rootElement><tracks rowsPerBeat="1e300" beatsPerMin="1e-300"><track name="a"><key row="3" value="2"/></track></tracks></rootElement>)",
+        {});
+    const std::string oddXml = WriteSyncProject(odd.tracks, odd.timing, nullptr);
+    EXPECT_NE(oddXml.find("<sync rows=\"1000004\">"), std::string::npos) << "the last row and a beat of at most a million:\n" << oddXml;
+    EXPECT_EQ(keysOf(ReadSyncProject("again.rocket", oddXml, odd.timing).tracks[0]), (std::vector<Key>{{180000, 2, VANTOR2_STEP}}));
 }
 
 TEST(SyncFiles, RefusesWhatItCannotReadWithTheFileAndWhatWasExpected) {
@@ -157,6 +165,9 @@ TEST(SyncFiles, RefusesWhatItCannotReadWithTheFileAndWhatWasExpected) {
         {"rows closer than a millisecond", "fast.rocket",
          "<sync><tracks><track name=\"a\"><key row=\"1\" value=\"1\"/><key row=\"2\" value=\"1\"/></track></tracks></sync>",
          {.bpm = 60000, .rowsPerBeat = 8}, "fast.rocket:1: expected each key on a millisecond of its own"},
+        {"a tempo whose rows never end", "slow.rocket",
+         "<rootElement><tracks rowsPerBeat=\"1e-300\" beatsPerMin=\"1e-300\"><track name=\"a\"><key row=\"0\" value=\"1\"/></track></tracks></rootElement>",
+         {}, "slow.rocket: expected a tempo at which a row lasts a finite time, found '1e-300 bpm at 1e-300 rows a beat'"},
         {"a cut track file", "short", "", {.bpm = 120}, "short/a.track: expected 1 keys of 9 bytes after the count, found '6 bytes'"},
         {"a kind past ramp", "kind", "", {.bpm = 120}, "kind/a.track: expected a key kind from 0 to 3, found '7'"},
         {"a folder without tracks", "empty", "", {.bpm = 120}, "empty: expected .track files"},

@@ -1,6 +1,7 @@
 #include "shader_text.h"
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "shader_file.h"
@@ -15,6 +16,20 @@ std::string withoutByteOrderMark(const std::string& text) {
 std::string folderOf(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// A message as one line whatever the names in it hold: control bytes as \xNN.
+std::string oneLine(const std::string& message) {
+    std::string out;
+    for (const unsigned char c : message) {
+        if (c >= 0x20 && c != 0x7f) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        const char* hex = "0123456789abcdef";
+        out += {'\\', 'x', hex[c >> 4], hex[c & 15]};
+    }
+    return out;
 }
 
 std::string trimmed(const std::string& s) {
@@ -33,14 +48,80 @@ std::string commonOf(const std::string& text, int& line) {
     return "";
 }
 
+// Blanks as the preprocessor and a regular expression's \s know them. The text is scanned by
+// hand: the standard library's regular expressions recurse once a character, and a line of a
+// few ten thousand characters overflows the stack.
+constexpr const char* kBlanks = " \t\n\v\f\r";
+
+size_t blanksFrom(const std::string& text, size_t at) {
+    const size_t end = text.find_first_not_of(kBlanks, at);
+    return end == std::string::npos ? text.size() : end;
+}
+
+bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// `#include "FILE"` alone on its line, blanks around each part: the FILE it names.
+bool includedFile(const std::string& row, std::string& file) {
+    size_t at = blanksFrom(row, 0);
+    if (row.compare(at, 1, "#") != 0) return false;
+    at = blanksFrom(row, at + 1);
+    if (row.compare(at, 7, "include") != 0) return false;
+    const size_t quote = blanksFrom(row, at + 7);
+    if (quote == at + 7 || row.compare(quote, 1, "\"") != 0) return false;
+    const size_t close = row.find('"', quote + 1);
+    if (close == std::string::npos || close == quote + 1 || blanksFrom(row, close + 1) != row.size()) return false;
+    file = row.substr(quote + 1, close - quote - 1);
+    return true;
+}
+
+// The text with each comment a blank; a "/*" that never ends stays as it is.
+std::string withoutComments(const std::string& text) {
+    std::string code;
+    code.reserve(text.size());
+    bool unclosed = false;  // no "*/" after here: no later "/*" ends either
+    for (size_t at = 0; at < text.size();) {
+        const size_t slash = std::min(text.find('/', at), text.size());
+        code.append(text, at, slash - at);
+        at = slash;
+        if (at == text.size()) break;
+        if (text.compare(at, 2, "//") == 0) {
+            code += ' ';
+            at = std::min(text.find('\n', at), text.size());
+        } else if (const size_t end = !unclosed && text.compare(at, 2, "/*") == 0 ? text.find("*/", at + 2) : std::string::npos;
+                   end != std::string::npos) {
+            code += ' ';
+            at = end + 2;
+        } else {
+            unclosed = unclosed || text.compare(at, 2, "/*") == 0;
+            code += text[at++];
+        }
+    }
+    return code;
+}
+
+// "void main()" or "void main(void)" opening a body, blanks anywhere between the words.
+bool hasMain(const std::string& code) {
+    for (size_t at = code.find("void"); at != std::string::npos; at = code.find("void", at + 1)) {
+        if (at > 0 && isWordChar(code[at - 1])) continue;
+        size_t i = blanksFrom(code, at + 4);
+        if (i == at + 4 || code.compare(i, 4, "main") != 0) continue;
+        i = blanksFrom(code, i + 4);
+        if (code.compare(i, 1, "(") != 0) continue;
+        i = blanksFrom(code, i + 1);
+        if (code.compare(i, 4, "void") == 0) i = blanksFrom(code, i + 4);
+        if (code.compare(i, 1, ")") != 0) continue;
+        if (code.compare(blanksFrom(code, i + 1), 1, "{") == 0) return true;
+    }
+    return false;
+}
+
 class Expander {
 public:
-    explicit Expander(ShaderText& out) : out_(out) {}
+    Expander(ShaderText& out, const ShaderFiles& files) : out_(out), files_(files) {}
 
     // Appends `text` of `file`, whose first line is the file's `firstLine`, its includes put
     // in; false once something cannot be read.
     bool add(const std::string& file, const std::string& text, int firstLine = 1) {
-        static const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)"\s*$)re");
         size_t at = 0;
         for (int line = firstLine; at < text.size(); ++line) {
             size_t end = text.find('\n', at);
@@ -49,9 +130,9 @@ public:
             std::string row = text.substr(at, end - at);
             at = end + 1;
             if (!row.empty() && row.back() == '\r') row.pop_back();
-            std::smatch m;
-            if (std::regex_match(row, m, include)) {
-                if (!addFile(folderOf(file) + m[1].str(), file, line, "#include \"" + m[1].str() + "\"")) return false;
+            std::string included;
+            if (includedFile(row, included)) {
+                if (!addFile(folderOf(file) + included, file, line, "#include \"" + included + "\"")) return false;
                 continue;
             }
             out_.text += row + "\n";
@@ -62,25 +143,27 @@ public:
 
     // Appends a file named at `line` of `from`, unless it was put in before.
     bool addFile(const std::string& path, const std::string& from, int line, const std::string& what) {
-        const NamedFile found = FindNamedFile(path);
-        if (!seen_.insert(found.path).second) return true;
+        if (!seen_.insert(find(path)).second) return true;
         if (static_cast<int>(seen_.size()) > kMostIncludes) {
-            out_.error = from + ":" + std::to_string(line) + ": " + what + ": more than " + std::to_string(kMostIncludes) + " files";
+            out_.error = oneLine(from + ":" + std::to_string(line) + ": " + what + ": more than " + std::to_string(kMostIncludes) + " files");
             return false;
         }
         out_.files.push_back(path);  // watched, so that one made or mended later is read
         std::string text, why;
-        if (!ReadShaderFile(path, text, why)) {
-            out_.error = from + ":" + std::to_string(line) + ": " + what + ": " + why;
+        if (!(files_.read ? files_.read(path, text, why) : ReadShaderFile(path, text, why))) {
+            out_.error = oneLine(from + ":" + std::to_string(line) + ": " + what + ": " + why);
             return false;
         }
         return add(path, withoutByteOrderMark(text));
     }
 
-    void seen(const std::string& path) { seen_.insert(FindNamedFile(SplitShaderName(path).file).path); }
+    void seen(const std::string& path) { seen_.insert(find(SplitShaderName(path).file)); }
 
 private:
+    std::string find(const std::string& path) const { return (files_.find ? files_.find(path) : FindNamedFile(path)).path; }
+
     ShaderText& out_;
+    const ShaderFiles& files_;
     std::set<std::string> seen_;
 };
 
@@ -151,15 +234,12 @@ std::vector<TopComment> ReadTopComments(const std::string& text) {
     return comments;
 }
 
-bool DefinesMain(const std::string& text) {
-    // Comments out first, so that a main() in a comment (a usage note) counts for nothing.
-    static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)");
-    static const std::regex main(R"(\bvoid\s+main\s*\(\s*(void)?\s*\)\s*\{)");
-    const std::string code = std::regex_replace(text, comments, " ");
-    return std::regex_search(code, main);
-}
+std::string WithoutComments(const std::string& text) { return withoutComments(text); }
 
-ShaderText ReadShaderText(const std::string& path, const std::string& fileText) {
+// Comments out first, so that a main() in a comment (a usage note) counts for nothing.
+bool DefinesMain(const std::string& text) { return hasMain(withoutComments(text)); }
+
+ShaderText ReadShaderText(const std::string& path, const std::string& fileText, const ShaderFiles& files) {
     ShaderText out;
     const std::string text = withoutByteOrderMark(fileText);
     const ShaderName name = SplitShaderName(path);
@@ -186,7 +266,7 @@ ShaderText ReadShaderText(const std::string& path, const std::string& fileText) 
     } else {
         out.own = text;
     }
-    Expander expander(out);
+    Expander expander(out, files);
     expander.seen(name.file);
     if (own) {
         // Before the part: the lines above the first marker, then the Common part.

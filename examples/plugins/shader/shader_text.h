@@ -24,8 +24,11 @@
 //     `// [Sound]` and `// [Cube A]` parts are kept apart but never drawn.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "shader_file.h"
 
 struct ShaderTextLine {
     std::string file;  // the file the line stands in, as the author named it
@@ -43,11 +46,21 @@ struct ShaderText {
     std::string error;                  // not empty: a file it names cannot be read
 };
 
+// Where the files a shader names are found and read: unset, as the player finds files on disk
+// (FindNamedFile, ReadShaderFile); a test gives a set held in memory. Two names that find the
+// same path are one file.
+struct ShaderFiles {
+    std::function<NamedFile(const std::string& written)> find;
+    std::function<bool(const std::string& path, std::string& text, std::string& why)> read;
+};
+
 // `text` is the shader file `path` as ReadShaderFile read it.
-ShaderText ReadShaderText(const std::string& path, const std::string& text);
+ShaderText ReadShaderText(const std::string& path, const std::string& text, const ShaderFiles& files = {});
 
 // Whether the text, its comments left out, defines a function main().
 bool DefinesMain(const std::string& text);
+// The text with each comment (// to the line's end, /* to */) made one blank.
+std::string WithoutComments(const std::string& text);
 
 // The comment lines at the top of a file, before its first line of code (blank lines between
 // them count for nothing): where the file names its channels and its common part.

@@ -11,6 +11,7 @@
 // made last), so no entry can write over another or outside the folder.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,11 @@ private:
 
 // Whether the file's name says it is an archive of a kind UnpackArchive reads.
 bool IsReleaseArchive(std::string_view name);
+// More than any release holds: an archive that unpacks to more, the holes of sparse entries and
+// the copies of hard links counted, is refused before it fills the disk.
+inline constexpr uint64_t kMostUnpackedBytes = uint64_t{4} << 30;
+
 // Unpacks every entry into `folder`; "" when all went, or why not (the archive is then unusable).
-std::string UnpackArchive(const std::string& archive, const std::string& folder);
+std::string UnpackArchive(const std::string& archive, const std::string& folder, uint64_t mostBytes = kMostUnpackedBytes);
 // Why an entry of this name is refused ("" when it is not): empty, absolute, or climbing out.
 std::string WhyEntryRefused(std::string_view name);
