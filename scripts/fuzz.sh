@@ -94,7 +94,10 @@ for target in "${targets[@]}"; do
   rm -rf "$logs"
   mkdir -p "$logs"
   echo "fuzz: $target for ${each}s on $jobs core(s) (progress in build-asan/fuzz-logs/$target/)"
+  # An input that takes many times the average (a demo file of a thousand variables) is mutated
+  # less often, so a long campaign's rate does not fall to that of its slowest inputs.
   args=(-max_total_time="$each" -timeout=10 -rss_limit_mb=2048 -max_len="$(max_len "$target")"
+        -entropic_scale_per_exec_time=1
         -dict="$root/tests/fuzz/$target.dict" -artifact_prefix="$artifacts/" -print_final_stats=1)
   set +e
   if [[ $jobs -gt 1 ]]; then

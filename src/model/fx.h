@@ -41,10 +41,12 @@ struct EffectLines {
 // smaller numbers.
 struct CompileBudget {
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-    // Fuzzing finds costly inputs quickly; at full size each would cost the fuzzer seconds.
+    // Fuzzing finds costly inputs quickly; at full size each would cost the fuzzer seconds. The
+    // fuzzer compiles each input about seven times, every comparison of the search instrumented,
+    // so the search budget is what keeps its slowest inputs from setting its pace.
     static constexpr int64_t kLineBytes = int64_t{64} << 10;
     static constexpr int64_t kAddedBytes = int64_t{64} << 10;
-    static constexpr int64_t kSearchedBytes = int64_t{64} << 20;
+    static constexpr int64_t kSearchedBytes = int64_t{1} << 20;
 #else
     static constexpr int64_t kLineBytes = int64_t{1} << 20;      // far above any real line
     static constexpr int64_t kAddedBytes = int64_t{1} << 30;     // text added by substitution

@@ -23,7 +23,13 @@ class TextFile;
 
 class PaddingLimit {
 public:
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // The fuzzer's short files reach the limit at once; each record padded costs it the
+    // record's source text too, written and read back in the round trip.
+    static constexpr int64_t kMaxPaddedRecords = 100;
+#else
     static constexpr int64_t kMaxPaddedRecords = 1000;
+#endif
 
     explicit PaddingLimit(TextFile& file) : file_(file) {}
 

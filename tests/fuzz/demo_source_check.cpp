@@ -67,12 +67,17 @@ std::string CheckDemoSourceRoundTrip(const uint8_t* data, size_t size, bool* com
                    ":\n--- F\n" + before + "--- build(unbuild(F))\n" + after;
     }
 
+    // Unbuilt under F's name, the built file's source names the same file in its first comment;
+    // when it is then the very source S, building it again can only give build(S), so that
+    // second build (a TOML parse and a write) is left out.
+    const std::string& rebuiltPath = original.write(bytes.data(), bytes.size());
     std::string again;
     try {
-        again = UnbuildDemoFile(builtPath);
+        again = UnbuildDemoFile(rebuiltPath);
     } catch (const DemoFileError& e) {
         return std::string("the file built is refused: ") + e.what();
     }
+    if (again == source) return "";
     const std::string rebuilt = build(again, broken);
     if (!broken.empty()) return broken;
     if (rebuilt != bytes) return "build(unbuild(build(S))) differs from build(S) for S = unbuild(F)";
