@@ -9,6 +9,7 @@
 #include "demo_source/demo_source.h"
 #include "demo_source/musical_time.h"
 #include "lib/module_writer/module_writer.h"
+#include "tests/support/fixtures/tempo_module.h"
 #include "platform/audio/music_probe.h"
 #include "tests/support/fixtures/temp_dir.h"
 
@@ -121,25 +122,11 @@ repeat = {every = "0.75s", from = "1s", to = "3s"}
     }
 }
 
-// A module whose tempo changes: 16 rows of 0.12 s (speed 6 at 125 bpm), then, from a tempo
-// effect of 150 bpm, 32 rows of 0.1 s. Orders and rows, and bars and beats counted in its rows
-// (16 a bar, 4 a beat), land where the song reaches them.
-std::string tempoChangingModule() {
-    ModuleSong song;
-    song.channels = 1;
-    song.samples = {{.name = "tick", .data = std::vector<int8_t>(64, 0)}};
-    ModulePattern first{.rows = 16, .cells = std::vector<ModuleCell>(16)};
-    ModulePattern second{.rows = 32, .cells = std::vector<ModuleCell>(32)};
-    second.cells[0] = {.effect = 0xF, .param = 150};
-    song.patterns = {first, second};
-    song.order = {0, 1};
-    return WriteModule(song, ModuleFormat::Xm);
-}
 
 TEST(MusicalTime, AModulesOrdersRowsBarsAndBeatsFollowItsTempoChanges) {
     TempWorkDir dir;
     std::filesystem::create_directories("my demo/data");
-    writeFile("my demo/data/song.xm", tempoChangingModule());
+    writeFile("my demo/data/song.xm", TempoChangingModule());
     const struct {
         const char* time;
         int32_t hundredths;
@@ -183,7 +170,7 @@ TEST(MusicalTime, AModulesOrdersRowsBarsAndBeatsFollowItsTempoChanges) {
     DemoModel changed;
     ReadDemoSource("my demo/demo.toml", changed);
     EXPECT_EQ(changed.Scenes[0]->Blocks[0].BlockStart, 30);
-    writeFile("my demo/data/song.xm", tempoChangingModule());
+    writeFile("my demo/data/song.xm", TempoChangingModule());
 
     // A tool's --from and --to count by the same tempo, the module read through the source.
     writeFile("my demo/demo.toml", "music = \"data/song.xm\"\n");
@@ -236,7 +223,7 @@ TEST(MusicalTime, PositionsWrittenFromATimeReadBackAsIt) {
 
     // The module changes tempo after order 0: rows of 120 ms, then of 100 ms.
     TempWorkDir dir;
-    writeFile("song.xm", tempoChangingModule());
+    writeFile("song.xm", TempoChangingModule());
     const ModuleRowTimes module = ProbeModuleRows("song.xm");
     ASSERT_EQ(module.error, "");
     MusicalTempo counted{.module = [&module] { return &module; }};

@@ -2,7 +2,7 @@
 // module places them, the position the title and overlay show, and the loop of whole bars.
 #include <gtest/gtest.h>
 
-#include "lib/module_writer/module_writer.h"
+#include "tests/support/fixtures/tempo_module.h"
 #include "tests/preview/preview_fixture.h"
 
 namespace {
@@ -68,22 +68,10 @@ TEST(PreviewMusicalKeys, BeatAndBarKeysGoWhereTheSourcesTempoPutsThem) {
     EXPECT_EQ(f.session->positionText(1000), "");
 }
 
-// 16 rows of 120 ms, then, from a tempo effect, 32 rows of 100 ms.
-std::string tempoChangingModule() {
-    ModuleSong song;
-    song.channels = 1;
-    song.samples = {{.name = "tick", .data = std::vector<int8_t>(64, 0)}};
-    ModulePattern first{.rows = 16, .cells = std::vector<ModuleCell>(16)};
-    ModulePattern second{.rows = 32, .cells = std::vector<ModuleCell>(32)};
-    second.cells[0] = {.effect = 0xF, .param = 150};
-    song.patterns = {first, second};
-    song.order = {0, 1};
-    return WriteModule(song, ModuleFormat::Xm);
-}
 
 TEST(PreviewMusicalKeys, RowKeysFollowTheModulesTempoChanges) {
     PreviewFixture f;
-    writeFile("data/song.xm", tempoChangingModule());
+    writeFile("data/song.xm", TempoChangingModule());
     f.start(oneBlock("data/song.xm"));
     f.session->setSourceTempo({});  // no bpm: beats and bars are the module's, 4 and 16 rows
     f.session->setPaused(true);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "demo_source/musical_time.h"
-#include "lib/module_writer/module_writer.h"
+#include "tests/support/fixtures/tempo_module.h"
 #include "platform/audio/music_probe.h"
 #include "programs/preview/timeline_marks.h"
 #include "tests/support/fixtures/temp_dir.h"
@@ -57,15 +57,7 @@ TEST(TimelineMarks, FewerLinesAsTheTimelineHoldsMoreTime) {
 // 16 rows of 120 ms, then, from a tempo effect, 32 rows of 100 ms; beats of 4 rows, bars of 16.
 TEST(TimelineMarks, AModulesRowsOrdersAndBeatsStandWhereItsSongPlaysThem) {
     TempWorkDir dir;
-    ModuleSong song;
-    song.channels = 1;
-    song.samples = {{.name = "tick", .data = std::vector<int8_t>(64, 0)}};
-    ModulePattern first{.rows = 16, .cells = std::vector<ModuleCell>(16)};
-    ModulePattern second{.rows = 32, .cells = std::vector<ModuleCell>(32)};
-    second.cells[0] = {.effect = 0xF, .param = 150};
-    song.patterns = {first, second};
-    song.order = {0, 1};
-    writeFile("song.xm", WriteModule(song, ModuleFormat::Xm));
+    writeFile("song.xm", TempoChangingModule());
     const ModuleRowTimes module = ProbeModuleRows("song.xm");
     ASSERT_EQ(module.error, "");
     const MusicalGrid grid(MusicalTempo{.module = [&module] { return &module; }});

@@ -4,12 +4,7 @@
 
 #include "channel_image.h"
 
-namespace {
-
-// Creates a texture from RGBA bytes, bound only for the upload.
-GLuint upload(const GlFunctions& gl, int width, int height, const unsigned char* rgba, bool mipmaps) {
-    GLint previous = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+void PushTightUnpacking() {
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);  // another plug-in may have set row lengths
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -17,6 +12,15 @@ GLuint upload(const GlFunctions& gl, int width, int height, const unsigned char*
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
     glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+}
+
+namespace {
+
+// Creates a texture from RGBA bytes, bound only for the upload.
+GLuint upload(const GlFunctions& gl, int width, int height, const unsigned char* rgba, bool mipmaps) {
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    PushTightUnpacking();
 
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -79,12 +83,8 @@ ChannelTexture LoadCubeTexture(const GlFunctions&, const std::vector<std::string
 
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &previous);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, files.size() == 1 ? 6 * side : 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
-    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+    PushTightUnpacking();
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, files.size() == 1 ? 6 * side : 0);  // a face of the strip
     glGenTextures(1, &t.texture);
     glBindTexture(GL_TEXTURE_CUBE_MAP, t.texture);
     for (int face = 0; face < 6; ++face) {

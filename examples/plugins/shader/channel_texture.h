@@ -22,6 +22,10 @@ struct ChannelTexture {
 
 ChannelTexture LoadChannelTexture(const GlFunctions& gl, const std::string& path, std::string* why);
 
+// Saves the client pixel state and unpacks rows tightly from their start, whatever another
+// plug-in left set; glPopClientAttrib() gives the saved state back.
+void PushTightUnpacking();
+
 // A cube map from one image of the six faces side by side (six times as wide as high) or from
 // six square images of one size, faces in the order +X, -X, +Y, -Y, +Z, -Z, each as the
 // picture shows it (its top row first, as cube maps take their faces). width and height are
