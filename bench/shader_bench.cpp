@@ -63,6 +63,36 @@ const Window& sharedWindow() {
 
 double secondsOf(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+struct Seconds {
+    double plugin = 0, bare = 0;
+};
+
+// The plug-in's frame and the bare draws, each timed to glFinish and each first in every other
+// iteration, so that a change in the machine's load falls on both alike. An iteration's time is
+// the plug-in's.
+template <class Plugin, class Bare>
+Seconds timeAlternately(benchmark::State& state, Plugin& callPlugin, Bare& drawBare) {
+    Seconds total;
+    bool pluginFirst = true;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (pluginFirst) callPlugin();
+        else drawBare();
+        glFinish();
+        const auto t1 = Clock::now();
+        if (pluginFirst) drawBare();
+        else callPlugin();
+        glFinish();
+        const auto t2 = Clock::now();
+        const double first = secondsOf(t1 - t0), second = secondsOf(t2 - t1);
+        total.plugin += pluginFirst ? first : second;
+        total.bare += pluginFirst ? second : first;
+        state.SetIterationTime(pluginFirst ? first : second);
+        pluginFirst = !pluginFirst;
+    }
+    return total;
+}
+
 void BM_ShaderPlugin(benchmark::State& state) {
     if (!HasDisplayOrSkip(state)) return;
     const Window& w = sharedWindow();
@@ -108,24 +138,7 @@ void BM_ShaderPlugin(benchmark::State& state) {
     }
     glFinish();
 
-    double plugin = 0, bare = 0;
-    bool pluginFirst = true;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        if (pluginFirst) callPlugin();
-        else drawBare();
-        glFinish();
-        const auto t1 = Clock::now();
-        if (pluginFirst) drawBare();
-        else callPlugin();
-        glFinish();
-        const auto t2 = Clock::now();
-        const double first = secondsOf(t1 - t0), second = secondsOf(t2 - t1);
-        plugin += pluginFirst ? first : second;
-        bare += pluginFirst ? second : first;
-        state.SetIterationTime(pluginFirst ? first : second);
-        pluginFirst = !pluginFirst;
-    }
+    const auto [plugin, bare] = timeAlternately(state, callPlugin, drawBare);
     DeleteShaderProgram(*gl, baseline);
     const double n = static_cast<double>(state.iterations());
     state.counters["plugin_us"] = plugin / n * 1e6;
@@ -230,24 +243,7 @@ void BM_ShaderPasses(benchmark::State& state) {
     }
     glFinish();
 
-    double plugin = 0, bare = 0;
-    bool pluginFirst = true;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        if (pluginFirst) callPlugin();
-        else drawBare();
-        glFinish();
-        const auto t1 = Clock::now();
-        if (pluginFirst) drawBare();
-        else callPlugin();
-        glFinish();
-        const auto t2 = Clock::now();
-        const double first = secondsOf(t1 - t0), second = secondsOf(t2 - t1);
-        plugin += pluginFirst ? first : second;
-        bare += pluginFirst ? second : first;
-        state.SetIterationTime(pluginFirst ? first : second);
-        pluginFirst = !pluginFirst;
-    }
+    const auto [plugin, bare] = timeAlternately(state, callPlugin, drawBare);
     gl->DeleteFramebuffers(5, framebuffers);
     glDeleteTextures(5, textures);
     for (ShaderProgram& p : programs) DeleteShaderProgram(*gl, p);
