@@ -93,14 +93,26 @@ Seconds timeAlternately(benchmark::State& state, Plugin& callPlugin, Bare& drawB
     return total;
 }
 
+struct ShaderPlugin {
+    Vantor2Entry execute = nullptr, setTime = nullptr;
+    const GlFunctions* gl = nullptr;
+};
+
+// The shader plug-in's two calls the benchmarks make, and the GL functions, with the window's
+// context current; null where there is no context or the plug-in does not load.
+ShaderPlugin openShaderPlugin(const Window& w) {
+    if (!w.context) return {};
+    void* module = dlopen(SHADER_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+    if (!module) return {.gl = GlFunctionsLoad()};
+    return {reinterpret_cast<Vantor2Entry>(dlsym(module, "ExecuteDLL")),
+            reinterpret_cast<Vantor2Entry>(dlsym(module, "setTimeDLL")), GlFunctionsLoad()};
+}
+
 void BM_ShaderPlugin(benchmark::State& state) {
     if (!HasDisplayOrSkip(state)) return;
     const Window& w = sharedWindow();
     if (w.context) SDL_GL_MakeCurrent(w.window, w.context);  // another benchmark's may be current
-    void* module = w.context ? dlopen(SHADER_PLUGIN, RTLD_NOW | RTLD_LOCAL) : nullptr;
-    const auto execute = module ? reinterpret_cast<Vantor2Entry>(dlsym(module, "ExecuteDLL")) : nullptr;
-    const auto setTime = module ? reinterpret_cast<Vantor2Entry>(dlsym(module, "setTimeDLL")) : nullptr;
-    const GlFunctions* gl = w.context ? GlFunctionsLoad() : nullptr;
+    const auto [execute, setTime, gl] = openShaderPlugin(w);
     if (!execute || !setTime || !gl) {
         state.SkipWithError("no OpenGL 2.0 context, or shader.so did not load");
         return;
@@ -155,10 +167,7 @@ void BM_ShaderPasses(benchmark::State& state) {
     if (!HasDisplayOrSkip(state)) return;
     const Window& w = sharedWindow();
     if (w.context) SDL_GL_MakeCurrent(w.window, w.context);  // another benchmark's may be current
-    void* module = w.context ? dlopen(SHADER_PLUGIN, RTLD_NOW | RTLD_LOCAL) : nullptr;
-    const auto execute = module ? reinterpret_cast<Vantor2Entry>(dlsym(module, "ExecuteDLL")) : nullptr;
-    const auto setTime = module ? reinterpret_cast<Vantor2Entry>(dlsym(module, "setTimeDLL")) : nullptr;
-    const GlFunctions* gl = w.context ? GlFunctionsLoad() : nullptr;
+    const auto [execute, setTime, gl] = openShaderPlugin(w);
     if (!execute || !setTime || !gl || !gl->GenFramebuffers) {
         state.SkipWithError("no OpenGL context with framebuffer objects, or shader.so did not load");
         return;
