@@ -63,14 +63,56 @@ const Window& sharedWindow() {
 
 double secondsOf(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+struct Seconds {
+    double plugin = 0, bare = 0;
+};
+
+// The plug-in's frame and the bare draws, each timed to glFinish and each first in every other
+// iteration, so that a change in the machine's load falls on both alike. An iteration's time is
+// the plug-in's.
+template <class Plugin, class Bare>
+Seconds timeAlternately(benchmark::State& state, Plugin& callPlugin, Bare& drawBare) {
+    Seconds total;
+    bool pluginFirst = true;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (pluginFirst) callPlugin();
+        else drawBare();
+        glFinish();
+        const auto t1 = Clock::now();
+        if (pluginFirst) drawBare();
+        else callPlugin();
+        glFinish();
+        const auto t2 = Clock::now();
+        const double first = secondsOf(t1 - t0), second = secondsOf(t2 - t1);
+        total.plugin += pluginFirst ? first : second;
+        total.bare += pluginFirst ? second : first;
+        state.SetIterationTime(pluginFirst ? first : second);
+        pluginFirst = !pluginFirst;
+    }
+    return total;
+}
+
+struct ShaderPlugin {
+    Vantor2Entry execute = nullptr, setTime = nullptr;
+    const GlFunctions* gl = nullptr;
+};
+
+// The shader plug-in's two calls the benchmarks make, and the GL functions, with the window's
+// context current; null where there is no context or the plug-in does not load.
+ShaderPlugin openShaderPlugin(const Window& w) {
+    if (!w.context) return {};
+    void* module = dlopen(SHADER_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+    if (!module) return {.gl = GlFunctionsLoad()};
+    return {reinterpret_cast<Vantor2Entry>(dlsym(module, "ExecuteDLL")),
+            reinterpret_cast<Vantor2Entry>(dlsym(module, "setTimeDLL")), GlFunctionsLoad()};
+}
+
 void BM_ShaderPlugin(benchmark::State& state) {
     if (!HasDisplayOrSkip(state)) return;
     const Window& w = sharedWindow();
     if (w.context) SDL_GL_MakeCurrent(w.window, w.context);  // another benchmark's may be current
-    void* module = w.context ? dlopen(SHADER_PLUGIN, RTLD_NOW | RTLD_LOCAL) : nullptr;
-    const auto execute = module ? reinterpret_cast<Vantor2Entry>(dlsym(module, "ExecuteDLL")) : nullptr;
-    const auto setTime = module ? reinterpret_cast<Vantor2Entry>(dlsym(module, "setTimeDLL")) : nullptr;
-    const GlFunctions* gl = w.context ? GlFunctionsLoad() : nullptr;
+    const auto [execute, setTime, gl] = openShaderPlugin(w);
     if (!execute || !setTime || !gl) {
         state.SkipWithError("no OpenGL 2.0 context, or shader.so did not load");
         return;
@@ -108,24 +150,7 @@ void BM_ShaderPlugin(benchmark::State& state) {
     }
     glFinish();
 
-    double plugin = 0, bare = 0;
-    bool pluginFirst = true;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        if (pluginFirst) callPlugin();
-        else drawBare();
-        glFinish();
-        const auto t1 = Clock::now();
-        if (pluginFirst) drawBare();
-        else callPlugin();
-        glFinish();
-        const auto t2 = Clock::now();
-        const double first = secondsOf(t1 - t0), second = secondsOf(t2 - t1);
-        plugin += pluginFirst ? first : second;
-        bare += pluginFirst ? second : first;
-        state.SetIterationTime(pluginFirst ? first : second);
-        pluginFirst = !pluginFirst;
-    }
+    const auto [plugin, bare] = timeAlternately(state, callPlugin, drawBare);
     DeleteShaderProgram(*gl, baseline);
     const double n = static_cast<double>(state.iterations());
     state.counters["plugin_us"] = plugin / n * 1e6;
@@ -142,10 +167,7 @@ void BM_ShaderPasses(benchmark::State& state) {
     if (!HasDisplayOrSkip(state)) return;
     const Window& w = sharedWindow();
     if (w.context) SDL_GL_MakeCurrent(w.window, w.context);  // another benchmark's may be current
-    void* module = w.context ? dlopen(SHADER_PLUGIN, RTLD_NOW | RTLD_LOCAL) : nullptr;
-    const auto execute = module ? reinterpret_cast<Vantor2Entry>(dlsym(module, "ExecuteDLL")) : nullptr;
-    const auto setTime = module ? reinterpret_cast<Vantor2Entry>(dlsym(module, "setTimeDLL")) : nullptr;
-    const GlFunctions* gl = w.context ? GlFunctionsLoad() : nullptr;
+    const auto [execute, setTime, gl] = openShaderPlugin(w);
     if (!execute || !setTime || !gl || !gl->GenFramebuffers) {
         state.SkipWithError("no OpenGL context with framebuffer objects, or shader.so did not load");
         return;
@@ -230,24 +252,7 @@ void BM_ShaderPasses(benchmark::State& state) {
     }
     glFinish();
 
-    double plugin = 0, bare = 0;
-    bool pluginFirst = true;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        if (pluginFirst) callPlugin();
-        else drawBare();
-        glFinish();
-        const auto t1 = Clock::now();
-        if (pluginFirst) drawBare();
-        else callPlugin();
-        glFinish();
-        const auto t2 = Clock::now();
-        const double first = secondsOf(t1 - t0), second = secondsOf(t2 - t1);
-        plugin += pluginFirst ? first : second;
-        bare += pluginFirst ? second : first;
-        state.SetIterationTime(pluginFirst ? first : second);
-        pluginFirst = !pluginFirst;
-    }
+    const auto [plugin, bare] = timeAlternately(state, callPlugin, drawBare);
     gl->DeleteFramebuffers(5, framebuffers);
     glDeleteTextures(5, textures);
     for (ShaderProgram& p : programs) DeleteShaderProgram(*gl, p);

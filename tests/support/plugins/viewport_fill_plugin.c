@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <string.h>
 
+#include "green_rect.h"
 #include "vantor2_plugin.h"
 
 VANTOR2_EXPORT void VANTOR2_CALL ExecuteDLL(const char *text) {
@@ -13,24 +14,5 @@ VANTOR2_EXPORT void VANTOR2_CALL ExecuteDLL(const char *text) {
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
-    glDisable(GL_FOG);
-    glDisable(GL_CULL_FACE);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glColor3f(0.0f, 1.0f, 0.0f);
-    glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopAttrib();
+    draw_green_rect(1.0f);
 }
